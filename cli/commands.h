@@ -1,0 +1,16 @@
+// The subcommands of vaultmere-cli. Each takes the arguments after its own name and returns
+// the process exit code: 0 success, 1 failure, 2 usage error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vm::cli {
+
+using Args = std::vector<std::string>;
+
+int RunEncode(const Args& args);
+int RunDecode(const Args& args);
+int RunProbe(const Args& args);
+
+}  // namespace vm::cli

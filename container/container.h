@@ -1,0 +1,43 @@
+// The container file: a 128-byte file header with a password check followed by blocks of the
+// block codec, one per chunk of the source. Every failure raises vm::Exception with a fixed
+// English message naming the file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/secure_wipe.h"
+
+namespace vm {
+
+// Progress callback: sender (always null), percent as a whole number 0..100, abort flag that
+// the callback sets to stop the operation after the block in hand.
+using TECLProgressEvent = std::function<void(void* sender, double percent, bool& abort)>;
+
+// Writes a container of `sourceName` to `destName`. `password` holds the password bytes (empty
+// means no encryption). Returns normally on success and on abort.
+void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
+                                   const std::string& password, uint8_t level,
+                                   const TECLProgressEvent& onProgress);
+
+// Writes the plain content of the container `sourceName` to `destName`. The output is written
+// beside the destination first and renamed into place when the operation ends normally, so a
+// failure (a wrong password, a damaged block) leaves a file at `destName` untouched.
+void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::string& destName,
+                                     const std::string& password,
+                                     const TECLProgressEvent& onProgress);
+
+// Decodes like ECLDecompressAndDecryptHugeFile with the first of `candidates` whose password
+// check passes (the password bytes of one typed text in several character sets). When none
+// passes, the "Invalid password." failure of the first candidate is raised.
+void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName,
+                                                   const std::string& destName,
+                                                   const std::vector<SecretBytes>& candidates,
+                                                   const TECLProgressEvent& onProgress);
+
+// True when the file is a container whose header says it is encrypted.
+bool ECLIsEncryptedFile(const std::string& fileName);
+
+}  // namespace vm

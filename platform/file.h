@@ -1,0 +1,66 @@
+// File services of the platform: an owning file handle with 64-bit positions and the few
+// path operations the container needs. Paths are UTF-8 strings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vm::platform {
+
+class File {
+ public:
+  File() = default;
+  ~File() { Close(); }
+  File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file for reading. `sequential` hints that it is read front to back.
+  static File OpenRead(const std::string& path, bool sequential = true);
+  // Opens an existing regular file for reading and writing without truncating it.
+  static File OpenReadWrite(const std::string& path);
+  // Creates the file for reading and writing, replacing any existing file. A symbolic link at
+  // the path is replaced itself; the open never follows it to another file.
+  static File CreateReplace(const std::string& path, bool sequential = true);
+  // Creates a new file beside `dest` under a unique name (which is stored in `*tempPath`).
+  // The file is private to its owner until it is renamed into place.
+  static File CreateUniqueBeside(const std::string& dest, std::string* tempPath);
+
+  bool valid() const { return fd_ >= 0; }
+  explicit operator bool() const { return valid(); }
+
+  // Reads up to `size` bytes, retrying interrupted and partial reads; returns the count read,
+  // which is less than `size` only at the end of the file, or -1 on error.
+  int64_t Read(void* buffer, int64_t size);
+  // Writes all `size` bytes; returns the count written, which is less than `size` on error.
+  int64_t Write(const void* buffer, int64_t size);
+  bool Seek(int64_t position);
+  // The length of the file, or -1 on error.
+  int64_t Size() const;
+  bool Truncate(int64_t size);
+  // Flushes the file's data to the disk.
+  bool Sync();
+  void Close();
+
+  int native_handle() const { return fd_; }
+
+ private:
+  explicit File(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+// The error of the last failed file-service call, as a message of the operating system.
+std::string LastErrorMessage();
+
+bool FileExists(const std::string& path);
+// True when the path names a symbolic link (which is not followed).
+bool IsSymlink(const std::string& path);
+bool DeleteFile(const std::string& path);
+// Renames `from` to `to`, replacing a file at `to` (a link there is replaced itself).
+bool RenameReplace(const std::string& from, const std::string& to);
+// Flushes the folder entry of `path` to the disk, so that a rename or create in it survives a
+// power loss.
+bool SyncParentFolder(const std::string& path);
+
+}  // namespace vm::platform

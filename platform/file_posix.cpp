@@ -1,0 +1,157 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "platform/file.h"
+
+namespace vm::platform {
+namespace {
+
+void AdviseSequential(int fd, bool sequential) {
+  if (fd >= 0 && sequential) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+File File::OpenRead(const std::string& path, bool sequential) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  AdviseSequential(fd, sequential);
+  return File(fd);
+}
+
+File File::OpenReadWrite(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  } while (fd < 0 && errno == EINTR);
+  return File(fd);
+}
+
+File File::CreateReplace(const std::string& path, bool sequential) {
+  constexpr int kFlags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags, 0666);
+  if (fd < 0 && errno == ELOOP) {
+    // A symbolic link stands at the destination: replace the link, never its target.
+    if (::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags | O_EXCL, 0666);
+  }
+  AdviseSequential(fd, sequential);
+  return File(fd);
+}
+
+File File::CreateUniqueBeside(const std::string& dest, std::string* tempPath) {
+  std::random_device seed;
+  std::mt19937_64 gen(seed());
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = dest + ".part-";
+    for (int i = 0; i < 8; ++i) name += kAlphabet[gen() % (sizeof(kAlphabet) - 1)];
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      *tempPath = name;
+      AdviseSequential(fd, true);
+      return File(fd);
+    }
+    if (errno != EEXIST) return File();
+  }
+  return File();
+}
+
+int64_t File::Read(void* buffer, int64_t size) {
+  auto* p = static_cast<char*>(buffer);
+  int64_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd_, p + done, static_cast<size_t>(size - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+int64_t File::Write(const void* buffer, int64_t size) {
+  const auto* p = static_cast<const char*>(buffer);
+  int64_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd_, p + done, static_cast<size_t>(size - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+bool File::Seek(int64_t position) { return ::lseek(fd_, position, SEEK_SET) == position; }
+
+int64_t File::Size() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+bool File::Truncate(int64_t size) { return ::ftruncate(fd_, size) == 0; }
+
+bool File::Sync() { return ::fsync(fd_) == 0; }
+
+void File::Close() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+std::string LastErrorMessage() { return std::strerror(errno); }
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsSymlink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool RenameReplace(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncParentFolder(const std::string& path) {
+  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace vm::platform
