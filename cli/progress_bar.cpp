@@ -1,0 +1,40 @@
+#include "cli/progress_bar.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace vm::cli {
+
+ProgressBar::ProgressBar(std::string label)
+    : label_(std::move(label)), enabled_(isatty(STDERR_FILENO) == 1) {}
+
+void ProgressBar::Update(double percent, const std::string& suffix) {
+  if (!enabled_) return;
+  percent = std::clamp(percent, 0.0, 100.0);
+  const int tenths = static_cast<int>(std::lround(percent * 10));
+  if (drawn_ && tenths == lastTenths_ && suffix == lastSuffix_) return;
+  lastTenths_ = tenths;
+  lastSuffix_ = suffix;
+  constexpr int kWidth = 30;
+  const int filled = tenths * kWidth / 1000;
+  std::string bar(static_cast<size_t>(filled), '#');
+  bar.append(static_cast<size_t>(kWidth - filled), '.');
+  std::fprintf(stderr, "\r%s [%s] %5.1f%%%s%s\033[K", label_.c_str(), bar.c_str(), tenths / 10.0,
+               suffix.empty() ? "" : "  ", suffix.c_str());
+  std::fflush(stderr);
+  drawn_ = true;
+}
+
+void ProgressBar::Finish() {
+  if (enabled_ && drawn_) {
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+  }
+  drawn_ = false;
+  lastTenths_ = -1;
+}
+
+}  // namespace vm::cli
