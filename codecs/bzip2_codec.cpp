@@ -1,0 +1,83 @@
+#include "codecs/bzip2_codec.h"
+
+#include <bzlib.h>
+
+#include <string>
+
+#include "codecs/growable_output.h"
+
+namespace vm {
+namespace {
+
+using detail::GrowableOutput;
+using detail::RoundUp256;
+
+std::string ErrorText(int code) { return "error " + std::to_string(code); }
+
+int64_t TotalOut(const bz_stream& s) {
+  return (static_cast<int64_t>(s.total_out_hi32) << 32) | s.total_out_lo32;
+}
+
+}  // namespace
+
+CodecOutput BZCompressBuffer(const void* input, int32_t inputSize, int blockSize100k) {
+  if (inputSize < 0) throw EBZCompressionError(ErrorText(BZ_PARAM_ERROR));
+  const int64_t n = inputSize;
+  GrowableOutput out(RoundUp256(n + n / 10 + 12));
+
+  bz_stream bs{};
+  bs.next_in = static_cast<char*>(const_cast<void*>(input));
+  bs.avail_in = static_cast<unsigned>(inputSize);
+  bs.next_out = reinterpret_cast<char*>(out.data());
+  bs.avail_out = static_cast<unsigned>(out.capacity());
+  int rc = BZ2_bzCompressInit(&bs, blockSize100k, 0, 0);
+  if (rc != BZ_OK) throw EBZCompressionError(ErrorText(rc));
+  struct Guard {
+    bz_stream* s;
+    ~Guard() { BZ2_bzCompressEnd(s); }
+  } guard{&bs};
+  // One finishing call over the whole input, growing the output while the library asks for room.
+  for (;;) {
+    rc = BZ2_bzCompress(&bs, BZ_FINISH);
+    if (rc == BZ_STREAM_END) break;
+    if (rc < 0) throw EBZCompressionError(ErrorText(rc));
+    out.Grow(256);
+    bs.next_out = reinterpret_cast<char*>(out.data() + TotalOut(bs));
+    bs.avail_out = 256;
+  }
+  return out.Release(TotalOut(bs));
+}
+
+CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize) {
+  if (inputSize < 0) throw EBZDecompressionError(ErrorText(BZ_PARAM_ERROR));
+  const int64_t step = RoundUp256(inputSize);
+  GrowableOutput out(expectedSize > 0 ? expectedSize : step);
+
+  bz_stream bs{};
+  bs.next_in = static_cast<char*>(const_cast<void*>(input));
+  bs.avail_in = static_cast<unsigned>(inputSize);
+  bs.next_out = reinterpret_cast<char*>(out.data());
+  bs.avail_out = static_cast<unsigned>(out.capacity());
+  int rc = BZ2_bzDecompressInit(&bs, 0, 0);
+  if (rc != BZ_OK) throw EBZDecompressionError(ErrorText(rc));
+  struct Guard {
+    bz_stream* s;
+    ~Guard() { BZ2_bzDecompressEnd(s); }
+  } guard{&bs};
+  for (;;) {
+    rc = BZ2_bzDecompress(&bs);
+    if (rc == BZ_STREAM_END) break;
+    if (rc < 0) throw EBZDecompressionError(ErrorText(rc));
+    // The input is used up, there is still room for output, and the stream has not ended: it was
+    // cut before its end-of-stream marker.
+    if (bs.avail_in == 0 && bs.avail_out > 0) {
+      throw EBZDecompressionError(ErrorText(BZ_UNEXPECTED_EOF));
+    }
+    out.Grow(step);
+    bs.next_out = reinterpret_cast<char*>(out.data() + TotalOut(bs));
+    bs.avail_out = static_cast<unsigned>(step);
+  }
+  return out.Release(TotalOut(bs));
+}
+
+}  // namespace vm

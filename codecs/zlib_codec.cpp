@@ -1,0 +1,75 @@
+#include "codecs/zlib_codec.h"
+
+#include <zlib.h>
+
+#include "codecs/growable_output.h"
+
+namespace vm {
+namespace {
+
+using detail::GrowableOutput;
+using detail::RoundUp256;
+
+// Ends the library stream on every path out of an operation.
+template <int (*End)(z_streamp)>
+struct StreamGuard {
+  z_stream* stream;
+  ~StreamGuard() { End(stream); }
+};
+
+}  // namespace
+
+CodecOutput ZCompressBuffer(const void* input, int32_t inputSize, int level) {
+  if (inputSize < 0) throw ECompressionError("error");
+  const int64_t n = inputSize;
+  GrowableOutput out(RoundUp256(n + n / 10 + 12));
+
+  z_stream zs{};
+  zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));
+  zs.avail_in = static_cast<uInt>(inputSize);
+  zs.next_out = out.data();
+  zs.avail_out = static_cast<uInt>(out.capacity());
+  if (deflateInit_(&zs, level, ZLIB_VERSION, sizeof(z_stream)) != Z_OK) {
+    throw ECompressionError("error");
+  }
+  StreamGuard<deflateEnd> guard{&zs};
+  for (;;) {
+    const int rc = deflate(&zs, Z_FINISH);
+    if (rc == Z_STREAM_END) break;
+    if (rc < 0) throw ECompressionError("error");
+    out.Grow(256);
+    zs.next_out = out.data() + zs.total_out;
+    zs.avail_out = 256;
+  }
+  return out.Release(static_cast<int64_t>(zs.total_out));
+}
+
+CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize) {
+  if (inputSize < 0) throw EDecompressionError("error");
+  const int64_t step = RoundUp256(inputSize);
+  GrowableOutput out(expectedSize > 0 ? expectedSize : step);
+
+  z_stream zs{};
+  zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));
+  zs.avail_in = static_cast<uInt>(inputSize);
+  zs.next_out = out.data();
+  zs.avail_out = static_cast<uInt>(out.capacity());
+  if (inflateInit_(&zs, ZLIB_VERSION, sizeof(z_stream)) != Z_OK) {
+    throw EDecompressionError("error");
+  }
+  StreamGuard<inflateEnd> guard{&zs};
+  for (;;) {
+    const int rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc == Z_STREAM_END) break;
+    // A stream that wants a preset dictionary can never finish here (none is known), and one
+    // whose input ran out before its end can make no further progress.
+    if (rc < 0 || rc == Z_NEED_DICT) throw EDecompressionError("error");
+    if (zs.avail_in == 0 && zs.avail_out > 0) throw EDecompressionError("error");
+    out.Grow(step);
+    zs.next_out = out.data() + zs.total_out;
+    zs.avail_out = static_cast<uInt>(step);
+  }
+  return out.Release(static_cast<int64_t>(zs.total_out));
+}
+
+}  // namespace vm
