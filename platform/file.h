@@ -24,7 +24,7 @@ class File {
   // the path is replaced itself; the open never follows it to another file.
   static File CreateReplace(const std::string& path, bool sequential = true);
   // Creates a new file beside `dest` under a unique name (which is stored in `*tempPath`).
-  // The file is private to its owner until it is renamed into place.
+  // The name is unguessable and the create exclusive, so nothing planted there is followed.
   static File CreateUniqueBeside(const std::string& dest, std::string* tempPath);
 
   bool valid() const { return fd_ >= 0; }

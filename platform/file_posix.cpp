@@ -68,7 +68,7 @@ File File::CreateUniqueBeside(const std::string& dest, std::string* tempPath) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = dest + ".part-";
     for (int i = 0; i < 8; ++i) name += kAlphabet[gen() % (sizeof(kAlphabet) - 1)];
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       *tempPath = name;
       AdviseSequential(fd, true);

@@ -19,4 +19,9 @@ std::optional<SecretBytes> PasswordBytesForEncryption(std::string_view text);
 // Windows-1252 bytes when they differ.
 std::vector<SecretBytes> PasswordBytesForDecryption(std::string_view text);
 
+// The conversion behind both: UTF-8 text to `charset`. With `replace`, characters the set lacks
+// become "?"; without it they make the conversion fail (nullopt).
+std::optional<SecretBytes> PasswordBytesInCharset(std::string_view text, const char* charset,
+                                                  bool replace);
+
 }  // namespace vm::platform

@@ -1,0 +1,45 @@
+#include "platform/password.h"
+
+#include <gtest/gtest.h>
+
+namespace vm::platform {
+namespace {
+
+TEST(PasswordBytes, AsciiPasswordIsItsOwnBytesWithOneCandidate) {
+  auto bytes = PasswordBytesForEncryption("secret 123");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->str(), "secret 123");
+  const auto candidates = PasswordBytesForDecryption("secret 123");
+  ASSERT_EQ(candidates.size(), 1u);
+  EXPECT_EQ(candidates[0].str(), "secret 123");
+}
+
+TEST(PasswordBytes, NonAsciiPasswordAlsoTriesWindows1252) {
+  // Under the test's UTF-8 (or plain ASCII, treated as UTF-8) locale the first candidate keeps
+  // the UTF-8 bytes; the second is the Western Windows form a container from elsewhere may use.
+  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e";  // "Grüße"
+  const auto candidates = PasswordBytesForDecryption(text);
+  ASSERT_EQ(candidates.size(), 2u);
+  EXPECT_EQ(candidates[0].str(), text);
+  EXPECT_EQ(candidates[1].str(), "Gr\xFC\xDF" "e");
+}
+
+TEST(PasswordBytes, EmptyTextGivesEmptyBytes) {
+  auto bytes = PasswordBytesForEncryption("");
+  ASSERT_TRUE(bytes);
+  EXPECT_TRUE(bytes->empty());
+}
+
+TEST(PasswordBytes, UnrepresentableCharacterIsRefusedForEncryptionButReplacedForDecryption) {
+  const std::string text = "pay \xE2\x82\xAC 5";  // the euro sign is not in Latin-1
+  EXPECT_FALSE(PasswordBytesInCharset(text, "ISO-8859-1", false));
+  auto replaced = PasswordBytesInCharset(text, "ISO-8859-1", true);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->str(), "pay ? 5");
+  auto western = PasswordBytesInCharset(text, "WINDOWS-1252", false);
+  ASSERT_TRUE(western);
+  EXPECT_EQ(western->str(), "pay \x80 5");
+}
+
+}  // namespace
+}  // namespace vm::platform
