@@ -1,0 +1,54 @@
+// Start-up of the main program up to the point where the wizard waits: folders, stored
+// settings, language, command line, count labels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/file_list.h"
+#include "app/language.h"
+#include "app/settings_panel.h"
+#include "app/wizard_view.h"
+
+namespace vm {
+
+namespace platform {
+class AppSettings;
+}
+
+// The state of the main window that start-up sets.
+struct StartupState {
+  std::string AppDataDir;     // with a trailing "/"; created when possible
+  std::string VmrTempPath;    // with a trailing "/"; empty when the folder was refused
+  std::string TempPathError;  // why VmrTempPath is empty
+  SettingsPanel Settings;
+  bool CheckUpdateStartup = true;
+  bool EncryptionCancelled = false;
+  bool DecryptionCancelled = false;
+  bool InProgress = false;
+};
+
+// The language of a start without a stored choice: "de" when the system language is German,
+// else "en".
+std::string DefaultLanguageCode();
+
+// Folders, settings and language: sets the sort column, the data folder (created, failures
+// ignored) and the temporary folder; reads the panel's choices (a first start, without a stored
+// Compression, writes Compression and Priority as 0); reads CheckUpdate (absent: true); loads
+// the stored language or the default one. False when no language file exists (the view has been
+// told; the owner ends the program).
+bool StartUp(platform::AppSettings& settings, Language& language, StartupState& state,
+             LanguageView& view);
+
+// The steps after the command line: both count labels show their number of rows and Str84, and
+// the run flags are cleared.
+void FinishStartUp(const FileLists& lists, const Language& language, StartupState& state,
+                   WizardView& view);
+
+// The whole start-up: the lists sort by folder and name (ColumnToSort 2), then StartUp,
+// ProcessCommandLine and FinishStartUp in their order.
+bool RunStartUp(const std::vector<std::string>& args, platform::AppSettings& settings,
+                Language& language, FileLists& lists, StartupState& state,
+                LanguageView& languageView, WizardView& view);
+
+}  // namespace vm
