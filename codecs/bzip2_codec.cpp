@@ -2,6 +2,7 @@
 
 #include <bzlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "codecs/growable_output.h"
@@ -12,7 +13,9 @@ namespace {
 using detail::GrowableOutput;
 using detail::RoundUp256;
 
-std::string ErrorText(int code) { return "error " + std::to_string(code); }
+std::string ErrorText(int code) {
+  return "error " + std::to_string(code);
+}
 
 int64_t TotalOut(const bz_stream& s) {
   return (static_cast<int64_t>(s.total_out_hi32) << 32) | s.total_out_lo32;
@@ -51,7 +54,10 @@ CodecOutput BZCompressBuffer(const void* input, int32_t inputSize, int blockSize
 CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize) {
   if (inputSize < 0) throw EBZDecompressionError(ErrorText(BZ_PARAM_ERROR));
   const int64_t step = RoundUp256(inputSize);
-  GrowableOutput out(expectedSize > 0 ? expectedSize : step);
+  // The expected length only sizes the first area; past 64 MiB the output grows on demand, so a
+  // hostile length cannot reserve gigabytes up front.
+  const int64_t firstArea = std::max<int64_t>(step, 64 << 20);
+  GrowableOutput out(expectedSize > 0 ? std::min<int64_t>(expectedSize, firstArea) : step);
 
   bz_stream bs{};
   bs.next_in = static_cast<char*>(const_cast<void*>(input));

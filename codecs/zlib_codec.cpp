@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "codecs/growable_output.h"
 
 namespace vm {
@@ -47,7 +49,10 @@ CodecOutput ZCompressBuffer(const void* input, int32_t inputSize, int level) {
 CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize) {
   if (inputSize < 0) throw EDecompressionError("error");
   const int64_t step = RoundUp256(inputSize);
-  GrowableOutput out(expectedSize > 0 ? expectedSize : step);
+  // Deflate expands at most 1032-fold; a larger expected length only sizes the first area, so
+  // capping it there changes no result and keeps a hostile length from reserving gigabytes.
+  const int64_t plausible = 1032 * int64_t{inputSize} + 256;
+  GrowableOutput out(expectedSize > 0 ? std::min<int64_t>(expectedSize, plausible) : step);
 
   z_stream zs{};
   zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# encode, decode and probe through vaultmere-cli: exit codes, messages and round trips.
+set -u
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+
+head -c 700000 /dev/urandom > "$work/plain.bin"
+printf 'right\nignored second line\n' > "$work/pw"
+printf 'wrong\n' > "$work/bad"
+
+"$cli" encode --level 9 --password-file "$work/pw" "$work/plain.bin" "$work/c.vma"
+check "encode exit" 0 $?
+"$cli" probe "$work/c.vma" >"$work/out"
+check "probe exit" 0 $?
+check "probe text" encrypted "$(cat "$work/out")"
+"$cli" probe "$work/plain.bin" >"$work/out"
+check "probe plain exit" 1 $?
+check "probe plain text" "not encrypted" "$(cat "$work/out")"
+
+printf 'right\n' | "$cli" decode --password-stdin "$work/c.vma" "$work/back.bin"
+check "decode exit" 0 $?
+cmp -s "$work/plain.bin" "$work/back.bin"
+check "round trip" 0 $?
+
+"$cli" decode --password-file "$work/bad" "$work/c.vma" "$work/back.bin" 2>"$work/err"
+check "wrong password exit" 1 $?
+check "wrong password message" \
+  "vaultmere-cli: Cannot decrypt file \"$work/c.vma\". Invalid password." "$(cat "$work/err")"
+cmp -s "$work/plain.bin" "$work/back.bin"
+check "destination kept after wrong password" 0 $?
+
+"$cli" decode --no-password "$work/c.vma" "$work/x" 2>"$work/err"
+check "missing password message" \
+  "vaultmere-cli: Cannot decrypt file \"$work/c.vma\". Please specify password." "$(cat "$work/err")"
+
+"$cli" encode --no-password "$work/plain.bin" "$work/open.vma" && \
+  "$cli" decode --no-password "$work/open.vma" "$work/open.out"
+check "no-password round trip" 0 $?
+"$cli" probe "$work/open.vma" >/dev/null
+check "probe of open container" 1 $?
+
+"$cli" encode --level 12 --no-password "$work/plain.bin" "$work/y" 2>/dev/null
+check "bad level is a usage error" 2 $?
+"$cli" encode --no-password "$work/plain.bin" 2>/dev/null
+check "missing DEST is a usage error" 2 $?
+"$cli" decode "$work/c.vma" "$work/z" </dev/null 2>/dev/null
+check "no password source without a terminal" 1 $?
+"$cli" --help >/dev/null
+check "help" 0 $?
+
+exit $((failures > 0))

@@ -1,0 +1,241 @@
+#include "container/container.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "base/exception.h"
+#include "cipher/rijndael.h"
+#include "container/block_codec.h"
+#include "container/crc32.h"
+#include "container/format.h"
+#include "platform/file.h"
+
+namespace vm {
+namespace {
+
+namespace msg = format::msg;
+using platform::File;
+
+// The plain check block; any fixed pattern serves, since readers compare only its CRC.
+void FillCheckPattern(uint8_t* block) {
+  for (int i = 0; i < format::kCheckBlockSize; ++i) block[i] = static_cast<uint8_t>(i * 7 + 0x5A);
+}
+
+// Whole percent with halves going to the even neighbour.
+double Percent(int64_t position, int64_t total) {
+  return std::nearbyint(100.0 * static_cast<double>(position) / static_cast<double>(total));
+}
+
+// True when the callback asks to stop.
+bool ReportProgress(const TECLProgressEvent& onProgress, int64_t position, int64_t total) {
+  if (!onProgress) return false;
+  bool abort = false;
+  onProgress(nullptr, Percent(position, total), abort);
+  return abort;
+}
+
+MallocBuffer Allocate(int64_t size) {
+  MallocBuffer buffer(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size))));
+  if (!buffer) throw std::bad_alloc();
+  return buffer;
+}
+
+// Checks the header's password block. Raises the container's messages for a foreign file or a
+// missing or wrong password.
+void CheckHeader(const uint8_t* header, const std::string& sourceName,
+                 const std::string& password) {
+  if (std::memcmp(header, format::kFileMagic, 4) != 0) {
+    throw Exception(msg::NotContainer(sourceName));
+  }
+  if (header[format::kFileEncryptedOffset] == 0) return;
+  if (password.empty()) throw Exception(msg::NoPassword(sourceName));
+  uint8_t check[format::kCheckBlockSize];
+  std::memcpy(check, header + format::kFileCheckBlockOffset, sizeof(check));
+  {
+    TCipher_Rijndael cipher(password);
+    cipher.DecodeBuffer(check, check, sizeof(check));
+  }
+  const uint32_t crc = UpdateCRC32(0, check, sizeof(check));
+  SecureWipe(check, sizeof(check));
+  if (crc != format::GetU32(header + format::kFileCheckCrcOffset)) {
+    throw Exception(msg::InvalidPassword(sourceName));
+  }
+}
+
+// Decodes every block of `source` (positioned after the file header) into `dest`.
+void DecodeBlocks(File& source, File& dest, const uint8_t* header, const std::string& sourceName,
+                  const std::string& destName, const std::string& password,
+                  const TECLProgressEvent& onProgress) {
+  int64_t capacity = ECLChunkSize(header[format::kFileLevelOffset]);
+  MallocBuffer work = Allocate(capacity);
+  const int64_t total = source.Size();
+  int64_t position =
+      format::kFileHeaderSize + format::GetI32(header + format::kFileExtraSizeOffset);
+  // An extra size that points before the header or past the end cannot lead to blocks.
+  if (position < format::kFileHeaderSize || position > total || !source.Seek(position)) {
+    throw Exception(msg::CannotReadBlockHeader(sourceName));
+  }
+  while (position < total) {
+    if (source.Read(work.get(), format::kBlockHeaderSize) != format::kBlockHeaderSize) {
+      throw Exception(msg::CannotReadBlockHeader(sourceName));
+    }
+    position += format::kBlockHeaderSize;
+    const int32_t dataSize = format::GetI32(work.get() + format::kBlockDataSizeOffset);
+    if (dataSize < 0 || dataSize > total - position) {
+      throw Exception(msg::CannotReadBlock(sourceName));
+    }
+    const int64_t blockSize = int64_t{format::kBlockHeaderSize} + dataSize;
+    if (blockSize > INT32_MAX) throw Exception(msg::CannotReadBlock(sourceName));
+    if (blockSize > capacity) {
+      void* grown = std::realloc(work.get(), static_cast<size_t>(blockSize));
+      if (!grown) throw std::bad_alloc();
+      work.release();
+      work.reset(static_cast<uint8_t*>(grown));
+      capacity = blockSize;
+    }
+    if (source.Read(work.get() + format::kBlockHeaderSize, dataSize) != dataSize) {
+      throw Exception(msg::CannotReadBlock(sourceName));
+    }
+    position += dataSize;
+    MallocBuffer plain;
+    int32_t plainSize = 0;
+    if (!ECLDecompressAndDecryptBuffer(work.get(), static_cast<int32_t>(blockSize), &plain,
+                                       password, &plainSize)) {
+      throw Exception(msg::kDecompressionError);
+    }
+    if (dest.Write(plain.get(), plainSize) != plainSize) {
+      throw Exception(msg::CannotWrite(destName));
+    }
+    if (ReportProgress(onProgress, position, total)) break;
+  }
+}
+
+}  // namespace
+
+void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
+                                   const std::string& password, uint8_t level,
+                                   const TECLProgressEvent& onProgress) {
+  File source = File::OpenRead(sourceName);
+  if (!source) throw Exception(msg::CannotOpen(sourceName));
+  File dest = File::CreateReplace(destName);
+  if (!dest) throw Exception(msg::CannotCreate(destName));
+
+  uint8_t header[format::kFileHeaderSize] = {};
+  std::memcpy(header, format::kFileMagic, 4);
+  format::PutU32(header + format::kFileVersionOffset, format::kVersionBits);
+  header[format::kFileLevelOffset] = level;
+  if (!password.empty()) {
+    header[format::kFileEncryptedOffset] = 1;
+    uint8_t* check = header + format::kFileCheckBlockOffset;
+    FillCheckPattern(check);
+    format::PutU32(header + format::kFileCheckCrcOffset,
+                   UpdateCRC32(0, check, format::kCheckBlockSize));
+    TCipher_Rijndael cipher(password);
+    cipher.EncodeBuffer(check, check, format::kCheckBlockSize);
+  }
+  if (dest.Write(header, sizeof(header)) != sizeof(header)) {
+    throw Exception(msg::CannotWrite(destName));
+  }
+
+  const int32_t chunk = ECLChunkSize(level);
+  const int64_t size = source.Size();
+  if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
+  MallocBuffer buffer = Allocate(chunk);
+  int64_t position = 0;
+  while (position < size) {
+    const int64_t got = source.Read(buffer.get(), chunk);
+    if (got < 0) throw Exception(msg::CannotRead(sourceName));
+    position += got;
+    MallocBuffer block;
+    int32_t blockSize = 0;
+    if (!ECLCompressAndEncryptBuffer(buffer.get(), static_cast<int32_t>(got), &block, &blockSize,
+                                     password, level, true)) {
+      throw Exception(msg::kCompressionError);
+    }
+    if (dest.Write(block.get(), blockSize) != blockSize) {
+      throw Exception(msg::CannotWrite(destName));
+    }
+    if (ReportProgress(onProgress, position, size)) break;
+  }
+}
+
+void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::string& destName,
+                                     const std::string& password,
+                                     const TECLProgressEvent& onProgress) {
+  File source = File::OpenRead(sourceName);
+  if (!source) throw Exception(msg::CannotOpen(sourceName));
+  // The output goes to a new file beside the destination and replaces the destination only when
+  // decoding ends normally: a wrong password or a damaged block never costs the file that stood
+  // there.
+  std::string tempName;
+  File dest = File::CreateUniqueBeside(destName, &tempName);
+  if (!dest) throw Exception(msg::CannotCreate(destName));
+  try {
+    uint8_t header[format::kFileHeaderSize];
+    if (source.Read(header, sizeof(header)) != sizeof(header)) {
+      throw Exception(msg::CannotRead(sourceName));
+    }
+    CheckHeader(header, sourceName, password);
+    DecodeBlocks(source, dest, header, sourceName, destName, password, onProgress);
+    if (!dest.Sync()) throw Exception(msg::CannotWrite(destName));
+    dest.Close();
+    if (!platform::RenameReplace(tempName, destName)) {
+      throw Exception(msg::CannotCreate(destName));
+    }
+    platform::SyncParentFolder(destName);
+  } catch (...) {
+    dest.Close();
+    platform::DeleteFile(tempName);
+    throw;
+  }
+}
+
+void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName,
+                                                   const std::string& destName,
+                                                   const std::vector<SecretBytes>& candidates,
+                                                   const TECLProgressEvent& onProgress) {
+  // Only the header decides which candidate is the password; the first one that passes decodes.
+  File source = File::OpenRead(sourceName, false);
+  uint8_t header[format::kFileHeaderSize];
+  const bool haveHeader = source && source.Read(header, sizeof(header)) == sizeof(header);
+  source.Close();
+  if (haveHeader && candidates.size() > 1) {
+    for (const SecretBytes& candidate : candidates) {
+      try {
+        CheckHeader(header, sourceName, candidate.str());
+      } catch (const Exception&) {
+        continue;
+      }
+      ECLDecompressAndDecryptHugeFile(sourceName, destName, candidate.str(), onProgress);
+      return;
+    }
+  }
+  static const SecretBytes kNone;
+  ECLDecompressAndDecryptHugeFile(sourceName, destName,
+                                  candidates.empty() ? kNone.str() : candidates.front().str(),
+                                  onProgress);
+}
+
+bool ECLIsEncryptedFile(const std::string& fileName) {
+  if (!platform::FileExists(fileName)) return false;
+  File file = File::OpenRead(fileName, false);
+  if (!file) throw Exception(msg::CannotOpen(fileName));
+  const int64_t size = file.Size();
+  uint8_t header[format::kFileHeaderSize];
+  if (size < 4 || file.Read(header, 4) != 4) return false;
+  if (std::memcmp(header, format::kFileMagic, 4) == 0) {
+    if (size < format::kFileHeaderSize) return false;
+    if (!file.Seek(0) || file.Read(header, sizeof(header)) != sizeof(header)) return false;
+    return header[format::kFileEncryptedOffset] != 0;
+  }
+  if (std::memcmp(header, format::kBlockMagic, 4) == 0) {
+    // A bare block: the byte at offset 22 decides, as older readers did.
+    if (size < format::kFileHeaderSize) return false;
+    if (!file.Seek(0) || file.Read(header, sizeof(header)) != sizeof(header)) return false;
+    return header[22] != 0;
+  }
+  return false;
+}
+
+}  // namespace vm
