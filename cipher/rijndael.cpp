@@ -3,9 +3,17 @@
 #include <cstring>
 
 #include "cipher/aes_block.h"
+#include "cipher/aes_hw.h"
 #include "cipher/bytes.h"
 
 namespace vm {
+
+namespace {
+
+// Chosen once; both paths give the same results from the same round keys.
+const bool kUseAesInstructions = AesHardwareAvailable();
+
+}  // namespace
 
 TCipher_Rijndael::TCipher_Rijndael(const std::string& password, TProtection* protection)
     : TCipher(CipherSizes(), protection) {
@@ -23,11 +31,21 @@ void TCipher_Rijndael::Init(const void* key, int32_t size, const void* vector) {
 }
 
 void TCipher_Rijndael::EncodeBlock(void* block) {
-  AesEncryptBlockTable(User(), FRounds, static_cast<uint8_t*>(block));
+  uint8_t* b = static_cast<uint8_t*>(block);
+  if (kUseAesInstructions) {
+    AesEncryptBlockHardware(User(), FRounds, b);
+  } else {
+    AesEncryptBlockTable(User(), FRounds, b);
+  }
 }
 
 void TCipher_Rijndael::DecodeBlock(void* block) {
-  AesDecryptBlockTable(User() + kDecryptionKeysOffset, FRounds, static_cast<uint8_t*>(block));
+  uint8_t* b = static_cast<uint8_t*>(block);
+  if (kUseAesInstructions) {
+    AesDecryptBlockHardware(User() + kDecryptionKeysOffset, FRounds, b);
+  } else {
+    AesDecryptBlockTable(User() + kDecryptionKeysOffset, FRounds, b);
+  }
 }
 
 }  // namespace vm

@@ -1,0 +1,121 @@
+// Speed of the cipher engine: raw AES blocks, the container's chaining mode over a 1 MiB
+// buffer, and the set-up of one keyed object, which the container pays once per block.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cipher/aes_block.h"
+#include "cipher/rijndael.h"
+
+namespace {
+
+constexpr int32_t kBufferSize = 1 << 20;
+
+std::vector<uint8_t> SampleBuffer() {
+  std::vector<uint8_t> buffer(kBufferSize);
+  uint32_t x = 12345;
+  for (uint8_t& b : buffer) {
+    x = x * 1103515245 + 12345;
+    b = static_cast<uint8_t>(x >> 24);
+  }
+  return buffer;
+}
+
+void BM_AesEncodeBlock(benchmark::State& state) {
+  vm::TCipher_Rijndael cipher("benchmark password");
+  std::vector<uint8_t> buffer = SampleBuffer();
+  for (auto _ : state) {
+    for (int32_t at = 0; at < kBufferSize; at += 16) cipher.EncodeBlock(buffer.data() + at);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBufferSize);
+}
+BENCHMARK(BM_AesEncodeBlock);
+
+void BM_AesDecodeBlock(benchmark::State& state) {
+  vm::TCipher_Rijndael cipher("benchmark password");
+  std::vector<uint8_t> buffer = SampleBuffer();
+  for (auto _ : state) {
+    for (int32_t at = 0; at < kBufferSize; at += 16) cipher.DecodeBlock(buffer.data() + at);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBufferSize);
+}
+BENCHMARK(BM_AesDecodeBlock);
+
+// The table code alone, which runs where the processor lacks AES instructions.
+void BM_AesEncodeBlockTable(benchmark::State& state) {
+  uint8_t encryptionKeys[240], decryptionKeys[240];
+  const std::vector<uint8_t> key(16, 0x42);
+  vm::AesExpandKey(key.data(), 10, encryptionKeys, decryptionKeys);
+  std::vector<uint8_t> buffer = SampleBuffer();
+  for (auto _ : state) {
+    for (int32_t at = 0; at < kBufferSize; at += 16) {
+      vm::AesEncryptBlockTable(encryptionKeys, 10, buffer.data() + at);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBufferSize);
+}
+BENCHMARK(BM_AesEncodeBlockTable);
+
+void BM_AesDecodeBlockTable(benchmark::State& state) {
+  uint8_t encryptionKeys[240], decryptionKeys[240];
+  const std::vector<uint8_t> key(16, 0x42);
+  vm::AesExpandKey(key.data(), 10, encryptionKeys, decryptionKeys);
+  std::vector<uint8_t> buffer = SampleBuffer();
+  for (auto _ : state) {
+    for (int32_t at = 0; at < kBufferSize; at += 16) {
+      vm::AesDecryptBlockTable(decryptionKeys, 10, buffer.data() + at);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBufferSize);
+}
+BENCHMARK(BM_AesDecodeBlockTable);
+
+// One fresh object per buffer, coded in place: the container's pattern.
+void BM_CtsEncodeBuffer(benchmark::State& state) {
+  std::vector<uint8_t> buffer = SampleBuffer();
+  for (auto _ : state) {
+    vm::TCipher_Rijndael cipher("benchmark password");
+    cipher.EncodeBuffer(buffer.data(), buffer.data(), kBufferSize);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBufferSize);
+}
+BENCHMARK(BM_CtsEncodeBuffer);
+
+void BM_CtsDecodeBuffer(benchmark::State& state) {
+  std::vector<uint8_t> buffer = SampleBuffer();
+  for (auto _ : state) {
+    vm::TCipher_Rijndael cipher("benchmark password");
+    cipher.DecodeBuffer(buffer.data(), buffer.data(), kBufferSize);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBufferSize);
+}
+BENCHMARK(BM_CtsDecodeBuffer);
+
+// Hash of the password, key schedule, two block encryptions, wiping and release.
+void BM_CreateKeyedObject(benchmark::State& state) {
+  const std::string password = "benchmark password";
+  for (auto _ : state) {
+    vm::TCipher_Rijndael cipher(password);
+    benchmark::DoNotOptimize(cipher.Vector());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CreateKeyedObject);
+
+}  // namespace
+
+BENCHMARK_MAIN();
