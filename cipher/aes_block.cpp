@@ -47,7 +47,7 @@ void AesExpandKey(const uint8_t* key, int rounds, uint8_t* encryptionKeys,
                   uint8_t* decryptionKeys) {
   const int nk = rounds - 6;
   const int words = 4 * (rounds + 1);
-  uint32_t w[60];
+  uint32_t w[60] = {};
   for (int i = 0; i < nk; ++i) w[i] = Load32LE(key + 4 * i);
   uint8_t rcon = 1;
   for (int i = nk; i < words; ++i) {
