@@ -1,0 +1,193 @@
+#include "shredder/file_shredder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "base/exception.h"
+#include "platform/file.h"
+#include "platform/os_error.h"
+#include "platform/shred_io.h"
+#include "shredder/overwrite_thread.h"
+#include "shredder/progress_word.h"
+#include "shredder/shred_names.h"
+
+namespace vm {
+namespace {
+
+constexpr int64_t kDefaultChunkSize = 4096;
+constexpr int64_t kMaxChunkSize = 4194304;
+// While a pump is set, the wait wakes at least this often to run it, so that a window stays
+// responsive even with a long timer interval.
+constexpr std::chrono::milliseconds kPumpSlice{20};
+
+class TFileWriter : public TOverwriteWriter {
+ public:
+  explicit TFileWriter(platform::ShredFile& file) : file_(file) {}
+  int WriteAt(int64_t offset, const void* data, std::size_t size) override {
+    return file_.WriteAt(offset, data, size);
+  }
+
+ private:
+  platform::ShredFile& file_;
+};
+
+class TBusyScope {
+ public:
+  explicit TBusyScope(bool& busy) : busy_(busy) {
+    if (busy_) throw Exception("The file shredder is already deleting a file.");
+    busy_ = true;
+  }
+  ~TBusyScope() { busy_ = false; }
+
+ private:
+  bool& busy_;
+};
+
+// Splits a path into its folder part (with the trailing "/", or empty) and its last name.
+void SplitPath(const std::string& path, std::string* folder, std::string* name) {
+  const auto slash = path.rfind('/');
+  *folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  *name = path.substr(folder->size());
+}
+
+}  // namespace
+
+bool TFileShredder::DeleteFile(const std::string& fileName, bool detectClusterSize) {
+  TBusyScope busy(busy_);
+  FAbort = false;
+  const std::optional<platform::EntryInfo> entry = platform::LookUpEntry(fileName);
+  if (!entry) return false;
+  // Refuses links, folders and special files, and a file the caller may not write to, before
+  // anything has changed.
+  platform::ShredFile file = platform::ShredFile::Open(fileName);
+
+  // Once the file is open, a failure still leads to the clean-up below and continues after it.
+  std::exception_ptr failure;
+  try {
+    int64_t chunkSize = detectClusterSize ? platform::ClusterSize(fileName) : kDefaultChunkSize;
+    while (chunkSize < entry->size && chunkSize < kMaxChunkSize) chunkSize *= 2;
+    TFileWriter fileWriter(file);
+    Overwrite(fileWriter, entry->size, static_cast<int32_t>(chunkSize), fileName);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  if (FAbort) {
+    file.Close();
+    if (failure) std::rethrow_exception(failure);
+    return false;
+  }
+  const int truncateError = file.TruncateToZero();
+  file.Close();
+  if (truncateError != 0) {
+    if (failure) std::rethrow_exception(failure);
+    throw platform::OsError(truncateError, fileName);
+  }
+  const bool deleted = RenameAndDeleteFile(fileName);
+  if (failure) std::rethrow_exception(failure);
+  return deleted;
+}
+
+void TFileShredder::Overwrite(TOverwriteWriter& fileWriter, int64_t fileSize, int32_t chunkSize,
+                              const std::string& fileName) {
+  std::unique_ptr<TOverwriteWriter> wrapped;
+  TOverwriteWriter* writer = &fileWriter;
+  if (writerFactory_) {
+    wrapped = writerFactory_(fileWriter);
+    if (wrapped) writer = wrapped.get();
+  }
+  {
+    std::lock_guard<std::mutex> lock(finishedMutex_);
+    finished_ = false;
+  }
+  fProgress.exchange(kNoProgress);
+
+  TOverwriteDataThread worker(*this, FSecurityLevel, chunkSize, fileSize, *writer, fileName);
+  worker.Start();
+  WaitForWorker();
+  DeliverProgress();
+  worker.Join();
+
+  if (worker.Failure()) std::rethrow_exception(worker.Failure());
+  if (worker.WriteError() != 0) throw platform::OsError(worker.WriteError(), fileName);
+}
+
+void TFileShredder::WaitForWorker() {
+  using Clock = std::chrono::steady_clock;
+  const bool ticking = fTimerInterval > 0;
+  const std::chrono::milliseconds interval(std::max(fTimerInterval, 1));
+  Clock::time_point nextTick = Clock::now() + interval;
+
+  std::unique_lock<std::mutex> lock(finishedMutex_);
+  while (!finished_) {
+    const auto done = [this] { return finished_; };
+    if (!ticking && !FPump) {
+      finishedEvent_.wait(lock, done);
+      break;
+    }
+    Clock::time_point wakeAt = ticking ? nextTick : Clock::time_point::max();
+    if (FPump) wakeAt = std::min(wakeAt, Clock::now() + kPumpSlice);
+    if (finishedEvent_.wait_until(lock, wakeAt, done)) break;
+
+    lock.unlock();
+    Pump();
+    if (ticking && Clock::now() >= nextTick) {
+      DeliverProgress();
+      nextTick = Clock::now() + interval;
+    }
+    lock.lock();
+  }
+}
+
+void TFileShredder::DeliverProgress() {
+  if (!FOnProgress) return;
+  const int32_t word = fProgress.load();
+  if (word == kNoProgress || FAbort) return;
+  const TProgressFields fields = UnpackProgress(word);
+  // A copy, so that a handler may replace itself while it runs.
+  const TOnProgress handler = FOnProgress;
+  try {
+    handler(this, fields.progress, fields.currentLoop, fields.maxLoop);
+  } catch (...) {
+    // A failing progress display must not stop the deletion half-way.
+  }
+}
+
+void TFileShredder::Pump() {
+  if (FPump) FPump();
+}
+
+void TFileShredder::SignalFinished() {
+  std::lock_guard<std::mutex> lock(finishedMutex_);
+  finished_ = true;
+  finishedEvent_.notify_all();
+}
+
+bool TFileShredder::RenameAndDeleteFile(const std::string& fileName) {
+  std::string folder, name;
+  SplitPath(fileName, &folder, &name);
+  std::string current = fileName;
+  for (const char* ch = kRenameCharacters; *ch != '\0'; ++ch) {
+    const std::string next = folder + MaskedFileName(name, *ch);
+    if (platform::RenameNoReplace(current, next)) current = next;
+    Pump();
+  }
+  return platform::DeleteFile(current);
+}
+
+bool TFileShredder::DeleteFolder(const std::string& folderName) {
+  std::string current = folderName;
+  while (current.size() > 1 && current.back() == '/') current.pop_back();
+  if (!platform::FolderIsEmpty(current)) return false;
+  std::string parent, name;
+  SplitPath(current, &parent, &name);
+  for (const char* ch = kRenameCharacters; *ch != '\0'; ++ch) {
+    const std::string next = parent + MaskedFolderName(name, *ch);
+    if (platform::RenameNoReplace(current, next)) current = next;
+    Pump();
+  }
+  return platform::RemoveFolder(current);
+}
+
+}  // namespace vm

@@ -1,0 +1,123 @@
+// Secure deletion of files: overwrite the whole file several times, cut it to zero length,
+// rename it nine times and delete it.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "shredder/overwrite_writer.h"
+
+namespace vm {
+
+// How thoroughly DeleteFile overwrites: 1, 3, 7, 7 and 35 passes.
+enum TSecurityLevel { slLowest, slLower, slNormal, slHigher, slHighest };
+
+using TPromille = int;  // progress in thousandths, 0..1000
+using TMaxLoop = int;   // a pass number or pass count, 1..35
+
+class TOverwriteDataThread;
+
+// Not thread-safe: use one instance from one thread, one DeleteFile at a time. The overwriting
+// runs on a worker thread of its own while the calling thread waits, keeps its event loop alive
+// through the pump and receives the progress events.
+class TFileShredder {
+ public:
+  using TOnProgress = std::function<void(TFileShredder* sender, TPromille progress,
+                                         TMaxLoop currentLoop, TMaxLoop maxLoop)>;
+  // Test seam: given the writer that writes to the opened file, returns the writer the passes
+  // go through instead (which may record, forward to `fileWriter`, or fail on purpose).
+  using TWriterFactory =
+      std::function<std::unique_ptr<TOverwriteWriter>(TOverwriteWriter& fileWriter)>;
+
+  TFileShredder() = default;
+  TFileShredder(const TFileShredder&) = delete;
+  TFileShredder& operator=(const TFileShredder&) = delete;
+
+  // Overwrites the file with the passes of SecurityLevel(), cuts it to zero length, renames it
+  // nine times and deletes it. Returns true when it was overwritten and deleted; false when no
+  // entry of that name exists (nothing is touched), when the run was aborted (the file keeps its
+  // name and its partly overwritten content at the grown length) or when the final deletion
+  // failed. A symbolic link is never followed.
+  //
+  // Raises platform::OsError when the file cannot be opened for writing (a link, a folder, a
+  // special file, no write permission: the entry is left untouched). Once the file is open,
+  // every later failure (cluster-size query, buffer allocation, a failed buffer write) still
+  // cuts, renames and deletes the file before the error is raised, unless the run was aborted.
+  // With `detectClusterSize` the chunk size starts from the file system's cluster size instead
+  // of 4096 bytes.
+  bool DeleteFile(const std::string& fileName, bool detectClusterSize = false);
+
+  // Renames the file to nine masked names of the same length in its own folder (every
+  // character but "." replaced by one of "xyz890XYZ" in turn) and deletes it, without
+  // overwriting. A rename that fails, or whose name is taken, is skipped: no existing entry is
+  // ever replaced. Returns whether the deletion succeeded.
+  bool RenameAndDeleteFile(const std::string& fileName);
+
+  // Renames an empty folder nine times like RenameAndDeleteFile (no character is kept) and
+  // removes it. Returns false, renaming nothing, when the folder is missing, is a symbolic
+  // link, cannot be listed or is not empty; false too when the removal fails.
+  bool DeleteFolder(const std::string& folderName);
+
+  // Asks a running DeleteFile to stop after the worker's current step. Meant to be called from
+  // the pump or the progress handler, or from another thread.
+  void Abort() { FAbort = true; }
+  // Whether the last DeleteFile was aborted.
+  bool Aborted() const { return FAbort; }
+
+  // Level used by the next DeleteFile; slLowest by default.
+  TSecurityLevel SecurityLevel() const { return FSecurityLevel; }
+  void SetSecurityLevel(TSecurityLevel level) { FSecurityLevel = level; }
+
+  // Period in milliseconds at which a running DeleteFile hands the latest progress to
+  // OnProgress; 250 by default; 0 or less disables the periodic delivery (the closing one
+  // still happens).
+  int TimerInterval() const { return fTimerInterval; }
+  void SetTimerInterval(int milliseconds) { fTimerInterval = milliseconds; }
+
+  // Called on the thread that called DeleteFile, never on the worker, with progress values
+  // that never decrease; the last call of a run that was not aborted reports 1000. Nothing is
+  // reported after an abort. An exception thrown by the handler is swallowed.
+  const TOnProgress& OnProgress() const { return FOnProgress; }
+  void SetOnProgress(TOnProgress handler) { FOnProgress = std::move(handler); }
+
+  // Called on the calling thread while DeleteFile waits (at least every TimerInterval
+  // milliseconds, more often when that is long) and after every rename, so that the caller's
+  // event loop keeps running. A GUI passes its event processing; may be left empty.
+  void SetPump(std::function<void()> pump) { FPump = std::move(pump); }
+
+  void SetWriterFactory(TWriterFactory factory) { writerFactory_ = std::move(factory); }
+
+ private:
+  friend class TOverwriteDataThread;
+
+  // Steps from the chunk size to the end of the wait; raises on any failure.
+  void Overwrite(TOverwriteWriter& fileWriter, int64_t fileSize, int32_t chunkSize,
+                 const std::string& fileName);
+  void WaitForWorker();
+  void DeliverProgress();
+  void Pump();
+  // Called by the worker as its last act.
+  void SignalFinished();
+
+  TOnProgress FOnProgress;
+  TSecurityLevel FSecurityLevel = slLowest;
+  std::atomic<bool> FAbort{false};
+  int fTimerInterval = 250;
+  // Packed progress shared with the worker (see progress_word.h); -1 while nothing is reported.
+  std::atomic<int32_t> fProgress{-1};
+  std::function<void()> FPump;
+  TWriterFactory writerFactory_;
+
+  // The finished event of the running DeleteFile.
+  std::mutex finishedMutex_;
+  std::condition_variable finishedEvent_;
+  bool finished_ = false;
+  bool busy_ = false;
+};
+
+}  // namespace vm

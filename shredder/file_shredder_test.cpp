@@ -1,0 +1,340 @@
+// DeleteFile as its callers see it: progress, abort, refusals, failures and what is left on disk.
+#include "shredder/file_shredder.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "base/exception.h"
+#include "platform/os_error.h"
+#include "shredder/shred_test_support.h"
+
+namespace vm {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::RecordWrites;
+using testing::TempFolder;
+using testing::TRecordingWriter;
+using testing::TWrite;
+
+struct TEvent {
+  int progress, currentLoop, maxLoop;
+  std::thread::id thread;
+};
+
+// Lets write k (counted from 0) through only after the calling thread has been handed k
+// different progress values, so that every value the worker publishes is seen. (The timeout
+// only keeps a broken build from hanging.)
+class TGate {
+ public:
+  void Seen(int distinct) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    distinct_ = distinct;
+    changed_.notify_all();
+  }
+  void Await(int distinct) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(20), [&] { return distinct_ >= distinct; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int distinct_ = 0;
+};
+
+class TGatedWriter : public TOverwriteWriter {
+ public:
+  TGatedWriter(TGate* gate, std::vector<TWrite>* log, TOverwriteWriter* file)
+      : gate_(gate), recorder_(log, file) {}
+  int WriteAt(int64_t offset, const void* data, std::size_t size) override {
+    gate_->Await(writes_++);
+    return recorder_.WriteAt(offset, data, size);
+  }
+
+ private:
+  TGate* gate_;
+  TRecordingWriter recorder_;
+  int writes_ = 0;
+};
+
+// A shredder at slNormal that ticks every millisecond, records every progress event and every
+// pump call, and gates its writes on the events seen. `onEvent` runs inside the handler before
+// the event counts as seen.
+struct TObservedShredder {
+  explicit TObservedShredder(std::function<void(int progress)> onEvent = nullptr) {
+    shredder.SetSecurityLevel(slNormal);
+    shredder.SetTimerInterval(1);
+    shredder.SetOnProgress([this, onEvent](TFileShredder* sender, int progress, int loop, int max) {
+      EXPECT_EQ(sender, &shredder);
+      events.push_back({progress, loop, max, std::this_thread::get_id()});
+      if (onEvent) onEvent(progress);
+      if (distinct.empty() || distinct.back() != progress) distinct.push_back(progress);
+      gate.Seen(static_cast<int>(distinct.size()));
+    });
+    shredder.SetPump([this] { pumpThreads.push_back(std::this_thread::get_id()); });
+    shredder.SetWriterFactory([this](TOverwriteWriter& file) {
+      return std::make_unique<TGatedWriter>(&gate, &writes, &file);
+    });
+  }
+
+  TFileShredder shredder;
+  TGate gate;
+  std::vector<TWrite> writes;
+  std::vector<TEvent> events;
+  std::vector<int> distinct;
+  std::vector<std::thread::id> pumpThreads;
+};
+
+TEST(FileShredder, ReportsEveryPassOnTheCallingThreadUpTo1000) {
+  TempFolder dir;
+  dir.Write("f", "x");
+  TObservedShredder observed;
+  EXPECT_TRUE(observed.shredder.DeleteFile(dir / "f"));
+
+  ASSERT_FALSE(observed.events.empty());
+  std::vector<std::pair<int, int>> steps;  // (progress, pass) as they changed
+  int last = -1;
+  for (const TEvent& e : observed.events) {
+    EXPECT_EQ(e.thread, std::this_thread::get_id());
+    EXPECT_GE(e.progress, last);
+    EXPECT_EQ(e.maxLoop, 7);
+    last = e.progress;
+    if (steps.empty() || steps.back() != std::pair(e.progress, e.currentLoop)) {
+      steps.emplace_back(e.progress, e.currentLoop);
+    }
+  }
+  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{
+                       {142, 1}, {285, 2}, {428, 3}, {571, 4}, {714, 5}, {857, 6}, {1000, 7}}));
+  EXPECT_EQ(observed.events.back().progress, 1000);
+  EXPECT_EQ(observed.events.back().currentLoop, 7);
+  EXPECT_EQ(observed.writes.size(), 7u);
+  // The wait pumped (the gate kept the worker waiting for ticks), and so did every rename.
+  EXPECT_GT(observed.pumpThreads.size(), 9u);
+  for (const auto& id : observed.pumpThreads) EXPECT_EQ(id, std::this_thread::get_id());
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(FileShredder, AbortLeavesThePartlyOverwrittenFileInPlace) {
+  TempFolder dir;
+  dir.Write("f", "secret");
+  TFileShredder* shredder = nullptr;
+  std::size_t eventsAtAbort = 0;
+  TObservedShredder observed([&](int progress) {
+    if (progress >= 285 && !shredder->Aborted()) {  // after the second of seven passes
+      shredder->Abort();
+      eventsAtAbort = observed.events.size();
+    }
+  });
+  shredder = &observed.shredder;
+  EXPECT_FALSE(observed.shredder.DeleteFile(dir / "f"));
+  EXPECT_TRUE(observed.shredder.Aborted());
+
+  // The write under way when the abort came was the last one; nothing is reported after it.
+  EXPECT_EQ(observed.writes.size(), 3u);
+  EXPECT_EQ(observed.distinct, (std::vector<int>{142, 285}));
+  EXPECT_EQ(observed.events.size(), eventsAtAbort);
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"f"}));
+  EXPECT_EQ(dir.Read("f"), std::string(4096, '\0'));  // the third pass, grown to one chunk
+
+  // The next run clears the abort.
+  shredder->SetOnProgress(nullptr);
+  shredder->SetWriterFactory(nullptr);
+  EXPECT_TRUE(shredder->DeleteFile(dir / "f"));
+  EXPECT_FALSE(shredder->Aborted());
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(FileShredder, EmptyFileIsRenamedAndDeletedAndReaches1000) {
+  TempFolder dir;
+  dir.Write("empty.txt", "");
+  TFileShredder shredder;
+  shredder.SetSecurityLevel(slHigher);
+  shredder.SetTimerInterval(0);  // only the closing delivery
+  std::vector<int> seen;
+  shredder.SetOnProgress([&](TFileShredder*, int progress, int loop, int max) {
+    seen.push_back(progress);
+    EXPECT_EQ(loop, 7);
+    EXPECT_EQ(max, 7);
+  });
+  std::vector<TWrite> log;
+  RecordWrites(shredder, &log, true);
+  EXPECT_TRUE(shredder.DeleteFile(dir / "empty.txt"));
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(seen, std::vector<int>{1000});
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(FileShredder, HandlerExceptionsDoNotStopTheDeletion) {
+  TempFolder dir;
+  dir.Write("f", std::string(10000, 'a'));
+  TFileShredder shredder;
+  int calls = 0;
+  shredder.SetOnProgress([&](TFileShredder*, int, int, int) {
+    ++calls;
+    throw Exception("display failed");
+  });
+  EXPECT_TRUE(shredder.DeleteFile(dir / "f"));
+  EXPECT_GE(calls, 1);
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+// Runs `body` in a child process as an unprivileged user when the test runs as root (whom
+// file permissions do not stop), else in this process. The child's gtest failures turn into
+// a failing exit status.
+template <typename F>
+void AsUnprivilegedUser(const std::string& folder, F body) {
+  if (::geteuid() != 0) {
+    body();
+    return;
+  }
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    body();
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(FileShredder, RefusesWhatItMustNotOverwriteAndTouchesNothing) {
+  TempFolder dir;
+  dir.Write("target", "keep");
+  fs::create_symlink(dir / "target", dir / "link");
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const std::set<std::string> before = dir.Names();
+
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {{"link", ELOOP}, {"dangling", ELOOP}, {"folder", EISDIR}, {"fifo", EINVAL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFileShredder shredder;
+    std::vector<TWrite> log;
+    RecordWrites(shredder, &log, true);
+    try {
+      shredder.DeleteFile(dir / c.name);
+      ADD_FAILURE() << "no error raised";
+    } catch (const platform::OsError& e) {
+      EXPECT_EQ(e.ErrorCode(), c.error);
+      EXPECT_EQ(e.Path(), dir / c.name);
+    }
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_EQ(dir.Names(), before);
+  EXPECT_EQ(dir.Read("target"), "keep");
+  EXPECT_EQ(fs::read_symlink(dir / "link"), dir / "target");
+
+  TFileShredder shredder;
+  EXPECT_FALSE(shredder.DeleteFile(dir / "missing"));
+  EXPECT_FALSE(shredder.DeleteFile(dir / "target/below-a-file"));
+  EXPECT_EQ(dir.Names(), before);
+}
+
+TEST(FileShredder, UnwritableFileRaisesAndStaysUntouched) {
+  TempFolder dir;
+  dir.Write("readonly", "keep");
+  ASSERT_EQ(::chmod((dir / "readonly").c_str(), 0444), 0);
+  AsUnprivilegedUser(dir.path(), [&] {
+    TFileShredder shredder;
+    try {
+      shredder.DeleteFile(dir / "readonly");
+      ADD_FAILURE() << "no error raised";
+    } catch (const platform::OsError& e) {
+      EXPECT_EQ(e.ErrorCode(), EACCES);
+    }
+  });
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"readonly"});
+  EXPECT_EQ(dir.Read("readonly"), "keep");
+}
+
+TEST(FileShredder, FailedWriteStillDeletesTheFileThenRaises) {
+  TempFolder dir;
+  dir.Write("f", std::string(100, 'p'));
+  TFileShredder shredder;
+  shredder.SetSecurityLevel(slNormal);
+  shredder.SetTimerInterval(0);
+  int lastProgress = -1;
+  shredder.SetOnProgress([&](TFileShredder*, int progress, int, int) { lastProgress = progress; });
+  std::vector<TWrite> log;
+  RecordWrites(shredder, &log, true, /*failAt=*/3, ENOSPC);
+  try {
+    shredder.DeleteFile(dir / "f");
+    ADD_FAILURE() << "no error raised";
+  } catch (const platform::OsError& e) {
+    EXPECT_EQ(e.ErrorCode(), ENOSPC);
+    EXPECT_EQ(e.Path(), dir / "f");
+  }
+  EXPECT_EQ(log.size(), 3u);         // no pass after the failure
+  EXPECT_EQ(lastProgress, 428);      // the honest figure, not 1000
+  EXPECT_TRUE(dir.Names().empty());  // cut, renamed and deleted all the same
+}
+
+TEST(FileShredder, FileSizeLimitHitWhileGrowingIsReported) {
+  // A real refusal by the system: the 1-byte file may grow to 2048 bytes, not to its 4096-byte
+  // chunk. Run in a child so that the limit binds nothing else.
+  TempFolder dir;
+  dir.Write("f", "x");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{2048, 2048};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    int code = 1;
+    try {
+      TFileShredder shredder;
+      shredder.DeleteFile(dir / "f");
+    } catch (const platform::OsError& e) {
+      code = e.ErrorCode() == EFBIG ? 0 : 2;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(FileShredder, RejectsASecondRunWhileOneIsUnderWay) {
+  TempFolder dir;
+  dir.Write("f", "x");
+  dir.Write("g", "y");
+  TFileShredder shredder;
+  int nested = 0;
+  shredder.SetPump([&] {
+    if (nested++ == 0) {
+      EXPECT_THROW(shredder.DeleteFile(dir / "g"), Exception);
+    }
+  });
+  EXPECT_TRUE(shredder.DeleteFile(dir / "f"));
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"g"});
+  EXPECT_TRUE(shredder.DeleteFile(dir / "g"));
+}
+
+}  // namespace
+}  // namespace vm
