@@ -1,10 +1,213 @@
-// Placeholder until the PPM model lands: every call fails, so levels 3, 4 and 6 fail like an
-// unknown level.
+// The two coding loops of the PPM streams. Each position is coded in the current context by
+// the binary rule or the first-prediction rule; on an escape the loop moves to shorter
+// contexts and codes among the states not yet excluded. The end of the data is an escape past
+// the root. Encoder and decoder pick intervals differently and share every model update.
 #include "codecs/ppm.h"
+
+#include "codecs/ppm_heap.h"
+#include "codecs/ppm_model.h"
+#include "codecs/ppm_range_coder.h"
 
 namespace vm {
 
-int32_t PPMCompressBlock(const uint8_t*, int32_t, uint8_t*, int32_t, int, int) { return 0; }
-int32_t PPMDecompressBlock(const uint8_t*, int32_t, uint8_t*, int32_t) { return 0; }
+namespace {
+
+using ppm::Context;
+using ppm::Model;
+using ppm::SeeCell;
+using ppm::State;
+
+constexpr int32_t kHeaderSize = 4;
+constexpr uint32_t kVariant = 6;
+constexpr int kMinMiB = 1;
+constexpr int kMaxMiB = 256;
+
+uint32_t HeaderFor(int maxOrder, int memoryMiB) {
+  return (kVariant << 12) | (static_cast<uint32_t>(memoryMiB - 1) << 4) |
+         static_cast<uint32_t>(maxOrder - 1);
+}
+
+// Codes the stream body; returns its length or 0.
+int32_t EncodeBody(Model& model, const uint8_t* input, int32_t length, uint8_t* out,
+                   uint8_t* outEnd) {
+  ppm::RangeEncoder coder(out, outEnd);
+  State* unmasked[256];
+  int32_t pos = 0;
+  for (;;) {
+    const int symbol = pos < length ? input[pos++] : ppm::kEndSymbol;
+    Context* cur = model.Current();
+    if (cur->symbolCount == 1) {
+      uint16_t* cell = model.BinaryCell();
+      const uint32_t b = *cell;
+      if (cur->OnlyState()->symbol == symbol) {
+        coder.EncodeBinary(0, b);
+        model.BinaryHit(cell);
+      } else {
+        coder.EncodeBinary(b, ppm::kBinaryTotal - b);
+        model.BinaryEscape(cell);
+      }
+    } else {
+      State* s = model.StatesOf(cur);
+      const uint32_t total = cur->freqSum;
+      if (s->symbol == symbol) {
+        coder.Encode(0, s->freq, total);
+        model.FirstHitFront();
+      } else {
+        uint32_t lo = s->freq;
+        State* const end = s + cur->symbolCount;
+        for (++s; s != end && s->symbol != symbol; ++s) lo += s->freq;
+        if (s != end) {
+          coder.Encode(lo, s->freq, total);
+          model.FirstHitLater(s);
+        } else {
+          coder.Encode(lo, total - lo, total);
+          model.FirstEscape();
+        }
+      }
+    }
+
+    while (!model.Found()) {
+      coder.Normalize();
+      if (!model.EscapeToSuffix()) {
+        coder.Flush();
+        if (coder.Failed() || model.Broken()) return 0;
+        return static_cast<int32_t>(coder.Position() - out);
+      }
+      uint32_t escape;
+      SeeCell* cell = model.EscapeEstimate(escape);
+      uint32_t sum;
+      const int m = model.CollectUnmasked(unmasked, sum);
+      uint32_t lo = 0;
+      int i = 0;
+      for (; i < m && unmasked[i]->symbol != symbol; ++i) lo += unmasked[i]->freq;
+      if (i < m) {
+        coder.Encode(lo, unmasked[i]->freq, sum + escape);
+        model.MaskedHit(cell, unmasked[i]);
+      } else {
+        coder.Encode(sum, escape, sum + escape);
+        model.MaskedEscape(cell, sum + escape, unmasked, m);
+      }
+    }
+
+    model.Advance();
+    coder.Normalize();
+    if (coder.Failed() || model.Broken()) return 0;
+  }
+}
+
+// Decodes the stream body into `output`; returns the bytes produced, or -1 on failure.
+int32_t DecodeBody(Model& model, const uint8_t* in, const uint8_t* inEnd, uint8_t* output,
+                   int32_t capacity) {
+  ppm::RangeDecoder coder(in, inEnd);
+  State* unmasked[256];
+  int32_t produced = 0;
+  for (;;) {
+    Context* cur = model.Current();
+    if (cur->symbolCount == 1) {
+      uint16_t* cell = model.BinaryCell();
+      const uint32_t b = *cell;
+      if (coder.BinaryCount() < b) {
+        coder.Decode(0, b);
+        model.BinaryHit(cell);
+      } else {
+        coder.Decode(b, ppm::kBinaryTotal - b);
+        model.BinaryEscape(cell);
+      }
+    } else {
+      State* s = model.StatesOf(cur);
+      const uint32_t total = cur->freqSum;
+      const uint32_t count = coder.Count(total);
+      uint32_t hi = s->freq;
+      if (count < hi) {
+        coder.Decode(0, hi);
+        model.FirstHitFront();
+      } else {
+        State* const end = s + cur->symbolCount;
+        for (++s; s != end; ++s) {
+          hi += s->freq;
+          if (hi > count) break;
+        }
+        if (s != end) {
+          coder.Decode(hi - s->freq, s->freq);
+          model.FirstHitLater(s);
+        } else {
+          coder.Decode(hi, total - hi);
+          model.FirstEscape();
+        }
+      }
+    }
+
+    while (!model.Found()) {
+      coder.Normalize();
+      if (coder.Failed()) return -1;
+      if (!model.EscapeToSuffix()) return model.Broken() ? -1 : produced;
+      uint32_t escape;
+      SeeCell* cell = model.EscapeEstimate(escape);
+      uint32_t sum;
+      const int m = model.CollectUnmasked(unmasked, sum);
+      const uint32_t count = coder.Count(sum + escape);
+      if (count < sum) {
+        uint32_t hi = 0;
+        int i = 0;
+        for (;; ++i) {
+          hi += unmasked[i]->freq;
+          if (hi > count) break;
+        }
+        coder.Decode(hi - unmasked[i]->freq, unmasked[i]->freq);
+        model.MaskedHit(cell, unmasked[i]);
+      } else {
+        coder.Decode(sum, escape);
+        model.MaskedEscape(cell, sum + escape, unmasked, m);
+      }
+    }
+
+    if (produced == capacity) return -1;
+    output[produced++] = model.Hit()->symbol;
+    model.Advance();
+    coder.Normalize();
+    if (coder.Failed() || model.Broken()) return -1;
+  }
+}
+
+}  // namespace
+
+int32_t PPMCompressBlock(const uint8_t* input, int32_t length, uint8_t* output,
+                         int32_t outputCapacity, int maxOrder, int memoryMiB) {
+  if (length < 0 || (length > 0 && input == nullptr) || output == nullptr) return 0;
+  if (outputCapacity < kHeaderSize) return 0;
+  if (maxOrder < ppm::kMinOrder || maxOrder > ppm::kMaxOrder) return 0;
+  if (memoryMiB < kMinMiB || memoryMiB > kMaxMiB) return 0;
+
+  const uint32_t header = HeaderFor(maxOrder, memoryMiB);
+  for (int i = 0; i < kHeaderSize; ++i) output[i] = static_cast<uint8_t>(header >> (8 * i));
+
+  ppm::Heap heap;
+  if (!heap.Allocate(static_cast<uint32_t>(memoryMiB) << 20)) return 0;
+  Model model(heap, maxOrder);
+  model.Reset();
+  const int32_t body =
+      EncodeBody(model, input, length, output + kHeaderSize, output + outputCapacity);
+  return body == 0 ? 0 : kHeaderSize + body;
+}
+
+int32_t PPMDecompressBlock(const uint8_t* input, int32_t length, uint8_t* output,
+                           int32_t outputCapacity) {
+  if (input == nullptr || length < kHeaderSize || outputCapacity < 0) return 0;
+  if (output == nullptr && outputCapacity > 0) return 0;
+  const uint32_t header = input[0] | (uint32_t{input[1]} << 8) | (uint32_t{input[2]} << 16) |
+                          (uint32_t{input[3]} << 24);
+  if ((header >> 12) != kVariant) return 0;
+  const int maxOrder = static_cast<int>(header & 0xF) + 1;
+  const int memoryMiB = static_cast<int>((header >> 4) & 0xFF) + 1;
+  if (maxOrder < ppm::kMinOrder) return 0;
+
+  ppm::Heap heap;
+  if (!heap.Allocate(static_cast<uint32_t>(memoryMiB) << 20)) return 0;
+  Model model(heap, maxOrder);
+  model.Reset();
+  const int32_t produced =
+      DecodeBody(model, input + kHeaderSize, input + length, output, outputCapacity);
+  return produced < 0 ? 0 : produced;
+}
 
 }  // namespace vm
