@@ -12,5 +12,6 @@ using Args = std::vector<std::string>;
 int RunEncode(const Args& args);
 int RunDecode(const Args& args);
 int RunProbe(const Args& args);
+int RunShred(const Args& args);
 
 }  // namespace vm::cli

@@ -17,6 +17,7 @@ const Command kCommands[] = {
     {"encode", vm::cli::RunEncode, "encode [--level N] PASSWORD-OPTION SOURCE DEST"},
     {"decode", vm::cli::RunDecode, "decode PASSWORD-OPTION SOURCE DEST"},
     {"probe", vm::cli::RunProbe, "probe FILE"},
+    {"shred", vm::cli::RunShred, "shred [--level lowest|lower|normal|higher|highest] FILE..."},
 };
 
 void PrintUsage(std::FILE* out) {
