@@ -18,7 +18,8 @@ namespace vm {
 
 namespace platform {
 class AppSettings;
-}
+class IniFile;
+}  // namespace platform
 
 class Language;
 
@@ -85,7 +86,7 @@ class Language {
   std::array<std::string, 10> CrashReporterTexts() const;
 
  private:
-  bool LoadFile(const std::string& path);
+  void Apply(const platform::IniFile& ini);
 
   std::string folder_;
   ProgramVersion version_;

@@ -1,8 +1,10 @@
 // vaultmere-cli: the command-line front end over the engine's operations.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "cli/cli_language.h"
 #include "cli/commands.h"
 
 namespace {
@@ -21,29 +23,37 @@ const Command kCommands[] = {
 };
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out, "usage: vaultmere-cli COMMAND [OPTIONS] ARGS...\n\ncommands:\n");
+  std::fprintf(out, "%s\n\n%s\n", vm::cli::Text("Usage").c_str(),
+               vm::cli::Text("Commands").c_str());
   for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.synopsis);
-  std::fprintf(out,
-               "\nPASSWORD-OPTION is one of --password-file FILE, --password-stdin, "
-               "--no-password;\nwithout one, the password is asked on the terminal.\n");
+  std::fprintf(out, "\n%s\n%s\n", vm::cli::Text("PasswordOptions").c_str(),
+               vm::cli::Text("LanguageOption").c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  vm::cli::Args args(argv + 1, argv + argc);
+  std::optional<std::string> language;
+  const bool languageOptionOk = vm::cli::TakeLanguageOption(args, &language);
+  if (!vm::cli::LoadCliLanguage(language)) return 1;
+  if (!languageOptionOk) {
+    std::fprintf(stderr, "%s\n", vm::cli::Text("LanguageNeedsCode").c_str());
+    return 2;
+  }
+  if (args.empty()) {
     PrintUsage(stderr);
     return 2;
   }
-  const std::string name = argv[1];
+  const std::string name = args[0];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
     return 0;
   }
   for (const Command& c : kCommands) {
-    if (name == c.name) return c.run(vm::cli::Args(argv + 2, argv + argc));
+    if (name == c.name) return c.run(vm::cli::Args(args.begin() + 1, args.end()));
   }
-  std::fprintf(stderr, "vaultmere-cli: unknown command \"%s\"\n", name.c_str());
+  std::fprintf(stderr, "%s\n", vm::cli::Text("UnknownCommand", {name}).c_str());
   PrintUsage(stderr);
   return 2;
 }

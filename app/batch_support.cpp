@@ -1,0 +1,142 @@
+#include "app/batch_support.h"
+
+#include <cmath>
+
+#include "app/language.h"
+#include "base/exception.h"
+#include "payload/payload.h"
+#include "platform/file.h"
+#include "platform/file_attributes.h"
+
+namespace vm {
+namespace {
+
+using platform::File;
+
+// Enables cancelling again when a scope ends, however it ends.
+class CancelDisabled {
+ public:
+  explicit CancelDisabled(TBatchView& view) : view_(view) { view_.EnableCancel(false); }
+  ~CancelDisabled() { view_.EnableCancel(true); }
+  CancelDisabled(const CancelDisabled&) = delete;
+  CancelDisabled& operator=(const CancelDisabled&) = delete;
+
+ private:
+  TBatchView& view_;
+};
+
+void CopyWhole(const std::string& from, File& to, const std::string& toPath) {
+  File source = File::OpenRead(from);
+  if (!source) throw Exception("Cannot open " + from + ": " + platform::LastErrorMessage());
+  std::string buffer(1 << 20, '\0');
+  for (;;) {
+    const int64_t got = source.Read(buffer.data(), static_cast<int64_t>(buffer.size()));
+    if (got < 0) throw Exception("Cannot read " + from + ": " + platform::LastErrorMessage());
+    if (got == 0) break;
+    if (to.Write(buffer.data(), got) != got) {
+      throw Exception("Cannot write " + toPath + ": " + platform::LastErrorMessage());
+    }
+  }
+}
+
+}  // namespace
+
+TECLProgressEvent MakeBatchProgressCallback(TBatchView& view, const TBatchState& state,
+                                            const int& totalOffset, const int& totalMaximum) {
+  return [&view, &state, &totalOffset, &totalMaximum](void*, double percent, bool& abort) {
+    const int position = static_cast<int>(std::lround(percent));
+    view.SetFileProgress(position, 100);
+    if (totalOffset != 0) view.SetTotalProgress(position + totalOffset, totalMaximum);
+    view.Pump();
+    if (state.EncryptionCancelled || state.DecryptionCancelled) abort = true;
+  };
+}
+
+bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::string& statusText,
+                  TBatchView& view, TBatchState& state) {
+  view.SetStatusText(statusText, TStatusFit::kAsIs);
+  state.CurrentProgressBar = pbFile;
+  CancelDisabled noCancel(view);
+  platform::ClearFileAttributes(path);
+  view.SetFileProgress(0, 100);
+  TFileShredder shredder;
+  shredder.SetSecurityLevel(level);
+  shredder.SetTimerInterval(250);
+  shredder.SetPump([&view] { view.Pump(); });
+  shredder.SetOnProgress([&view, &state](TFileShredder*, TPromille progress, TMaxLoop, TMaxLoop) {
+    if (state.CurrentProgressBar == pbFile) {
+      view.SetFileProgress(progress / 10, 100);
+    } else {
+      view.SetTotalProgress(progress / 10, 100);
+    }
+    view.Pump();
+  });
+  return shredder.DeleteFile(path, false);
+}
+
+void FlushToDisk(const std::string& path) {
+  File file = File::OpenRead(path, false);
+  if (!file || !file.Sync() || !platform::SyncParentFolder(path)) {
+    throw Exception("Cannot flush " + path + " to the disk: " + platform::LastErrorMessage());
+  }
+}
+
+void MakeSelfExtractingProgram(const std::string& stubPath, const std::string& containerPath,
+                               const std::string& programPath) {
+  std::string tempPath;
+  File program = File::CreateUniqueBeside(programPath, &tempPath);
+  if (!program) {
+    throw Exception("Cannot create " + programPath + ": " + platform::LastErrorMessage());
+  }
+  try {
+    CopyWhole(stubPath, program, tempPath);
+    program.Close();
+    File container = File::OpenRead(containerPath);
+    if (!container) {
+      throw Exception("Cannot open " + containerPath + ": " + platform::LastErrorMessage());
+    }
+    if (!AppendPayload(tempPath, container)) throw Exception("Cannot write " + programPath);
+    container.Close();
+    platform::MakeExecutable(tempPath);
+    File written = File::OpenRead(tempPath, false);
+    if (!written || !written.Sync()) {
+      throw Exception("Cannot write " + programPath + ": " + platform::LastErrorMessage());
+    }
+    written.Close();
+    if (!platform::RenameReplace(tempPath, programPath)) {
+      throw Exception("Cannot create " + programPath + ": " + platform::LastErrorMessage());
+    }
+  } catch (...) {
+    program.Close();
+    platform::DeleteFile(tempPath);
+    throw;
+  }
+  platform::SyncParentFolder(programPath);
+}
+
+std::string BatchText(const Language& language, TBatchText text) {
+  const bool german = language.Code() == "de";
+  switch (text) {
+    case TBatchText::kPasswordNotRepresentable:
+      return german ? "Das Passwort enthält Zeichen, die der Zeichensatz des Systems nicht "
+                      "darstellen kann. Bitte wählen Sie ein anderes Passwort."
+                    : "The password contains characters that the system's character set cannot "
+                      "represent. Please choose another password.";
+    case TBatchText::kPayloadTooLarge:
+      return german ? "Die verschlüsselte Datei ist für eine selbstextrahierende Datei zu groß "
+                      "(höchstens 2 GB). Sie bleibt als verschlüsselte Datei erhalten:"
+                    : "The encrypted file is too large for a self-extracting file (2 GB at "
+                      "most). It is kept as an encrypted file:";
+    case TBatchText::kArchiveStubMissing:
+      return german ? "Das Archiv kann nicht erstellt werden, weil die folgende Programmdatei "
+                      "fehlt. Bitte installieren Sie die Software neu:"
+                    : "The archive cannot be made because the following program file is "
+                      "missing. Please reinstall the software:";
+    case TBatchText::kProgramNotMade:
+      return german ? "Die selbstextrahierende Datei konnte nicht erstellt werden:"
+                    : "The self-extracting file could not be made:";
+  }
+  return {};
+}
+
+}  // namespace vm

@@ -1,0 +1,55 @@
+// Pieces that both batches use: the progress callback of the container operations, secure
+// deletion with its progress on the file bar, flushing a file to the disk, self-extracting
+// programs, and the texts the message table lacks.
+#pragma once
+
+#include <string>
+
+#include "app/batch_state.h"
+#include "app/batch_view.h"
+#include "container/container.h"
+#include "shredder/file_shredder.h"
+
+namespace vm {
+
+class Language;
+
+// One carriage return: the line break inside messages.
+inline constexpr char CR[] = "\r";
+
+// The callback handed to the container encoder and decoder: both the file bar and, while
+// `totalOffset` is not 0, the total bar (percentage plus offset, of `totalMaximum`) follow the
+// percentage; then the view is pumped, and the operation is asked to stop once either cancel
+// flag is set. The referenced values are read at every call.
+TECLProgressEvent MakeBatchProgressCallback(TBatchView& view, const TBatchState& state,
+                                            const int& totalOffset, const int& totalMaximum);
+
+// Shreds `path` at `level` with `statusText` on the status line and the shredder's progress on
+// the file bar; cancelling is disabled meanwhile (and enabled again on every way out). The file
+// is made writable first. Returns the shredder's result; raises its errors.
+bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::string& statusText,
+                  TBatchView& view, TBatchState& state);
+
+// Flushes the file's data and its folder entry to the disk, so that it survives a power loss
+// once the file it replaces is gone. Raises vm::Exception when that fails.
+void FlushToDisk(const std::string& path);
+
+// Makes the self-extracting program `programPath`: a copy of `stubPath` with the container
+// appended as payload, given the execute permission and flushed to the disk. It is built beside
+// the destination under a temporary name and renamed into place only when complete, so a
+// failure never leaves a half-made program and never touches a file that stood there. Raises
+// vm::Exception (or a subclass) on failure.
+void MakeSelfExtractingProgram(const std::string& stubPath, const std::string& containerPath,
+                               const std::string& programPath);
+
+// Texts the message table has no entry for, in German for the German language and in English
+// otherwise.
+enum class TBatchText {
+  kPasswordNotRepresentable,  // the password has characters the password set lacks
+  kPayloadTooLarge,           // followed by CR CR and the container path
+  kArchiveStubMissing,        // followed by CR CR and the stub's path
+  kProgramNotMade,            // followed by CR CR and the program path, CR CR, the reason
+};
+std::string BatchText(const Language& language, TBatchText text);
+
+}  // namespace vm

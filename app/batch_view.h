@@ -1,0 +1,44 @@
+// What the encryption and decryption batches ask of the window that shows them: two lines of
+// text, two progress bars, the cancel button, message boxes and the event pump. The wizard and
+// the command-line tool each implement it.
+#pragma once
+
+#include <string>
+
+namespace vm {
+
+// How a status text is fitted into the status line.
+enum class TStatusFit {
+  kAsIs,           // shown as it is
+  kEllipsis,       // a path shortened with an ellipsis to the width of the line
+  kEllipsisLess10  // the same, to the width of the line less 10 pixels
+};
+
+class TBatchView {
+ public:
+  virtual ~TBatchView() = default;
+
+  // One line: the file being worked on or the current step.
+  virtual void SetStatusText(const std::string& text, TStatusFit fit) = 0;
+  // The counts and the final result.
+  virtual void SetSummaryText(const std::string& text) = 0;
+  virtual void SetFileProgress(int position, int maximum) = 0;
+  virtual void SetTotalProgress(int position, int maximum) = 0;
+  virtual void EnableCancel(bool enabled) = 0;
+  // A message box titled "Vaultmere" with a warning icon and the buttons OK and Cancel; true
+  // for OK.
+  virtual bool Confirm(const std::string& text) = 0;
+  // A message box titled "Vaultmere" with a warning icon and OK; `systemModal` for the boxes
+  // that must be answered before anything else.
+  virtual void Warn(const std::string& text, bool systemModal) = 0;
+  // A system-modal question with the buttons Yes and No; true for Yes.
+  virtual bool AskYesNo(const std::string& text) = 0;
+  // Lets pending user input run (a click on the cancel button among it); called after every
+  // visible change.
+  virtual void Pump() = 0;
+  // The run has ended: clear the password fields and give the cancel button the caption
+  // `cancelCaption` (message Str30), which turns it into the button that starts over.
+  virtual void EndOfRun(const std::string& cancelCaption) = 0;
+};
+
+}  // namespace vm

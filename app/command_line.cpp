@@ -1,0 +1,120 @@
+#include "app/command_line.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/job_file.h"
+#include "app/language.h"
+#include "platform/paths.h"
+
+namespace vm {
+namespace {
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// Parses into the lists and sorts them, with the instruction lines saying so meanwhile.
+void FillLists(const std::vector<std::string>& args, std::optional<ListKind> target,
+               FileLists& lists, const Language& language, WizardView& view) {
+  view.SetFormEnabled(false);
+  if (target) {
+    view.SetInstruction(*target, language.Str(*target == ListKind::kEncryption ? 76 : 78));
+  } else {
+    view.SetInstruction(ListKind::kEncryption, language.Str(81));
+    view.SetInstruction(ListKind::kDecryption, language.Str(82));
+  }
+  view.Pump();
+  CollectParameters(args, target, lists, view);
+  for (ListKind kind : {ListKind::kEncryption, ListKind::kDecryption}) {
+    if (target && kind != *target) continue;
+    lists[kind].SortAndRemoveDuplicates(lists.ColumnToSort);
+    view.SetInstruction(kind, language.Str(77));
+  }
+  view.Pump();
+  view.SetFormEnabled(true);
+}
+
+}  // namespace
+
+CommandLineSwitch SwitchOfArgument(std::string_view argument) {
+  if (argument == "/encrypt" || argument == "--encrypt") return CommandLineSwitch::kEncrypt;
+  if (argument == "/decrypt" || argument == "--decrypt") return CommandLineSwitch::kDecrypt;
+  if (argument == "/job" || argument == "--job") return CommandLineSwitch::kJob;
+  return CommandLineSwitch::kNone;
+}
+
+CommandLineSwitch FindSwitch(const std::vector<std::string>& args) {
+  for (CommandLineSwitch wanted :
+       {CommandLineSwitch::kEncrypt, CommandLineSwitch::kDecrypt, CommandLineSwitch::kJob}) {
+    for (const std::string& arg : args) {
+      if (SwitchOfArgument(arg) == wanted) return wanted;
+    }
+  }
+  return CommandLineSwitch::kNone;
+}
+
+void CollectParameters(const std::vector<std::string>& args, std::optional<ListKind> target,
+                       FileLists& lists, WizardView& view) {
+  std::string text;
+  for (const std::string& arg : args) {
+    text = text.empty() ? arg : text + " " + arg;
+    if (SwitchOfArgument(arg) != CommandLineSwitch::kNone) {
+      text.clear();
+    } else if (IsFolder(text)) {
+      ScanFolderTree(platform::LongPathForm(text), target, lists, view);
+      text.clear();
+    } else if (IsRegularFile(text)) {
+      const TFileEntry entry = FileEntryFromPath(platform::LongPathForm(text));
+      const bool vma = HasVmaExtension(entry.Name);
+      ListKind kind;
+      if (target) {
+        kind = *target;
+      } else {
+        kind = vma ? ListKind::kDecryption : ListKind::kEncryption;
+        view.ShowWizard(kind);
+      }
+      if (!(kind == ListKind::kEncryption && vma)) lists[kind].Add(entry);
+      text.clear();
+    } else if (text[0] != '/' || platform::ExpandFileName(text) != text) {
+      // Only an absolute path in its expanded form may be the start of a path split at a blank.
+      text.clear();
+    }
+    view.Pump();
+  }
+}
+
+void ProcessCommandLine(const std::vector<std::string>& args, FileLists& lists,
+                        const Language& language, WizardView& view) {
+  switch (FindSwitch(args)) {
+    case CommandLineSwitch::kEncrypt:
+      view.ShowWizard(ListKind::kEncryption);
+      FillLists(args, ListKind::kEncryption, lists, language, view);
+      break;
+    case CommandLineSwitch::kDecrypt:
+      view.ShowWizard(ListKind::kDecryption);
+      FillLists(args, ListKind::kDecryption, lists, language, view);
+      break;
+    case CommandLineSwitch::kJob:
+      // A job is loaded, never run.
+      if (!args.empty() && args.back().find(".vmf") != std::string::npos) {
+        view.ShowWizard(ListKind::kEncryption);
+        LoadJob(platform::ExpandFileName(args.back()), lists.Encryption, language, view);
+        view.SetInstruction(ListKind::kEncryption, language.Str(77));
+        view.Pump();
+        view.SetFormEnabled(true);
+      }
+      break;
+    case CommandLineSwitch::kNone:
+      FillLists(args, std::nullopt, lists, language, view);
+      break;
+  }
+}
+
+}  // namespace vm

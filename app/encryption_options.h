@@ -1,0 +1,41 @@
+// The choices of an encryption run, filled by the wizard (or the command line) when it starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/file_list.h"
+#include "base/secure_wipe.h"
+#include "shredder/file_shredder.h"
+
+namespace vm {
+
+struct TEncryptionOptions {
+  // The rows to process, in list order.
+  std::vector<TFileEntry> Files;
+  // Exactly one of the three modes is set: encrypt the originals (then shred them), make
+  // encrypted copies in OutputDir, or pack everything into one self-extracting archive.
+  bool EncryptOriginals = true;
+  bool CreateCopies = false;
+  bool CreateArchive = false;
+  // Output folder of the copies; a trailing "/" is added where missing.
+  std::string OutputDir;
+  // Full path of the archive program; ends in ".run".
+  std::string ArchiveFile;
+  // The password as typed (UTF-8); converted to the password character set by the run.
+  SecretBytes Password;
+  // Turn each container into a self-decrypting program (originals and copies only).
+  bool SelfExtracting = false;
+  // 0 ZLib, 1 BZip, 2 PPM, 3 none.
+  int Compression = 0;
+  // 0 favours speed, 2 favours size.
+  int Priority = 0;
+  // slNormal, slHigher or slHighest.
+  TSecurityLevel ShredLevel = slNormal;
+  // The folder holding the stub programs (the running program's folder) and the temporary
+  // folder, both with a trailing "/".
+  std::string ProgramFolder;
+  std::string TempPath;
+};
+
+}  // namespace vm

@@ -1,0 +1,47 @@
+#include "app/settings_panel.h"
+
+#include <algorithm>
+
+#include "platform/settings_store.h"
+
+namespace vm {
+
+TSecurityLevel SettingsPanel::SecurityLevel() const {
+  switch (deletion_) {
+    case dmDoD:
+      return slHigher;
+    case dmGutmann:
+      return slHighest;
+    case dmGermanStandard:
+      break;
+  }
+  return slNormal;
+}
+
+void SettingsPanel::SelectCompression(int method) {
+  if (method >= cmZlib && method <= cmNone) compression_ = static_cast<TCompressionMethod>(method);
+}
+
+void SettingsPanel::SetPriority(int position) {
+  priority_ = std::clamp(position, 0, 2);
+}
+
+void SettingsPanel::SelectDeletion(int method) {
+  if (method >= dmGermanStandard && method <= dmGutmann) {
+    deletion_ = static_cast<TDeletionMethod>(method);
+  }
+}
+
+void SettingsPanel::Reload(const platform::AppSettings& settings) {
+  if (settings.store().ValueExists(platform::AppSettings::kKey, "Compression")) {
+    if (const auto compression = settings.Compression()) SelectCompression(*compression);
+    if (const auto priority = settings.Priority()) SetPriority(*priority);
+  }
+  if (const auto deletion = settings.Deletion()) SelectDeletion(*deletion);
+}
+
+bool SettingsPanel::Apply(platform::AppSettings& settings) const {
+  return settings.SetPanelChoices(compression_, priority_, deletion_);
+}
+
+}  // namespace vm

@@ -1,0 +1,71 @@
+#include "cli/cli_language.h"
+
+#include <cstdio>
+
+#include "app/startup.h"
+#include "platform/settings_store.h"
+
+namespace vm::cli {
+namespace {
+
+Language& Instance() {
+  static Language language;
+  return language;
+}
+
+std::string TerminalText(std::string text) {
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
+  }
+  return text;
+}
+
+class MissingFilesReporter : public LanguageView {
+ public:
+  void LanguageFilesMissing(const std::string& text) override {
+    std::fprintf(stderr, "vaultmere-cli: %s\n", TerminalText(text).c_str());
+  }
+};
+
+}  // namespace
+
+bool TakeLanguageOption(std::vector<std::string>& args, std::optional<std::string>* code) {
+  if (args.empty()) return true;
+  const std::string& first = args.front();
+  if (first.rfind("--lang=", 0) == 0) {
+    *code = first.substr(7);
+    args.erase(args.begin());
+    return !code->value().empty();
+  }
+  if (first != "--lang") return true;
+  if (args.size() < 2 || args[1].empty()) {
+    args.erase(args.begin());
+    return false;
+  }
+  *code = args[1];
+  args.erase(args.begin(), args.begin() + 2);
+  return true;
+}
+
+bool LoadCliLanguage(const std::optional<std::string>& code) {
+  std::string chosen;
+  if (code) {
+    chosen = *code;
+  } else {
+    platform::SettingsStore store;
+    chosen = platform::AppSettings(store).Language().value_or(DefaultLanguageCode());
+  }
+  MissingFilesReporter reporter;
+  if (!Instance().Load("de", nullptr, &reporter)) return false;
+  return Instance().Load(chosen, nullptr, &reporter);
+}
+
+const Language& Texts() {
+  return Instance();
+}
+
+std::string Text(std::string_view key, const std::vector<std::string>& args) {
+  return TerminalText(FillIn(Instance().CliText(key), args));
+}
+
+}  // namespace vm::cli

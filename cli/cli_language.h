@@ -1,0 +1,30 @@
+// The language of vaultmere-cli's own messages: --lang CODE, else the stored Language setting,
+// else the system language, taken from the program's language files. The tool only reads the
+// settings; choosing a language here never changes the main program's choice.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/language.h"
+
+namespace vm::cli {
+
+// Removes a leading "--lang CODE" or "--lang=CODE" from `args` and stores the code. False when
+// the option has no code.
+bool TakeLanguageOption(std::vector<std::string>& args, std::optional<std::string>* code);
+
+// Loads the German texts and then those of the language chosen (so that a text the chosen file
+// lacks reads German). False, after printing the reason to standard error, when the language
+// files are missing.
+bool LoadCliLanguage(const std::optional<std::string>& code);
+
+// The texts loaded by LoadCliLanguage.
+const Language& Texts();
+
+// The tool's text `key` with %1, %2, ... filled in and its carriage returns as line feeds.
+std::string Text(std::string_view key, const std::vector<std::string>& args = {});
+
+}  // namespace vm::cli
