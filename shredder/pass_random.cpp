@@ -17,11 +17,13 @@ std::mutex& ProcessEngineMutex() {
   return mutex;
 }
 
+uint64_t NextWorkerSeed() {
+  std::lock_guard<std::mutex> lock(ProcessEngineMutex());
+  return ProcessEngine()();
+}
+
 }  // namespace
 
-TPassRandom::TPassRandom() {
-  std::lock_guard<std::mutex> lock(ProcessEngineMutex());
-  engine_.seed(static_cast<std::mt19937::result_type>(ProcessEngine()()));
-}
+TPassRandom::TPassRandom() : engine_(NextWorkerSeed()) {}
 
 }  // namespace vm
