@@ -1,0 +1,178 @@
+#include "app/decryption_batch.h"
+
+#include <exception>
+#include <string>
+
+#include "app/batch_support.h"
+#include "app/language.h"
+#include "container/container.h"
+#include "payload/payload_names.h"
+#include "platform/file.h"
+#include "platform/file_attributes.h"
+#include "platform/file_times.h"
+#include "platform/password.h"
+#include "platform/paths.h"
+#include "platform/shell_open.h"
+
+namespace vm {
+namespace {
+
+enum class Step { kGoOn, kStop };
+
+class DecryptionRun {
+ public:
+  DecryptionRun(const TDecryptionOptions& options, TBatchView& view, TBatchState& state,
+                const Language& language)
+      : options_(options),
+        view_(view),
+        state_(state),
+        language_(language),
+        progress_(MakeBatchProgressCallback(view, state, totalOffset_, totalMaximum_)) {}
+
+  TBatchResult Run() {
+    rows_ = static_cast<int>(options_.Files.size());
+    result_.Rows = rows_;
+    view_.SetFileProgress(0, 100);
+    totalMaximum_ = rows_;
+    view_.SetTotalProgress(0, totalMaximum_);
+    state_.InProgress = true;
+    try {
+      view_.SetSummaryText(S(22) + std::to_string(rows_) + S(23));
+      view_.Pump();
+      candidates_ = platform::PasswordBytesForDecryption(options_.Password.str());
+      if (!options_.DecryptOriginals && !platform::IsFolder(options_.OutputDir)) {
+        platform::ForceDirectories(options_.OutputDir);
+      }
+      for (const TFileEntry& row : options_.Files) {
+        view_.SetSummaryText(S(24) + std::to_string(rows_) + S(25));
+        if (state_.DecryptionCancelled) break;
+        state_.ErrorOccured = false;
+        const std::string source = row.FullPath();
+        if (platform::IsRegularFile(source) && Row(row, source) == Step::kStop) return Stop();
+        ++result_.Position;
+        view_.SetTotalProgress(result_.Position, totalMaximum_);
+        view_.SetSummaryText(S(39) + std::to_string(result_.Done) + S(40) + std::to_string(rows_) +
+                             S(41));
+        view_.Pump();
+      }
+      // Also a cancel during the last row, which has no next row to be noticed at.
+      if (state_.DecryptionCancelled) view_.SetSummaryText(S(26));
+      return EndOfRun();
+    } catch (const std::exception& e) {
+      // Nothing above is expected to raise; should it, the run still ends cleanly.
+      view_.Warn(e.what(), false);
+      return Stop();
+    }
+  }
+
+ private:
+  const std::string& S(int n) const { return language_.Str(n); }
+
+  Step Row(const TFileEntry& row, const std::string& source) {
+    view_.SetStatusText(source, TStatusFit::kEllipsisLess10);
+    view_.Pump();
+    // A name of four characters or fewer leaves no name to decrypt to.
+    const std::string name = CutLastFour(row.Name);
+    if (name.empty()) return Step::kGoOn;
+    const std::string output = options_.DecryptOriginals
+                                   ? row.Folder + name
+                                   : platform::IncludeTrailingSlash(options_.OutputDir) + name;
+    if (platform::FileExists(output) &&
+        !view_.Confirm(S(27) + CR + CR + output + CR + CR + S(28) + CR + S(29))) {
+      return Step::kStop;
+    }
+    try {
+      if (!ECLIsEncryptedFile(source)) return Step::kGoOn;
+      ECLDecompressAndDecryptHugeFileWithCandidates(source, output, candidates_, progress_);
+    } catch (const std::exception&) {
+      if (!view_.Confirm(S(32) + CR + CR + source + CR + CR + S(33) + CR + CR + S(34) + CR +
+                         S(35))) {
+        ++result_.Failed;
+        return Step::kStop;
+      }
+      state_.ErrorOccured = true;
+      ++result_.Failed;
+    }
+    try {
+      if (state_.ErrorOccured || !platform::FileExists(output) || ECLIsEncryptedFile(output)) {
+        return Step::kGoOn;
+      }
+      platform::CopyFileTimes(source, output);
+      view_.Pump();
+      ++result_.Done;
+      if (options_.OpenAfter) {
+        if (options_.DeleteAfterAccess && !options_.DecryptOriginals) {
+          platform::ShellOpenAndWait(
+              output, [this] { view_.Pump(); }, options_.WaitTiming);
+          ShredInBatch(output, options_.ShredLevel, ShredStatus(), view_, state_);
+        } else {
+          platform::ShellOpen(output);
+        }
+      }
+      if (options_.DecryptOriginals) {
+        // The plain file must be on the disk before the container goes.
+        FlushToDisk(output);
+        platform::ClearFileAttributes(source);
+        platform::DeleteFile(source);
+      }
+    } catch (const std::exception&) {
+      view_.Warn(S(69) + CR + CR + source, false);
+      state_.ErrorOccured = true;
+      ++result_.Failed;
+    }
+    return Step::kGoOn;
+  }
+
+  std::string ShredStatus() const {
+    switch (options_.ShredLevel) {
+      case slHigher:
+        return S(37);
+      case slHighest:
+        return S(38);
+      default:
+        return S(36);
+    }
+  }
+
+  void Finish() {
+    view_.EndOfRun(S(30));
+    result_.Cancelled = result_.Cancelled || state_.DecryptionCancelled;
+    state_.DecryptionCancelled = false;
+    state_.InProgress = false;
+  }
+
+  TBatchResult EndOfRun() {
+    Finish();
+    view_.SetStatusText(S(42), TStatusFit::kAsIs);
+    view_.Pump();
+    return result_;
+  }
+
+  TBatchResult Stop() {
+    Finish();
+    view_.SetSummaryText(S(31));
+    result_.Stopped = true;
+    view_.Pump();
+    return result_;
+  }
+
+  const TDecryptionOptions& options_;
+  TBatchView& view_;
+  TBatchState& state_;
+  const Language& language_;
+  int totalOffset_ = 0;
+  int totalMaximum_ = 0;
+  const TECLProgressEvent progress_;
+  int rows_ = 0;
+  std::vector<SecretBytes> candidates_;
+  TBatchResult result_;
+};
+
+}  // namespace
+
+TBatchResult RunDecryptionBatch(const TDecryptionOptions& options, TBatchView& view,
+                                TBatchState& state, const Language& language) {
+  return DecryptionRun(options, view, state, language).Run();
+}
+
+}  // namespace vm

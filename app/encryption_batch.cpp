@@ -1,0 +1,374 @@
+#include "app/encryption_batch.h"
+
+#include <exception>
+#include <string>
+
+#include "app/batch_support.h"
+#include "app/compression_levels.h"
+#include "app/language.h"
+#include "app/zip_archive.h"
+#include "container/container.h"
+#include "payload/payload.h"
+#include "payload/payload_names.h"
+#include "platform/file.h"
+#include "platform/file_attributes.h"
+#include "platform/file_times.h"
+#include "platform/password.h"
+#include "platform/paths.h"
+
+namespace vm {
+namespace {
+
+enum class Step { kGoOn, kStop };
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int64_t SizeOf(const std::string& path) {
+  platform::File file = platform::File::OpenRead(path, false);
+  return file ? file.Size() : -1;
+}
+
+class EncryptionRun {
+ public:
+  EncryptionRun(const TEncryptionOptions& options, TBatchView& view, TBatchState& state,
+                const Language& language)
+      : options_(options),
+        view_(view),
+        state_(state),
+        language_(language),
+        progress_(MakeBatchProgressCallback(view, state, totalOffset_, totalMaximum_)) {}
+
+  TBatchResult Run() {
+    rows_ = static_cast<int>(options_.Files.size());
+    result_.Rows = rows_;
+    view_.SetFileProgress(0, 100);
+    totalOffset_ = 0;
+    totalMaximum_ = rows_;
+    view_.SetTotalProgress(0, totalMaximum_);
+    state_.InProgress = true;
+    try {
+      level_ = CompressionLevelFor(options_.Compression, options_.Priority);
+      view_.SetSummaryText(S(43) + std::to_string(rows_) + S(44));
+      view_.Pump();
+      std::optional<SecretBytes> password =
+          platform::PasswordBytesForEncryption(options_.Password.str());
+      if (!password) {
+        view_.Warn(BatchText(language_, TBatchText::kPasswordNotRepresentable), false);
+        return Stop();
+      }
+      password_ = std::move(*password);
+      if (options_.CreateCopies && !platform::IsFolder(options_.OutputDir)) {
+        platform::ForceDirectories(options_.OutputDir);
+      }
+      return options_.CreateArchive ? Archive() : PerFile();
+    } catch (const std::exception& e) {
+      // Nothing above is expected to raise; should it, the run still ends cleanly.
+      view_.Warn(e.what(), false);
+      return Stop();
+    }
+  }
+
+ private:
+  const std::string& S(int n) const { return language_.Str(n); }
+
+  TBatchResult PerFile() {
+    for (const TFileEntry& row : options_.Files) {
+      if (state_.EncryptionCancelled) {
+        view_.SetSummaryText(S(31));
+        break;
+      }
+      state_.ErrorOccured = false;
+      const std::string source = row.FullPath();
+      if (platform::IsRegularFile(source) && Row(row, source) == Step::kStop) return Stop();
+      ++result_.Position;
+      view_.SetTotalProgress(result_.Position, totalMaximum_);
+      view_.SetSummaryText(S(70) + std::to_string(result_.Done) + S(71) + std::to_string(rows_) +
+                           S(58));
+      view_.Pump();
+    }
+    // A cancel during the last row has no next row to be noticed at; the summary says so all
+    // the same.
+    if (state_.EncryptionCancelled) view_.SetSummaryText(S(31));
+    return EndOfRun(S(73));
+  }
+
+  Step Row(const TFileEntry& row, const std::string& source) {
+    view_.SetStatusText(source, TStatusFit::kEllipsisLess10);
+    view_.Pump();
+    const std::string container = options_.EncryptOriginals
+                                      ? source + std::string(kContainerSuffix)
+                                      : platform::IncludeTrailingSlash(options_.OutputDir) +
+                                            row.Name + std::string(kContainerSuffix);
+    if (platform::FileExists(container) &&
+        !view_.Confirm(S(59) + CR + CR + container + CR + CR + S(60) + CR + S(61))) {
+      return Step::kStop;
+    }
+    try {
+      if (ECLIsEncryptedFile(source)) return Step::kGoOn;
+      bool encoderFailed = false;
+      try {
+        ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_, progress_);
+      } catch (const std::exception&) {
+        view_.Warn(S(62) + CR + CR + source, false);
+        state_.ErrorOccured = true;
+        encoderFailed = true;
+      }
+      if (encoderFailed) ++result_.Failed;
+      if (state_.ErrorOccured || !platform::FileExists(container) ||
+          !ECLIsEncryptedFile(container)) {
+        return Step::kGoOn;
+      }
+      platform::CopyFileTimes(source, container);
+      view_.Pump();
+      std::string output = container;
+      if (options_.SelfExtracting) {
+        const std::string stub = options_.ProgramFolder + std::string(kSingleFileStubName);
+        if (platform::IsRegularFile(stub)) {
+          const std::string program = SelfExtractingProgramPath(container);
+          if (!PayloadFits(SizeOf(container))) {
+            view_.Warn(BatchText(language_, TBatchText::kPayloadTooLarge) + CR + CR + container,
+                       false);
+          } else {
+            if (platform::FileExists(program) &&
+                !view_.Confirm(S(63) + CR + CR + program + CR + CR + S(64) + CR + S(65))) {
+              platform::DeleteFile(container);
+              return Step::kStop;
+            }
+            MakeSelfExtractingProgram(stub, container, program);
+            view_.Pump();
+            platform::CopyFileTimes(source, program);
+            view_.Pump();
+            platform::DeleteFile(container);
+            output = program;
+          }
+        }
+      }
+      if (options_.EncryptOriginals) {
+        // The encrypted form must be on the disk before the only plain copy goes.
+        FlushToDisk(output);
+        ShredInBatch(source, options_.ShredLevel, ShredStatus(), view_, state_);
+      }
+      ++result_.Done;
+    } catch (const std::exception&) {
+      view_.Warn(S(69) + CR + CR + source, false);
+      state_.ErrorOccured = true;
+      ++result_.Failed;
+    }
+    return Step::kGoOn;
+  }
+
+  std::string ShredStatus() const {
+    switch (options_.ShredLevel) {
+      case slHigher:
+        return S(67);
+      case slHighest:
+        return S(68);
+      default:
+        return S(66);
+    }
+  }
+
+  TZipEvents ZipEvents() {
+    TZipEvents events;
+    events.OnStartZip = [this](const std::string& path) {
+      view_.SetStatusText(path, TStatusFit::kEllipsis);
+      view_.Pump();
+    };
+    events.OnFilePercentDone = [this](int percent) {
+      view_.SetFileProgress(percent, 100);
+      view_.Pump();
+    };
+    events.OnTotalPercentDone = [this](int percent) {
+      view_.SetTotalProgress(percent + totalOffset_, totalMaximum_);
+      view_.Pump();
+    };
+    events.OnSkippingFile = [this](const std::string& path) {
+      const bool retry = view_.AskYesNo(S(106) + CR + S(107) + CR + CR + path + CR + CR + S(108));
+      view_.Pump();
+      return retry;
+    };
+    events.OnBadCRC = [this](const std::string& entry) {
+      view_.Warn(S(103) + entry + "\"." + CR + CR + S(104), true);
+      view_.Pump();
+    };
+    events.OnNoSuchFile = [this](const std::string& path) {
+      view_.Warn(S(105) + path + "\"." + CR + CR + S(104), true);
+      view_.Pump();
+    };
+    events.OnShortRead = [this](const std::string& path) {
+      view_.Warn(S(103) + path + "\"." + CR + CR + S(104), true);
+      view_.Pump();
+    };
+    events.Cancelled = [this] { return state_.EncryptionCancelled; };
+    return events;
+  }
+
+  TBatchResult Archive() {
+    const std::string& archive = options_.ArchiveFile;
+    const std::string archiveFolder = FolderOf(archive);
+    if (!archiveFolder.empty() && !platform::IsFolder(archiveFolder)) {
+      platform::ForceDirectories(archiveFolder);
+    }
+    // Without the stub no archive program can be made: say so before any work is done.
+    const std::string stub = options_.ProgramFolder + std::string(kArchiveStubName);
+    if (!platform::IsRegularFile(stub)) {
+      view_.Warn(BatchText(language_, TBatchText::kArchiveStubMissing) + CR + CR + stub, true);
+      return Stop();
+    }
+    const std::string base = options_.TempPath + CutLastFour(NameOf(archive));
+    const std::string zip = base + ".zip";
+    const std::string tempContainer = base + std::string(kContainerSuffix);
+    if (options_.TempPath.empty()) {
+      view_.Warn(S(45) + zip + S(48), true);
+      return Stop();
+    }
+    if (platform::FileExists(zip) && !platform::DeleteFile(zip)) {
+      view_.Warn(S(45) + zip + S(46), true);
+      return Stop();
+    }
+    view_.Pump();
+    TZipBuilder builder;
+    view_.SetStatusText(S(47), TStatusFit::kAsIs);
+    view_.Pump();
+    view_.SetFileProgress(0, 100);
+    totalMaximum_ = 300;
+    view_.SetTotalProgress(0, totalMaximum_);
+
+    view_.EnableCancel(false);
+    for (const TFileEntry& row : options_.Files) {
+      builder.AddPath(row.FullPath());
+      view_.Pump();
+    }
+    view_.EnableCancel(true);
+    view_.Pump();
+
+    const TZipEvents events = ZipEvents();
+    std::string error;
+    const TZipOutcome zipped = builder.Zip(zip, events, &error);
+    result_.Failed += builder.SkippedFiles();
+    if (zipped == TZipOutcome::kCancelled) return Stop();
+    if (zipped != TZipOutcome::kDone) {
+      view_.Warn(S(45) + zip + S(48), true);
+      platform::DeleteFile(zip);
+      return Stop();
+    }
+
+    totalOffset_ = 100;
+    view_.SetTotalProgress(100, totalMaximum_);
+    view_.SetStatusText(S(49), TStatusFit::kAsIs);
+    view_.Pump();
+    int64_t entries = 0;
+    const TZipOutcome checked = CheckZipArchive(zip, events, &entries, &error);
+    if (checked != TZipOutcome::kDone) {
+      if (checked == TZipOutcome::kFailed) view_.Warn(S(45) + zip + S(50), true);
+      platform::DeleteFile(zip);
+      return Stop();
+    }
+
+    totalOffset_ = 200;
+    view_.SetTotalProgress(200, totalMaximum_);
+    view_.Pump();
+    result_.Done = static_cast<int>(entries);
+    view_.SetStatusText(S(51), TStatusFit::kAsIs);
+    view_.Pump();
+    try {
+      ECLCompressAndEncryptHugeFile(zip, tempContainer, password_.str(), level_, progress_);
+    } catch (const std::exception&) {
+      view_.Warn(S(45) + zip + S(52), false);
+      platform::DeleteFile(zip);
+      platform::DeleteFile(tempContainer);
+      return Stop();
+    }
+    platform::DeleteFile(zip);
+    view_.Pump();
+
+    // A cancelled encoding leaves a short container, which must never become the archive.
+    if (state_.EncryptionCancelled) {
+      platform::DeleteFile(tempContainer);
+      return Stop();
+    }
+    if (!platform::IsRegularFile(tempContainer) || !ECLIsEncryptedFile(tempContainer)) {
+      view_.Warn(S(45) + zip + S(52), false);
+      platform::DeleteFile(tempContainer);
+      return Stop();
+    }
+    if (!PayloadFits(SizeOf(tempContainer))) {
+      view_.Warn(BatchText(language_, TBatchText::kPayloadTooLarge) + CR + CR + tempContainer,
+                 false);
+      platform::DeleteFile(tempContainer);
+      return Stop();
+    }
+    if (platform::FileExists(archive) &&
+        !view_.Confirm(S(53) + CR + CR + archive + CR + CR + S(54) + CR + S(55))) {
+      platform::DeleteFile(tempContainer);
+      return Stop();
+    }
+    try {
+      MakeSelfExtractingProgram(stub, tempContainer, archive);
+    } catch (const std::exception& e) {
+      view_.Warn(BatchText(language_, TBatchText::kProgramNotMade) + CR + CR + archive + CR + CR +
+                     e.what(),
+                 false);
+      platform::DeleteFile(tempContainer);
+      return Stop();
+    }
+    view_.Pump();
+    platform::DeleteFile(tempContainer);
+
+    view_.SetTotalProgress(300, totalMaximum_);
+    view_.SetSummaryText(S(56) + std::to_string(result_.Done) + S(57) + std::to_string(rows_) +
+                         S(58));
+    return EndOfRun(S(42));
+  }
+
+  void Finish() {
+    view_.EndOfRun(S(30));
+    result_.Cancelled = result_.Cancelled || state_.EncryptionCancelled;
+    state_.EncryptionCancelled = false;
+    state_.InProgress = false;
+  }
+
+  TBatchResult EndOfRun(const std::string& status) {
+    Finish();
+    view_.SetStatusText(status, TStatusFit::kAsIs);
+    view_.Pump();
+    return result_;
+  }
+
+  TBatchResult Stop() {
+    Finish();
+    view_.SetSummaryText(S(31));
+    result_.Stopped = true;
+    view_.Pump();
+    return result_;
+  }
+
+  const TEncryptionOptions& options_;
+  TBatchView& view_;
+  TBatchState& state_;
+  const Language& language_;
+  int totalOffset_ = 0;
+  int totalMaximum_ = 0;
+  const TECLProgressEvent progress_;
+  int rows_ = 0;
+  uint8_t level_ = 1;
+  SecretBytes password_;
+  TBatchResult result_;
+};
+
+}  // namespace
+
+TBatchResult RunEncryptionBatch(const TEncryptionOptions& options, TBatchView& view,
+                                TBatchState& state, const Language& language) {
+  return EncryptionRun(options, view, state, language).Run();
+}
+
+}  // namespace vm
