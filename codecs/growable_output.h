@@ -11,7 +11,9 @@
 namespace vm::detail {
 
 // Rounds up to the next multiple of 256.
-inline int64_t RoundUp256(int64_t n) { return (n + 255) / 256 * 256; }
+inline int64_t RoundUp256(int64_t n) {
+  return (n + 255) / 256 * 256;
+}
 
 class GrowableOutput {
  public:

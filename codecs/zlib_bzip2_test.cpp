@@ -50,8 +50,8 @@ class CodecTest : public ::testing::TestWithParam<CodecCase> {};
 TEST_P(CodecTest, StreamPrefixAndRoundTrips) {
   const CodecCase& c = GetParam();
   for (const auto& input : {TextSample(200'000), RandomSample(70'000), TextSample(1)}) {
-    const CodecOutput packed = c.compress(input.data(), static_cast<int32_t>(input.size()),
-                                          c.parameter);
+    const CodecOutput packed =
+        c.compress(input.data(), static_cast<int32_t>(input.size()), c.parameter);
     ASSERT_GE(packed.size, static_cast<int32_t>(c.prefix.size()));
     EXPECT_EQ(0, std::memcmp(packed.data.get(), c.prefix.data(), c.prefix.size()));
     // Expected length exact, unknown, and far too small: the output always grows to fit.
@@ -65,8 +65,8 @@ TEST_P(CodecTest, StreamPrefixAndRoundTrips) {
 TEST_P(CodecTest, IncompressibleInputGrowsOutputToExactLength) {
   const CodecCase& c = GetParam();
   const auto input = RandomSample(300'000);
-  const CodecOutput packed = c.compress(input.data(), static_cast<int32_t>(input.size()),
-                                        c.parameter);
+  const CodecOutput packed =
+      c.compress(input.data(), static_cast<int32_t>(input.size()), c.parameter);
   EXPECT_GT(packed.size, 0);
   EXPECT_EQ(Bytes(c.decompress(packed.data.get(), packed.size, 0)), input);
 }
@@ -74,8 +74,8 @@ TEST_P(CodecTest, IncompressibleInputGrowsOutputToExactLength) {
 TEST_P(CodecTest, TruncatedAndGarbageStreamsRaise) {
   const CodecCase& c = GetParam();
   const auto input = TextSample(50'000);
-  const CodecOutput packed = c.compress(input.data(), static_cast<int32_t>(input.size()),
-                                        c.parameter);
+  const CodecOutput packed =
+      c.compress(input.data(), static_cast<int32_t>(input.size()), c.parameter);
   for (int32_t cut : {packed.size - 1, packed.size / 2, 3, 0}) {
     EXPECT_THROW(c.decompress(packed.data.get(), cut, 0), Exception) << c.name << " cut=" << cut;
   }
@@ -85,12 +85,13 @@ TEST_P(CodecTest, TruncatedAndGarbageStreamsRaise) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codecs, CodecTest,
-    ::testing::Values(CodecCase{"zlib1", ZCompressBuffer, ZDecompressBuffer, 1, {0x78, 0x01}},
-                      CodecCase{"zlib5", ZCompressBuffer, ZDecompressBuffer, 5, {0x78, 0x5E}},
-                      CodecCase{"zlib9", ZCompressBuffer, ZDecompressBuffer, 9, {0x78, 0xDA}},
-                      CodecCase{"bzip2", BZCompressBuffer, BZDecompressBuffer, 2, {'B', 'Z', 'h', '2'}},
-                      CodecCase{"bzip6", BZCompressBuffer, BZDecompressBuffer, 6, {'B', 'Z', 'h', '6'}},
-                      CodecCase{"bzip9", BZCompressBuffer, BZDecompressBuffer, 9, {'B', 'Z', 'h', '9'}}),
+    ::testing::Values(
+        CodecCase{"zlib1", ZCompressBuffer, ZDecompressBuffer, 1, {0x78, 0x01}},
+        CodecCase{"zlib5", ZCompressBuffer, ZDecompressBuffer, 5, {0x78, 0x5E}},
+        CodecCase{"zlib9", ZCompressBuffer, ZDecompressBuffer, 9, {0x78, 0xDA}},
+        CodecCase{"bzip2", BZCompressBuffer, BZDecompressBuffer, 2, {'B', 'Z', 'h', '2'}},
+        CodecCase{"bzip6", BZCompressBuffer, BZDecompressBuffer, 6, {'B', 'Z', 'h', '6'}},
+        CodecCase{"bzip9", BZCompressBuffer, BZDecompressBuffer, 9, {'B', 'Z', 'h', '9'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZlibCodec, TruncatedStreamRaisesDecompressionErrorWithMessage) {

@@ -109,7 +109,9 @@ int64_t File::Write(const void* buffer, int64_t size) {
   return done;
 }
 
-bool File::Seek(int64_t position) { return ::lseek(fd_, position, SEEK_SET) == position; }
+bool File::Seek(int64_t position) {
+  return ::lseek(fd_, position, SEEK_SET) == position;
+}
 
 int64_t File::Size() const {
   struct stat st;
@@ -117,9 +119,13 @@ int64_t File::Size() const {
   return st.st_size;
 }
 
-bool File::Truncate(int64_t size) { return ::ftruncate(fd_, size) == 0; }
+bool File::Truncate(int64_t size) {
+  return ::ftruncate(fd_, size) == 0;
+}
 
-bool File::Sync() { return ::fsync(fd_) == 0; }
+bool File::Sync() {
+  return ::fsync(fd_) == 0;
+}
 
 void File::Close() {
   if (fd_ >= 0) {
@@ -128,7 +134,9 @@ void File::Close() {
   }
 }
 
-std::string LastErrorMessage() { return std::strerror(errno); }
+std::string LastErrorMessage() {
+  return std::strerror(errno);
+}
 
 bool FileExists(const std::string& path) {
   struct stat st;
@@ -140,7 +148,9 @@ bool IsSymlink(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
 
 bool RenameReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;

@@ -79,7 +79,8 @@ std::optional<SecretBytes> PasswordBytesForEncryption(std::string_view text) {
 
 std::vector<SecretBytes> PasswordBytesForDecryption(std::string_view text) {
   std::vector<SecretBytes> candidates;
-  if (auto bytes = PasswordBytesInCharset(text, LocaleCharset().c_str(), true)) candidates.push_back(std::move(*bytes));
+  if (auto bytes = PasswordBytesInCharset(text, LocaleCharset().c_str(), true))
+    candidates.push_back(std::move(*bytes));
   if (!IsAscii(text)) {
     if (auto western = PasswordBytesInCharset(text, "WINDOWS-1252", true)) {
       if (candidates.empty() || western->str() != candidates.front().str()) {

@@ -17,11 +17,15 @@ TEST(PasswordBytes, AsciiPasswordIsItsOwnBytesWithOneCandidate) {
 TEST(PasswordBytes, NonAsciiPasswordAlsoTriesWindows1252) {
   // Under the test's UTF-8 (or plain ASCII, treated as UTF-8) locale the first candidate keeps
   // the UTF-8 bytes; the second is the Western Windows form a container from elsewhere may use.
-  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e";  // "Grüße"
+  const std::string text =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e";  // "Grüße"
   const auto candidates = PasswordBytesForDecryption(text);
   ASSERT_EQ(candidates.size(), 2u);
   EXPECT_EQ(candidates[0].str(), text);
-  EXPECT_EQ(candidates[1].str(), "Gr\xFC\xDF" "e");
+  EXPECT_EQ(candidates[1].str(),
+            "Gr\xFC\xDF"
+            "e");
 }
 
 TEST(PasswordBytes, EmptyTextGivesEmptyBytes) {
