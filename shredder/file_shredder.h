@@ -44,8 +44,9 @@ class TFileShredder {
   // name and its partly overwritten content at the grown length) or when the final deletion
   // failed. A symbolic link is never followed.
   //
-  // Raises platform::OsError when the file cannot be opened for writing (a link, a folder, a
-  // special file, no write permission: the entry is left untouched). Once the file is open,
+  // Raises platform::OsError when the name cannot be looked up (for example no access to its
+  // folder) or the file cannot be opened for writing (a link, a folder, a special file, no
+  // write permission); the entry is then left untouched. Once the file is open,
   // every later failure (cluster-size query, buffer allocation, a failed buffer write) still
   // cuts, renames and deletes the file before the error is raised, unless the run was aborted.
   // With `detectClusterSize` the chunk size starts from the file system's cluster size instead

@@ -50,7 +50,7 @@ TOverwriteDataThread::TOverwriteDataThread(TFileShredder& shredder, TSecurityLev
       FMemSize(memSize),
       FFileSize(fileSize),
       writer_(writer),
-      chunkCount_((fileSize + memSize - 1) / memSize),
+      chunkCount_((FFileSize + FMemSize - 1) / FMemSize),
       maxLoop_(PassCount(level)) {
   FMemory = static_cast<uint8_t*>(::operator new(static_cast<std::size_t>(AllocationSize(FMemSize)),
                                                  kBufferAlignment, std::nothrow));
