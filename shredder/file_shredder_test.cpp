@@ -172,11 +172,19 @@ TEST(FileShredder, EmptyFileIsRenamedAndDeletedAndReaches1000) {
     EXPECT_EQ(loop, 7);
     EXPECT_EQ(max, 7);
   });
+  std::set<std::string> names;  // seen at the pump after each rename
+  shredder.SetPump([&] {
+    for (const std::string& name : dir.Names()) names.insert(name);
+  });
   std::vector<TWrite> log;
   RecordWrites(shredder, &log, true);
   EXPECT_TRUE(shredder.DeleteFile(dir / "empty.txt"));
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(seen, std::vector<int>{1000});
+  names.erase("empty.txt");
+  EXPECT_EQ(names,
+            (std::set<std::string>{"xxxxx.xxx", "yyyyy.yyy", "zzzzz.zzz", "88888.888", "99999.999",
+                                   "00000.000", "XXXXX.XXX", "YYYYY.YYY", "ZZZZZ.ZZZ"}));
   EXPECT_TRUE(dir.Names().empty());
 }
 
