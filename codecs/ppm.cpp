@@ -7,6 +7,7 @@
 #include "codecs/ppm_heap.h"
 #include "codecs/ppm_model.h"
 #include "codecs/ppm_range_coder.h"
+#include "codecs/ppm_stream.h"
 
 namespace vm {
 
@@ -171,27 +172,30 @@ int32_t DecodeBody(Model& model, const uint8_t* in, const uint8_t* inEnd, uint8_
 
 }  // namespace
 
-int32_t PPMCompressBlock(const uint8_t* input, int32_t length, uint8_t* output,
-                         int32_t outputCapacity, int maxOrder, int memoryMiB) {
+namespace ppm {
+
+int32_t CompressStream(const uint8_t* input, int32_t length, uint8_t* output,
+                       int32_t outputCapacity, int maxOrder, int memoryMiB, StreamStats* stats) {
   if (length < 0 || (length > 0 && input == nullptr) || output == nullptr) return 0;
   if (outputCapacity < kHeaderSize) return 0;
-  if (maxOrder < ppm::kMinOrder || maxOrder > ppm::kMaxOrder) return 0;
+  if (maxOrder < kMinOrder || maxOrder > kMaxOrder) return 0;
   if (memoryMiB < kMinMiB || memoryMiB > kMaxMiB) return 0;
 
   const uint32_t header = HeaderFor(maxOrder, memoryMiB);
   for (int i = 0; i < kHeaderSize; ++i) output[i] = static_cast<uint8_t>(header >> (8 * i));
 
-  ppm::Heap heap;
+  Heap heap;
   if (!heap.Allocate(static_cast<uint32_t>(memoryMiB) << 20)) return 0;
   Model model(heap, maxOrder);
   model.Reset();
   const int32_t body =
       EncodeBody(model, input, length, output + kHeaderSize, output + outputCapacity);
+  if (stats != nullptr) stats->modelRestarts = model.Restarts();
   return body == 0 ? 0 : kHeaderSize + body;
 }
 
-int32_t PPMDecompressBlock(const uint8_t* input, int32_t length, uint8_t* output,
-                           int32_t outputCapacity) {
+int32_t DecompressStream(const uint8_t* input, int32_t length, uint8_t* output,
+                         int32_t outputCapacity, StreamStats* stats) {
   if (input == nullptr || length < kHeaderSize || outputCapacity < 0) return 0;
   if (output == nullptr && outputCapacity > 0) return 0;
   const uint32_t header = input[0] | (uint32_t{input[1]} << 8) | (uint32_t{input[2]} << 16) |
@@ -199,15 +203,28 @@ int32_t PPMDecompressBlock(const uint8_t* input, int32_t length, uint8_t* output
   if ((header >> 12) != kVariant) return 0;
   const int maxOrder = static_cast<int>(header & 0xF) + 1;
   const int memoryMiB = static_cast<int>((header >> 4) & 0xFF) + 1;
-  if (maxOrder < ppm::kMinOrder) return 0;
+  if (maxOrder < kMinOrder) return 0;
 
-  ppm::Heap heap;
+  Heap heap;
   if (!heap.Allocate(static_cast<uint32_t>(memoryMiB) << 20)) return 0;
   Model model(heap, maxOrder);
   model.Reset();
   const int32_t produced =
       DecodeBody(model, input + kHeaderSize, input + length, output, outputCapacity);
+  if (stats != nullptr) stats->modelRestarts = model.Restarts();
   return produced < 0 ? 0 : produced;
+}
+
+}  // namespace ppm
+
+int32_t PPMCompressBlock(const uint8_t* input, int32_t length, uint8_t* output,
+                         int32_t outputCapacity, int maxOrder, int memoryMiB) {
+  return ppm::CompressStream(input, length, output, outputCapacity, maxOrder, memoryMiB, nullptr);
+}
+
+int32_t PPMDecompressBlock(const uint8_t* input, int32_t length, uint8_t* output,
+                           int32_t outputCapacity) {
+  return ppm::DecompressStream(input, length, output, outputCapacity, nullptr);
 }
 
 }  // namespace vm

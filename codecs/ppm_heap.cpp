@@ -5,13 +5,6 @@
 
 namespace vm::ppm {
 
-namespace {
-
-// Unit 0 of the heap lies one unit above the base, so its reference is kUnitSize, not 0.
-constexpr uint32_t kHeapStart = kUnitSize;
-
-}  // namespace
-
 void Heap::FreeDeleter::operator()(uint8_t* p) const {
   std::free(p);
 }

@@ -19,6 +19,8 @@ inline constexpr int kClassCount = 38;
 inline constexpr uint32_t kMaxUnits = 128;
 // Units at the bottom of the heap held back until the two edges meet.
 inline constexpr uint32_t kReserveUnits = 16384;
+// Reference of unit 0: the base lies one unit below the heap, so no unit's reference is 0.
+inline constexpr uint32_t kHeapStart = kUnitSize;
 
 // One symbol of a context: 6 bytes, two to a unit. The successor is kept as two halves so that
 // the record needs only 2-byte alignment.

@@ -154,6 +154,7 @@ void Model::HalveFrequencies(Context* x) {
 void Model::LearnSymbol() {
   if (!LearnSymbolOrFail()) {
     Reset();
+    ++restarts_;
     // The coding loop sees the stamp at 0, restarts it at 1 and clears the masks.
     maskStamp_ = 0;
   }

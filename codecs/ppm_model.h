@@ -64,6 +64,8 @@ class Model {
   // True when the model met an inconsistency that no stream of any input can cause; the call
   // then fails instead of reading outside the model.
   bool Broken() const { return broken_; }
+  // Restarts because the memory ran out (the initial Reset not counted).
+  int Restarts() const { return restarts_; }
 
   Context* Current() const { return cur_; }
   bool Found() const { return hit_ != nullptr; }
@@ -217,6 +219,7 @@ class Model {
   int maskedCount_ = 0;
   uint8_t maskStamp_ = 0;
   bool broken_ = false;
+  int restarts_ = 0;
   uint8_t symbolMask_[256] = {};
   uint16_t binProb_[128][16] = {};
   SeeCell see_[43][8] = {};
