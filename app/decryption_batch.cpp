@@ -81,7 +81,10 @@ class DecryptionRun {
         !view_.Confirm(S(27) + CR + CR + output + CR + CR + S(28) + CR + S(29))) {
       return Step::kStop;
     }
+    platform::FileTimes times;
     try {
+      // Taken before the container is read, which may move its access time.
+      times = platform::GetFileTimes(source);
       if (!ECLIsEncryptedFile(source)) return Step::kGoOn;
       ECLDecompressAndDecryptHugeFileWithCandidates(source, output, candidates_, progress_);
     } catch (const std::exception&) {
@@ -97,7 +100,7 @@ class DecryptionRun {
       if (state_.ErrorOccured || !platform::FileExists(output) || ECLIsEncryptedFile(output)) {
         return Step::kGoOn;
       }
-      platform::CopyFileTimes(source, output);
+      platform::SetFileTimes(output, times);
       view_.Pump();
       ++result_.Done;
       if (options_.OpenAfter) {

@@ -112,6 +112,8 @@ class EncryptionRun {
       return Step::kStop;
     }
     try {
+      // Taken before the source is read, which may move its access time.
+      const platform::FileTimes times = platform::GetFileTimes(source);
       if (ECLIsEncryptedFile(source)) return Step::kGoOn;
       bool encoderFailed = false;
       try {
@@ -126,7 +128,7 @@ class EncryptionRun {
           !ECLIsEncryptedFile(container)) {
         return Step::kGoOn;
       }
-      platform::CopyFileTimes(source, container);
+      platform::SetFileTimes(container, times);
       view_.Pump();
       std::string output = container;
       if (options_.SelfExtracting) {
@@ -144,7 +146,7 @@ class EncryptionRun {
             }
             MakeSelfExtractingProgram(stub, container, program);
             view_.Pump();
-            platform::CopyFileTimes(source, program);
+            platform::SetFileTimes(program, times);
             view_.Pump();
             platform::DeleteFile(container);
             output = program;

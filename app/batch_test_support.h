@@ -1,0 +1,169 @@
+// Fixtures of the batch tests: a private folder tree with a program folder holding stand-in
+// stubs, a temporary folder, the English texts, and a view that records what a run shows.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/batch_state.h"
+#include "app/batch_view.h"
+#include "app/file_list.h"
+#include "app/language.h"
+#include "base/secure_wipe.h"
+#include "container/container.h"
+#include "platform/file_times.h"
+
+namespace vm::testing_support {
+
+// Everything a batch shows, in order, as "kind:text" lines.
+class RecordingView : public TBatchView {
+ public:
+  void SetStatusText(const std::string& text, TStatusFit) override {
+    status = text;
+    Log("status", text);
+    if (onStatus) onStatus(text);
+  }
+  void SetSummaryText(const std::string& text) override {
+    summary = text;
+    Log("summary", text);
+  }
+  void SetFileProgress(int position, int maximum) override {
+    fileProgress.push_back(position);
+    if (position > 0 && onFileProgress) onFileProgress(position);
+    (void)maximum;
+  }
+  void SetTotalProgress(int position, int maximum) override {
+    totalProgress.push_back(position);
+    totalMaximum = maximum;
+  }
+  void EnableCancel(bool enabled) override {
+    cancelEnabled = enabled;
+    Log("cancel", enabled ? "on" : "off");
+  }
+  bool Confirm(const std::string& text) override {
+    Log("confirm", text);
+    if (answers.empty()) return true;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void Warn(const std::string& text, bool systemModal) override {
+    Log(systemModal ? "warn!" : "warn", text);
+  }
+  bool AskYesNo(const std::string& text) override {
+    Log("ask", text);
+    return false;
+  }
+  void Pump() override {
+    ++pumps;
+    if (onPump) onPump();
+  }
+  void EndOfRun(const std::string& cancelCaption) override { Log("end", cancelCaption); }
+
+  // The recorded lines of one kind, in order.
+  std::vector<std::string> Of(const std::string& kind) const {
+    std::vector<std::string> texts;
+    const std::string prefix = kind + ":";
+    for (const std::string& line : log) {
+      if (line.rfind(prefix, 0) == 0) texts.push_back(line.substr(prefix.size()));
+    }
+    return texts;
+  }
+
+  std::vector<std::string> log;
+  std::string status;
+  std::string summary;
+  std::vector<int> fileProgress;
+  std::vector<int> totalProgress;
+  int totalMaximum = 0;
+  bool cancelEnabled = true;
+  int pumps = 0;
+  // Answers of the confirmations, OK once they run out.
+  std::deque<bool> answers;
+  std::function<void()> onPump;
+  std::function<void(const std::string&)> onStatus;
+  std::function<void(int)> onFileProgress;
+
+ private:
+  void Log(const char* kind, const std::string& text) { log.push_back(kind + (":" + text)); }
+};
+
+class BatchFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vmbatch-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern + "/";
+    std::filesystem::create_directories(root_ + "program");
+    std::filesystem::create_directories(root_ + "temp");
+    programFolder_ = root_ + "program/";
+    tempPath_ = root_ + "temp/";
+    ASSERT_TRUE(language_.Load("en", nullptr, nullptr));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  const std::string& S(int n) const { return language_.Str(n); }
+
+  std::string Path(const std::string& relative) const { return root_ + relative; }
+
+  // Writes a file, creating its folders.
+  std::string Write(const std::string& relative, const std::string& content) {
+    const std::string path = Path(relative);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    return path;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+  }
+  static TFileEntry Entry(const std::string& path) { return FileEntryFromPath(path); }
+
+  // A stand-in stub program: a few bytes ending in four zero bytes.
+  std::string MakeStub(std::string_view name) {
+    return Write("program/" + std::string(name),
+                 "#!stand-in stub " + std::string(name) + std::string(4, '\0'));
+  }
+
+  // Gives the file fixed, distinct access and write times and returns them.
+  static platform::FileTimes Stamp(const std::string& path, int64_t seconds) {
+    const platform::FileTimes times{(seconds + 1000) * 1000000000LL + 250,
+                                    seconds * 1000000000LL + 125};
+    platform::SetFileTimes(path, times);
+    return times;
+  }
+
+  // The plain content of a container, decrypted with `password`.
+  std::string Decrypt(const std::string& container, const std::string& password) {
+    const std::string out = Path("decrypted.out");
+    ECLDecompressAndDecryptHugeFile(container, out, password, nullptr);
+    std::string content = Read(out);
+    std::filesystem::remove(out);
+    return content;
+  }
+
+  std::string root_;
+  std::string programFolder_;
+  std::string tempPath_;
+  Language language_{VM_LANG_SOURCE_DIR};
+  TBatchState state_;
+  RecordingView view_;
+};
+
+}  // namespace vm::testing_support

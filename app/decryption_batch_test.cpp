@@ -1,0 +1,247 @@
+#include "app/decryption_batch.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "app/batch_test_support.h"
+#include "platform/shell_open.h"
+
+extern char** environ;
+
+namespace vm {
+namespace {
+
+using testing_support::BatchFixture;
+
+// Starts `/bin/sh -c script file` for every opened file instead of the desktop's application.
+// With `handOver` it reports no process, as when the file goes to a program that was already
+// running.
+class ScriptLauncher : public platform::ShellLauncher {
+ public:
+  ScriptLauncher(std::string script, bool handOver)
+      : script_(std::move(script)), handOver_(handOver) {
+    platform::SetShellLauncher(this);
+  }
+  ~ScriptLauncher() override {
+    platform::SetShellLauncher(nullptr);
+    for (pid_t pid : children_) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  // True while a started program that nobody waited for still runs.
+  bool AnyRunning() const {
+    for (pid_t pid : children_) {
+      if (waitpid(pid, nullptr, WNOHANG) == 0) return true;
+    }
+    return false;
+  }
+  bool Launch(const std::string& file, bool wantProcess, int* processId, std::string*) override {
+    launches.push_back({file, wantProcess});
+    const char* argv[] = {"/bin/sh", "-c", script_.c_str(), "sh", file.c_str(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+      return false;
+    }
+    if (wantProcess && !handOver_) {
+      *processId = pid;  // the wait reaps it
+    } else {
+      *processId = -1;
+      children_.push_back(pid);
+    }
+    return true;
+  }
+  std::vector<std::pair<std::string, bool>> launches;
+
+ private:
+  std::string script_;
+  bool handOver_;
+  std::vector<pid_t> children_;
+};
+
+class DecryptionBatchTest : public BatchFixture {
+ protected:
+  // Encrypts `content` into `relative` (a ".vma" path) with `password`.
+  std::string MakeContainer(const std::string& relative, const std::string& content,
+                            const std::string& password = "secret") {
+    const std::string plain = Write("plain.tmp", content);
+    const std::string container = Path(relative);
+    std::filesystem::create_directories(std::filesystem::path(container).parent_path());
+    ECLCompressAndEncryptHugeFile(plain, container, password, 2, nullptr);
+    std::filesystem::remove(plain);
+    return container;
+  }
+  TDecryptionOptions Options(std::vector<std::string> paths) {
+    TDecryptionOptions options;
+    for (const std::string& path : paths) options.Files.push_back(Entry(path));
+    options.Password = SecretBytes("secret");
+    options.WaitTiming = {10, 200};
+    return options;
+  }
+  TBatchResult Run(const TDecryptionOptions& options) {
+    const TBatchResult result = RunDecryptionBatch(options, view_, state_, language_);
+    EXPECT_FALSE(state_.InProgress);
+    EXPECT_FALSE(state_.DecryptionCancelled);
+    EXPECT_EQ(view_.Of("end"), std::vector<std::string>{S(30)});
+    return result;
+  }
+  std::string Summary(int done, int rows) const {
+    return S(39) + std::to_string(done) + S(40) + std::to_string(rows) + S(41);
+  }
+};
+
+TEST_F(DecryptionBatchTest, InPlaceReplacesTheContainerWithItsTimes) {
+  const std::string container = MakeContainer("docs/report.pdf.vma", "the report");
+  const platform::FileTimes times = Stamp(container, 1300000000);
+  // A plain file and a missing row are passed over without a message.
+  const std::string plain = Write("docs/notes.txt.vma", "not a container");
+  const TBatchResult result = Run(Options({container, plain, Path("docs/gone.vma")}));
+
+  const std::string output = Path("docs/report.pdf");
+  EXPECT_EQ(platform::GetFileTimes(output).lastWriteNs, times.lastWriteNs);
+  EXPECT_EQ(platform::GetFileTimes(output).lastAccessNs, times.lastAccessNs);
+  EXPECT_EQ(Read(output), "the report");
+  EXPECT_FALSE(Exists(container));
+  EXPECT_EQ(Read(plain), "not a container");
+  EXPECT_FALSE(Exists(Path("docs/notes.txt")));
+  EXPECT_EQ(result.Done, 1);
+  EXPECT_EQ(result.Failed, 0);
+  EXPECT_EQ(view_.summary, Summary(1, 3));
+  EXPECT_EQ(view_.status, S(42));
+  EXPECT_TRUE(view_.Of("warn").empty());
+  EXPECT_TRUE(view_.Of("confirm").empty());
+  EXPECT_EQ(view_.Of("summary").front(), S(22) + "3" + S(23));
+}
+
+TEST_F(DecryptionBatchTest, CopiesGoToANewFolderAndTheContainersStay) {
+  const std::string container = MakeContainer("docs/a.txt.vma", "alpha");
+  const std::string before = Read(container);
+  TDecryptionOptions options = Options({container});
+  options.DecryptOriginals = false;
+  options.OutputDir = Path("out/deeper");
+  const TBatchResult result = Run(options);
+  EXPECT_EQ(Read(Path("out/deeper/a.txt")), "alpha");
+  EXPECT_EQ(Read(container), before);
+  EXPECT_EQ(result.Done, 1);
+}
+
+TEST_F(DecryptionBatchTest, AWrongPasswordAsksWhetherToGoOn) {
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    std::filesystem::remove_all(Path("docs"));
+    const std::string wrong = MakeContainer("docs/w.txt.vma", "other", "not the password");
+    const std::string right = MakeContainer("docs/r.txt.vma", "right");
+    view_ = {};
+    view_.answers = {ok};
+    const TBatchResult result = Run(Options({wrong, right}));
+    EXPECT_EQ(view_.Of("confirm"), std::vector<std::string>{S(32) + "\r\r" + wrong + "\r\r" +
+                                                            S(33) + "\r\r" + S(34) + "\r" + S(35)});
+    EXPECT_TRUE(Exists(wrong));
+    EXPECT_FALSE(Exists(Path("docs/w.txt")));
+    EXPECT_EQ(result.Failed, 1);
+    EXPECT_EQ(result.Stopped, !ok);
+    EXPECT_EQ(Exists(Path("docs/r.txt")), ok);
+    EXPECT_EQ(view_.summary, ok ? Summary(1, 2) : S(31));
+  }
+}
+
+TEST_F(DecryptionBatchTest, AnExistingOutputIsReplacedOnlyOnOk) {
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    const std::string container = MakeContainer("a.txt.vma", "fresh");
+    const std::string output = Write("a.txt", "existing");
+    view_ = {};
+    view_.answers = {ok};
+    const TBatchResult result = Run(Options({container}));
+    EXPECT_EQ(view_.Of("confirm"),
+              std::vector<std::string>{S(27) + "\r\r" + output + "\r\r" + S(28) + "\r" + S(29)});
+    EXPECT_EQ(Read(output), ok ? "fresh" : "existing");
+    EXPECT_EQ(Exists(container), !ok);
+    EXPECT_EQ(result.Stopped, !ok);
+  }
+}
+
+TEST_F(DecryptionBatchTest, AnOutputThatIsItselfAContainerIsNotDone) {
+  const std::string inner = MakeContainer("x.vma", "deep");
+  const std::string outer = Path("x.vma.vma");
+  ECLCompressAndEncryptHugeFile(inner, outer, "secret", 1, nullptr);
+  std::filesystem::remove(inner);
+  const TBatchResult result = Run(Options({outer}));
+  EXPECT_TRUE(Exists(outer));
+  EXPECT_EQ(Decrypt(Path("x.vma"), "secret"), "deep");
+  EXPECT_EQ(result.Done, 0);
+}
+
+TEST_F(DecryptionBatchTest, CancelDuringDecodingKeepsTheContainer) {
+  std::string content(3 << 20, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31 >> 7);
+  const std::string container = MakeContainer("big.bin.vma", content);
+  const std::string second = MakeContainer("second.txt.vma", "second");
+  view_.onFileProgress = [this](int) { CancelDecryption(state_); };
+  const TBatchResult result = Run(Options({container, second}));
+  EXPECT_TRUE(Exists(container));
+  EXPECT_TRUE(Exists(second));
+  EXPECT_FALSE(Exists(Path("second.txt")));
+  EXPECT_TRUE(result.Cancelled);
+  EXPECT_EQ(view_.summary, S(26));
+  EXPECT_EQ(view_.status, S(42));
+}
+
+TEST_F(DecryptionBatchTest, ACopyIsShreddedOnlyOnceItsProgramHasLetGo) {
+  // The program ends (or, when handed over, closes the file) about 300 ms after it started and
+  // leaves a mark; the shredding must come after the mark.
+  const struct {
+    const char* name;
+    bool handOver;
+    const char* script;
+  } cases[] = {
+      {"started program", false, "sleep 0.3; touch \"$1.ended\""},
+      {"handed to a running program", true, "exec 3<\"$1\"; sleep 0.3; touch \"$1.ended\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string container = MakeContainer("secret.txt.vma", "open me");
+    ScriptLauncher launcher(c.script, c.handOver);
+    TDecryptionOptions options = Options({container});
+    options.DecryptOriginals = false;
+    options.OutputDir = Path("view");
+    options.OpenAfter = true;
+    options.DeleteAfterAccess = true;
+    const std::string copy = Path("view/secret.txt");
+    bool endedBeforeShredding = false;
+    view_ = {};
+    view_.onStatus = [&](const std::string& text) {
+      if (text == S(36)) endedBeforeShredding = Exists(copy + ".ended");
+    };
+    const TBatchResult result = Run(options);
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0], std::make_pair(copy, true));
+    EXPECT_TRUE(endedBeforeShredding);
+    EXPECT_FALSE(Exists(copy));
+    EXPECT_TRUE(Exists(container));
+    EXPECT_EQ(result.Done, 1);
+    EXPECT_EQ(view_.Of("cancel"), (std::vector<std::string>{"off", "on"}));
+    std::filesystem::remove_all(Path("view"));
+  }
+}
+
+TEST_F(DecryptionBatchTest, OpeningWithoutShreddingDoesNotWait) {
+  // Shredding after use counts in copy mode only: in place the file is opened and kept.
+  const std::string container = MakeContainer("keep.txt.vma", "keep me");
+  ScriptLauncher launcher("exec sleep 60", false);
+  TDecryptionOptions options = Options({container});
+  options.OpenAfter = true;
+  options.DeleteAfterAccess = true;
+  Run(options);
+  EXPECT_TRUE(launcher.AnyRunning());
+  ASSERT_EQ(launcher.launches.size(), 1u);
+  EXPECT_EQ(launcher.launches[0], std::make_pair(Path("keep.txt"), false));
+  EXPECT_EQ(Read(Path("keep.txt")), "keep me");
+  EXPECT_FALSE(Exists(container));
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,284 @@
+#include "app/encryption_batch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/batch_test_support.h"
+#include "app/compression_levels.h"
+#include "container/format.h"
+#include "payload/payload.h"
+#include "platform/file.h"
+
+namespace vm {
+namespace {
+
+using testing_support::BatchFixture;
+
+class EncryptionBatchTest : public BatchFixture {
+ protected:
+  TEncryptionOptions Options(std::vector<std::string> paths) {
+    TEncryptionOptions options;
+    for (const std::string& path : paths) options.Files.push_back(Entry(path));
+    options.Password = SecretBytes("secret");
+    options.ProgramFolder = programFolder_;
+    options.TempPath = tempPath_;
+    return options;
+  }
+  TBatchResult Run(const TEncryptionOptions& options) {
+    const TBatchResult result = RunEncryptionBatch(options, view_, state_, language_);
+    EXPECT_FALSE(state_.InProgress);
+    EXPECT_FALSE(state_.EncryptionCancelled);
+    EXPECT_EQ(view_.Of("end"), std::vector<std::string>{S(30)});
+    return result;
+  }
+  std::string Summary(int done, int rows) const {
+    return S(70) + std::to_string(done) + S(71) + std::to_string(rows) + S(58);
+  }
+  std::string PayloadOf(const std::string& program) {
+    const std::string out = Path("payload.out");
+    platform::File dest = platform::File::CreateReplace(out);
+    EXPECT_TRUE(ExtractPayload(program, dest));
+    dest.Close();
+    return out;
+  }
+};
+
+TEST_F(EncryptionBatchTest, OriginalsAreEncryptedTimedAndShredded) {
+  const std::string a = Write("docs/a.txt", "alpha alpha alpha");
+  const std::string b = Write("docs/b.bin", std::string(100000, 'b'));
+  // A container among the sources is passed over, and so is a row whose file is gone.
+  const std::string old = Path("docs/old.vma");
+  ECLCompressAndEncryptHugeFile(a, old, "other", 1, nullptr);
+  const std::string oldContent = Read(old);
+  const platform::FileTimes aTimes = Stamp(a, 1500000000);
+  chmod(b.c_str(), 0400);  // read-only originals are shredded too
+
+  const TBatchResult result = Run(Options({a, old, Path("docs/missing.txt"), b}));
+
+  // The times first: reading the container moves its access time.
+  const platform::FileTimes times = platform::GetFileTimes(a + ".vma");
+  EXPECT_EQ(times.lastWriteNs, aTimes.lastWriteNs);
+  EXPECT_EQ(times.lastAccessNs, aTimes.lastAccessNs);
+  EXPECT_FALSE(Exists(a));
+  EXPECT_FALSE(Exists(b));
+  EXPECT_EQ(Decrypt(a + ".vma", "secret"), "alpha alpha alpha");
+  EXPECT_EQ(Decrypt(b + ".vma", "secret"), std::string(100000, 'b'));
+  EXPECT_EQ(Read(old), oldContent);
+  EXPECT_FALSE(Exists(old + ".vma"));
+
+  EXPECT_EQ(result.Done, 2);
+  EXPECT_EQ(result.Position, 4);
+  EXPECT_EQ(result.Failed, 0);
+  EXPECT_FALSE(result.Stopped);
+  EXPECT_EQ(view_.summary, Summary(2, 4));
+  EXPECT_EQ(view_.status, S(73));
+  EXPECT_EQ(view_.Of("summary").front(), S(43) + "4" + S(44));
+  EXPECT_EQ(view_.Of("status"), (std::vector<std::string>{a, S(66), old, b, S(66), S(73)}));
+  EXPECT_EQ(view_.Of("cancel"), (std::vector<std::string>{"off", "on", "off", "on"}));
+  EXPECT_TRUE(view_.Of("warn").empty());
+  EXPECT_EQ(view_.totalProgress.back(), 4);
+}
+
+TEST_F(EncryptionBatchTest, ShredStatusFollowsTheLevel) {
+  const struct {
+    TSecurityLevel level;
+    int message;
+  } cases[] = {{slNormal, 66}, {slHigher, 67}, {slHighest, 68}};
+  for (const auto& c : cases) {
+    view_ = {};
+    const std::string a = Write("a.txt", "x");
+    TEncryptionOptions options = Options({a});
+    options.ShredLevel = c.level;
+    RunEncryptionBatch(options, view_, state_, language_);
+    EXPECT_FALSE(Exists(a));
+    EXPECT_EQ(view_.Of("status")[1], S(c.message));
+    std::filesystem::remove(a + ".vma");
+  }
+}
+
+TEST_F(EncryptionBatchTest, CopiesGoToANewOutputFolderAndCollisionsAsk) {
+  // Two rows with the same name in different folders map to one container name.
+  const std::string first = Write("one/same.txt", "first");
+  const std::string second = Write("two/same.txt", "second");
+  const std::string output = Path("out/nested");  // missing, and without a trailing "/"
+  const std::string container = output + "/same.txt.vma";
+  const struct {
+    bool ok;
+    const char* content;
+    bool stopped;
+  } cases[] = {{true, "second", false}, {false, "first", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ok);
+    std::filesystem::remove_all(Path("out"));
+    view_ = {};
+    view_.answers = {c.ok};
+    TEncryptionOptions options = Options({first, second});
+    options.EncryptOriginals = false;
+    options.CreateCopies = true;
+    options.OutputDir = output;
+    const TBatchResult result = Run(options);
+
+    EXPECT_EQ(Read(first), "first");
+    EXPECT_EQ(Read(second), "second");
+    EXPECT_EQ(Decrypt(container, "secret"), c.content);
+    EXPECT_EQ(view_.Of("confirm"),
+              std::vector<std::string>{S(59) + "\r\r" + container + "\r\r" + S(60) + "\r" + S(61)});
+    EXPECT_EQ(result.Stopped, c.stopped);
+    EXPECT_EQ(view_.summary, c.stopped ? S(31) : Summary(2, 2));
+    // A stop leaves the status as it was: the path of the row that asked.
+    EXPECT_EQ(view_.status, c.stopped ? second : S(73));
+  }
+}
+
+TEST_F(EncryptionBatchTest, DecliningToOverwriteAContainerStopsAndKeepsBoth) {
+  const std::string a = Write("a.txt", "plain");
+  const std::string existing = Write("a.txt.vma", "an older container");
+  const std::string b = Write("b.txt", "later row");
+  view_.answers = {false};
+  const TBatchResult result = Run(Options({a, b}));
+  EXPECT_TRUE(result.Stopped);
+  EXPECT_EQ(Read(a), "plain");
+  EXPECT_EQ(Read(existing), "an older container");
+  EXPECT_EQ(Read(b), "later row");
+  EXPECT_FALSE(Exists(b + ".vma"));
+  EXPECT_EQ(view_.summary, S(31));
+}
+
+TEST_F(EncryptionBatchTest, CancelDuringEncodingLeavesTheSourceAndAShortContainer) {
+  // Several chunks, so that the encoder reports progress before its end.
+  std::string content(3 << 20, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7919 >> 5);
+  const std::string a = Write("a.bin", content);
+  const std::string b = Write("b.txt", "never reached");
+  view_.onFileProgress = [this](int) { CancelEncryption(state_); };
+  const TBatchResult result = Run(Options({a, b}));
+
+  EXPECT_EQ(Read(a), content);
+  EXPECT_TRUE(Exists(a + ".vma"));
+  EXPECT_LT(std::filesystem::file_size(a + ".vma"), content.size() / 2);
+  EXPECT_FALSE(Exists(b + ".vma"));
+  EXPECT_EQ(view_.summary, S(31));
+  EXPECT_EQ(view_.status, S(73));
+  EXPECT_EQ(result.Done, 0);
+  EXPECT_TRUE(result.Cancelled);
+  for (const std::string& status : view_.Of("status")) EXPECT_NE(status, S(66));
+}
+
+TEST_F(EncryptionBatchTest, CancelDuringTheLastRowStillReadsCancelled) {
+  std::string content(3 << 20, 'z');
+  for (size_t i = 0; i < content.size(); i += 3) content[i] = static_cast<char>(i >> 9);
+  const std::string a = Write("a.bin", content);
+  view_.onFileProgress = [this](int) { CancelEncryption(state_); };
+  const TBatchResult result = Run(Options({a}));
+  EXPECT_EQ(Read(a), content);
+  EXPECT_EQ(view_.summary, S(31));
+  EXPECT_TRUE(result.Cancelled);
+}
+
+TEST_F(EncryptionBatchTest, LevelTable) {
+  const int expected[4][5] = {
+      // priority -1, 0, 1, 2, 3
+      {1, 1, 2, 5, 1},
+      {1, 7, 8, 9, 1},
+      {1, 6, 3, 4, 1},
+      {0, 0, 0, 0, 0},
+  };
+  for (int compression = 0; compression < 4; ++compression) {
+    for (int priority = -1; priority <= 3; ++priority) {
+      EXPECT_EQ(CompressionLevelFor(compression, priority), expected[compression][priority + 1])
+          << compression << "/" << priority;
+    }
+  }
+}
+
+TEST_F(EncryptionBatchTest, PpmPrioritiesGiveLevelsSixThreeAndFour) {
+  const std::string text = "a text that the PPM coder compresses well, repeated. ";
+  for (const auto& [priority, level] : {std::pair{0, 6}, std::pair{1, 3}, std::pair{2, 4}}) {
+    SCOPED_TRACE(priority);
+    std::string content;
+    while (content.size() < 20000) content += text;
+    const std::string a = Write("p.txt", content);
+    TEncryptionOptions options = Options({a});
+    options.EncryptOriginals = false;
+    options.CreateCopies = true;
+    options.OutputDir = Path("out/");
+    options.Compression = 2;
+    options.Priority = priority;
+    view_ = {};
+    view_.answers = {true};
+    Run(options);
+    const std::string header = Read(Path("out/p.txt.vma")).substr(0, format::kFileHeaderSize);
+    ASSERT_EQ(header.size(), static_cast<size_t>(format::kFileHeaderSize));
+    EXPECT_EQ(static_cast<uint8_t>(header[format::kFileLevelOffset]), level);
+    EXPECT_EQ(Decrypt(Path("out/p.txt.vma"), "secret"), content);
+  }
+}
+
+TEST_F(EncryptionBatchTest, SelfExtractingProgramsCarryTheContainerAndTheTimes) {
+  const std::string stub = MakeStub("vaultmereSFX.run");
+  const std::string a = Write("docs/report.pdf", "the report");
+  const platform::FileTimes times = Stamp(a, 1400000000);
+  TEncryptionOptions options = Options({a});
+  options.SelfExtracting = true;
+  const TBatchResult result = Run(options);
+
+  const std::string program = Path("docs/report.pdf.run");
+  EXPECT_EQ(platform::GetFileTimes(program).lastWriteNs, times.lastWriteNs);
+  EXPECT_EQ(platform::GetFileTimes(program).lastAccessNs, times.lastAccessNs);
+  EXPECT_EQ(result.Done, 1);
+  EXPECT_FALSE(Exists(a));
+  EXPECT_FALSE(Exists(a + ".vma"));
+  const std::string bytes = Read(program);
+  EXPECT_EQ(bytes.substr(0, Read(stub).size()), Read(stub));
+  EXPECT_EQ(Decrypt(PayloadOf(program), "secret"), "the report");
+  EXPECT_NE(std::filesystem::status(program).permissions() & std::filesystem::perms::owner_exec,
+            std::filesystem::perms::none);
+}
+
+TEST_F(EncryptionBatchTest, DecliningToReplaceAProgramDeletesTheContainerAndStops) {
+  MakeStub("vaultmereSFX.run");
+  const std::string a = Write("a.txt", "plain");
+  const std::string program = Write("a.txt.run", "someone else's program");
+  TEncryptionOptions options = Options({a});
+  options.SelfExtracting = true;
+  view_.answers = {false};
+  const TBatchResult result = Run(options);
+  EXPECT_TRUE(result.Stopped);
+  EXPECT_EQ(Read(a), "plain");
+  EXPECT_EQ(Read(program), "someone else's program");
+  EXPECT_FALSE(Exists(a + ".vma"));
+  ASSERT_EQ(view_.Of("confirm").size(), 1u);
+  EXPECT_EQ(view_.Of("confirm")[0], S(63) + "\r\r" + program + "\r\r" + S(64) + "\r" + S(65));
+}
+
+TEST_F(EncryptionBatchTest, WithoutTheStubTheContainerStaysSilently) {
+  const std::string a = Write("a.txt", "plain");
+  TEncryptionOptions options = Options({a});
+  options.SelfExtracting = true;
+  options.EncryptOriginals = false;
+  options.CreateCopies = true;
+  options.OutputDir = Path("out");
+  const TBatchResult result = Run(options);
+  EXPECT_EQ(result.Done, 1);
+  EXPECT_EQ(Decrypt(Path("out/a.txt.vma"), "secret"), "plain");
+  EXPECT_FALSE(Exists(Path("out/a.txt.run")));
+  EXPECT_TRUE(view_.Of("warn").empty());
+}
+
+TEST_F(EncryptionBatchTest, AFailingEncoderWarnsAndKeepsTheSource) {
+  const std::string a = Write("a.txt", "plain");
+  const std::string b = Write("b.txt", "fine");
+  // The container cannot be created: a folder stands at its name.
+  std::filesystem::create_directories(a + ".vma");
+  view_.answers = {true};
+  const TBatchResult result = Run(Options({a, b}));
+  EXPECT_EQ(Read(a), "plain");
+  EXPECT_FALSE(Exists(b));
+  EXPECT_EQ(view_.Of("warn"), std::vector<std::string>{S(62) + "\r\r" + a});
+  EXPECT_EQ(result.Failed, 1);
+  EXPECT_EQ(result.Done, 1);
+  EXPECT_EQ(view_.summary, Summary(1, 2));
+}
+
+}  // namespace
+}  // namespace vm
