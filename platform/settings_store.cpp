@@ -42,7 +42,7 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
-// Replaces the file with `text`: a private temporary file beside it, flushed, renamed over it.
+// Replaces the file with `text`: a temporary file beside it, flushed, renamed over it.
 bool ReplaceFile(const std::string& path, const std::string& text) {
   if (!ForceDirectories(FolderOf(path), true)) return false;
   std::string tempPath;

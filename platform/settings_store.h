@@ -1,6 +1,6 @@
 // The per-user settings store: named values (integers, booleans, strings) grouped under keys,
 // in one INI file ($XDG_CONFIG_HOME/Quillon/Vaultmere.ini) in which each key is a group. Every
-// change rewrites the file atomically (a private temporary file renamed into place), so a reader
+// change rewrites the file atomically (a temporary file renamed into place), so a reader
 // never sees half a file, and every read looks at the file as it is now, so values that another
 // process wrote are seen. A missing, unreadable or damaged file reads as empty.
 #pragma once

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The language of vaultmere-cli's own messages: --lang, the stored Language setting, the system
+# language, the German fall-back, and missing language files.
+set -u
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TMPDIR="$work"
+unset LC_ALL LC_MESSAGES
+mkdir -p "$HOME"
+german='vaultmere-cli: unbekannter Befehl "nope"'
+english='vaultmere-cli: unknown command "nope"'
+first_line() { "$@" 2>&1 >/dev/null | head -n 1; }
+
+check "--lang en" "$english" "$(first_line env LANG=C "$cli" --lang en nope)"
+check "--lang=DE" "$german" "$(first_line env LANG=C "$cli" --lang=DE nope)"
+check "--lang fr falls back to German" "$german" "$(first_line env LANG=C "$cli" --lang fr nope)"
+check "German system" "$german" "$(first_line env LANG=de_AT.UTF-8 "$cli" nope)"
+check "English system" "$english" "$(first_line env LANG=C "$cli" nope)"
+"$cli" --lang en nope 2>/dev/null
+check "unknown command exit" 2 $?
+
+env LANG=C "$cli" --lang 2>"$work/err"
+check "--lang without a code exit" 2 $?
+check "--lang without a code" "vaultmere-cli: --lang needs a language code" "$(cat "$work/err")"
+
+# The stored choice of the main program counts, but the tool never changes it.
+mkdir -p "$XDG_CONFIG_HOME/Quillon"
+printf '[Software\\Quillon\\Vaultmere]\nLanguage=en\n' >"$XDG_CONFIG_HOME/Quillon/Vaultmere.ini"
+check "stored Language" "$english" "$(first_line env LANG=de_DE.UTF-8 "$cli" nope)"
+env LANG=C "$cli" --lang de nope 2>/dev/null
+check "settings untouched" "$(printf '[Software\\Quillon\\Vaultmere]\nLanguage=en')" \
+  "$(cat "$XDG_CONFIG_HOME/Quillon/Vaultmere.ini")"
+
+env LANG=C "$cli" --lang de --help >"$work/out"
+check "help exit" 0 $?
+check "German usage" "Aufruf: vaultmere-cli [--lang CODE] BEFEHL [OPTIONEN] ARGUMENTE..." \
+  "$(head -n 1 "$work/out")"
+
+# A copy of the program without its language files says so and stops.
+mkdir "$work/bare"
+cp "$cli" "$work/bare/vaultmere-cli"
+"$work/bare/vaultmere-cli" --help >/dev/null 2>"$work/err"
+check "missing language files exit" 1 $?
+check "missing language files" "$(printf 'vaultmere-cli: Sprachdateien nicht gefunden, bitte nehmen Sie\neine Neuinstallation der Software vor!')" \
+  "$(cat "$work/err")"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all language checks passed"
