@@ -56,8 +56,8 @@ DiskInfo InfoOf(const std::string& path) {
 class ItemList {
  public:
   void AddFolderChain(const std::string& name) {
-    // Every "/" that ends a component of the name closes a folder on the way.
-    for (std::size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();
+    // Every "/" closes a folder on the way (the last one the folder itself, for a folder).
+    for (std::size_t slash = name.find('/'); slash != std::string::npos;
          slash = name.find('/', slash + 1)) {
       Add(ZipItem{"/" + name.substr(0, slash + 1), name.substr(0, slash + 1), true});
     }
