@@ -18,6 +18,8 @@ using ppm::Model;
 using ppm::SeeCell;
 using ppm::State;
 
+// Stream header, 32-bit little-endian: bits 0 to 3 the maximum order − 1, bits 4 to 11 the
+// model memory in MiB − 1, bits 12 to 31 the model variant.
 constexpr int32_t kHeaderSize = 4;
 constexpr uint32_t kVariant = 6;
 constexpr int kMinMiB = 1;

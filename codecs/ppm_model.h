@@ -1,6 +1,7 @@
 // The adaptive context model of the PPM coder. The coding loops (ppm.cpp) choose each
 // interval by the symbol (encoder) or by the count (decoder) and then call the same update
-// below, so both sides keep identical models. One Model lives for one call and owns its heap.
+// below, so both sides keep identical models. A Model and its heap live for one call; nothing
+// is shared between calls.
 #pragma once
 
 #include <array>
@@ -15,7 +16,7 @@ inline constexpr int kMinOrder = 2;
 inline constexpr int kMaxOrder = 16;
 inline constexpr uint32_t kMaxFreq = 124;
 inline constexpr uint32_t kBinaryTotal = 1u << 14;
-// The state of the end symbol is never found: its value is no byte.
+// The end of the data is coded as a symbol that no state holds, so it escapes past the root.
 inline constexpr int kEndSymbol = -1;
 
 namespace detail {
@@ -47,6 +48,8 @@ static_assert(kSeeRow[255] == 42);
 // Initial escape estimate for new states, by the last binary probability's top bits.
 inline constexpr uint8_t kEscapeOfProb[16] = {25, 14, 9, 7, 5, 5, 4, 4, 4, 3, 3, 3, 2, 2, 2, 2};
 
+// An adaptive escape estimate: `sum` >> `shift` is the estimate; `count` steps down to the
+// next doubling of the precision.
 struct SeeCell {
   uint16_t sum;
   uint8_t shift;
@@ -74,6 +77,8 @@ class Model {
   Context* Ctx(uint32_t ref) const { return heap_.At<Context>(ref); }
 
   // --- binary context (one inline state) ---
+  // The probability b (of 2^14) that the inline state's symbol follows: the interval is
+  // [0, b) for it and [b, 2^14) for the escape. After coding, call BinaryHit or BinaryEscape.
   uint16_t* BinaryCell() {
     const State* s = cur_->OnlyState();
     const Context* suffix = Ctx(cur_->suffix);
@@ -96,6 +101,8 @@ class Model {
   }
 
   // --- first prediction in a context of two or more states, nothing masked ---
+  // The total is the context's freqSum; the states take their frequencies in order and the
+  // escape the rest. After coding, call one of the three updates.
   void FirstHitFront() {
     State* s = StatesOf(cur_);
     lastHit_ = 2u * s->freq > cur_->freqSum ? 1 : 0;
@@ -137,7 +144,8 @@ class Model {
   }
 
   // --- prediction among the unmasked states after an escape ---
-  // Picks the escape estimate of the current context; `escape` receives it.
+  // The unmasked states take their frequencies in order and the escape `escape`, of their sum
+  // plus `escape`; after coding, call MaskedHit or MaskedEscape with the returned cell.
   SeeCell* EscapeEstimate(uint32_t& escape);
   // Collects the unmasked states of the current context in order into `out` (room for 256)
   // and returns their number; `sum` receives their frequency total.
