@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/file.h"
@@ -68,11 +69,18 @@ IniFile::LoadResult IniFile::Load(const std::string& path, std::size_t maxBytes)
   if (static_cast<uint64_t>(st.st_size) > maxBytes) return LoadResult::kDamaged;
   File file = File::OpenRead(path);
   if (!file) return LoadResult::kUnreadable;
-  std::string text(maxBytes + 1, '\0');
-  const int64_t n = file.Read(text.data(), static_cast<int64_t>(text.size()));
-  if (n < 0) return LoadResult::kUnreadable;
-  if (static_cast<std::size_t>(n) > maxBytes) return LoadResult::kDamaged;
-  text.resize(static_cast<std::size_t>(n));
+  // Read to the end, which may lie beyond the size seen above if the file is growing.
+  std::string text;
+  std::size_t used = 0;
+  for (;;) {
+    text.resize(std::min(maxBytes + 1, used + static_cast<std::size_t>(st.st_size) + 4096));
+    const int64_t n = file.Read(text.data() + used, static_cast<int64_t>(text.size() - used));
+    if (n < 0) return LoadResult::kUnreadable;
+    used += static_cast<std::size_t>(n);
+    if (used > maxBytes) return LoadResult::kDamaged;
+    if (used < text.size()) break;
+  }
+  text.resize(used);
   return Parse(text) ? LoadResult::kLoaded : LoadResult::kDamaged;
 }
 
