@@ -34,7 +34,6 @@ uint32_t HeaderFor(int maxOrder, int memoryMiB) {
 int32_t EncodeBody(Model& model, const uint8_t* input, int32_t length, uint8_t* out,
                    uint8_t* outEnd) {
   ppm::RangeEncoder coder(out, outEnd);
-  State* unmasked[256];
   int32_t pos = 0;
   for (;;) {
     const int symbol = pos < length ? input[pos++] : ppm::kEndSymbol;
@@ -78,17 +77,15 @@ int32_t EncodeBody(Model& model, const uint8_t* input, int32_t length, uint8_t* 
       }
       uint32_t escape;
       SeeCell* cell = model.EscapeEstimate(escape);
+      uint32_t lo;
       uint32_t sum;
-      const int m = model.CollectUnmasked(unmasked, sum);
-      uint32_t lo = 0;
-      int i = 0;
-      for (; i < m && unmasked[i]->symbol != symbol; ++i) lo += unmasked[i]->freq;
-      if (i < m) {
-        coder.Encode(lo, unmasked[i]->freq, sum + escape);
-        model.MaskedHit(cell, unmasked[i]);
+      State* found = model.FindUnmasked(symbol, lo, sum);
+      if (found != nullptr) {
+        coder.Encode(lo, found->freq, sum + escape);
+        model.MaskedHit(cell, found);
       } else {
         coder.Encode(sum, escape, sum + escape);
-        model.MaskedEscape(cell, sum + escape, unmasked, m);
+        model.MaskedEscape(cell, sum + escape);
       }
     }
 
@@ -102,7 +99,6 @@ int32_t EncodeBody(Model& model, const uint8_t* input, int32_t length, uint8_t* 
 int32_t DecodeBody(Model& model, const uint8_t* in, const uint8_t* inEnd, uint8_t* output,
                    int32_t capacity) {
   ppm::RangeDecoder coder(in, inEnd);
-  State* unmasked[256];
   int32_t produced = 0;
   for (;;) {
     Context* cur = model.Current();
@@ -146,21 +142,16 @@ int32_t DecodeBody(Model& model, const uint8_t* in, const uint8_t* inEnd, uint8_
       if (!model.EscapeToSuffix()) return model.Broken() ? -1 : produced;
       uint32_t escape;
       SeeCell* cell = model.EscapeEstimate(escape);
-      uint32_t sum;
-      const int m = model.CollectUnmasked(unmasked, sum);
+      const uint32_t sum = model.UnmaskedSum();
       const uint32_t count = coder.Count(sum + escape);
       if (count < sum) {
-        uint32_t hi = 0;
-        int i = 0;
-        for (;; ++i) {
-          hi += unmasked[i]->freq;
-          if (hi > count) break;
-        }
-        coder.Decode(hi - unmasked[i]->freq, unmasked[i]->freq);
-        model.MaskedHit(cell, unmasked[i]);
+        uint32_t lo;
+        State* found = model.UnmaskedAt(count, lo);
+        coder.Decode(lo, found->freq);
+        model.MaskedHit(cell, found);
       } else {
         coder.Decode(sum, escape);
-        model.MaskedEscape(cell, sum + escape, unmasked, m);
+        model.MaskedEscape(cell, sum + escape);
       }
     }
 

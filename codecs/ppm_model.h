@@ -147,23 +147,55 @@ class Model {
   // The unmasked states take their frequencies in order and the escape `escape`, of their sum
   // plus `escape`; after coding, call MaskedHit or MaskedEscape with the returned cell.
   SeeCell* EscapeEstimate(uint32_t& escape);
-  // Collects the unmasked states of the current context in order into `out` (room for 256)
-  // and returns their number; `sum` receives their frequency total.
-  int CollectUnmasked(State** out, uint32_t& sum) {
+  // Encoder: the unmasked state of `symbol` (null when there is none, i.e. an escape), with
+  // `lo` the unmasked total before it and `sum` the unmasked total of the context.
+  State* FindUnmasked(int symbol, uint32_t& lo, uint32_t& sum) {
     State* s = StatesOf(cur_);
     const int n = cur_->symbolCount;
-    const int wanted = n - maskedCount_;
-    int m = 0;
+    State* match = nullptr;
     uint32_t total = 0;
-    for (int i = 0; i < n && m < wanted; ++i) {
-      if (symbolMask_[s[i].symbol] != maskStamp_) {
-        out[m++] = s + i;
-        total += s[i].freq;
+    uint32_t before = 0;
+    int unmasked = 0;
+    for (int i = 0; i < n; ++i) {
+      const bool open = symbolMask_[s[i].symbol] != maskStamp_;
+      if (open && s[i].symbol == symbol) {
+        match = s + i;
+        before = total;
       }
+      total += open ? s[i].freq : 0;
+      unmasked += open;
     }
-    if (m != wanted) broken_ = true;
+    if (unmasked != n - maskedCount_) broken_ = true;
+    lo = before;
     sum = total;
-    return m;
+    return match;
+  }
+  // Decoder: the unmasked frequency total of the context.
+  uint32_t UnmaskedSum() {
+    const State* s = StatesOf(cur_);
+    const int n = cur_->symbolCount;
+    uint32_t total = 0;
+    int unmasked = 0;
+    for (int i = 0; i < n; ++i) {
+      const bool open = symbolMask_[s[i].symbol] != maskStamp_;
+      total += open ? s[i].freq : 0;
+      unmasked += open;
+    }
+    if (unmasked != n - maskedCount_) broken_ = true;
+    return total;
+  }
+  // Decoder: the first unmasked state at which the running unmasked total exceeds `count`
+  // (which must lie below UnmaskedSum()); `lo` receives the total before it.
+  State* UnmaskedAt(uint32_t count, uint32_t& lo) {
+    State* s = StatesOf(cur_);
+    uint32_t total = 0;
+    for (;; ++s) {
+      const uint32_t f = symbolMask_[s->symbol] != maskStamp_ ? s->freq : 0;
+      if (total + f > count) break;
+      total += f;
+    }
+    lo = total;
+    return s;
   }
   void MaskedHit(SeeCell* cell, State* s) {
     if (cell->shift < 7 && --cell->count == 0) {
@@ -177,10 +209,13 @@ class Model {
     if (s->freq > kMaxFreq) HalveFrequencies(cur_);
     ++maskStamp_;
   }
-  void MaskedEscape(SeeCell* cell, uint32_t total, State* const* unmasked, int m) {
+  // `total` is the unmasked sum plus the escape estimate. Every state is masked afterwards.
+  void MaskedEscape(SeeCell* cell, uint32_t total) {
     cell->sum = static_cast<uint16_t>(cell->sum + total);
-    for (int i = 0; i < m; ++i) symbolMask_[unmasked[i]->symbol] = maskStamp_;
-    maskedCount_ = cur_->symbolCount;
+    const State* s = StatesOf(cur_);
+    const int n = cur_->symbolCount;
+    for (int i = 0; i < n; ++i) symbolMask_[s[i].symbol] = maskStamp_;
+    maskedCount_ = n;
     hit_ = nullptr;
   }
 
