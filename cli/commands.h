@@ -13,5 +13,7 @@ int RunEncode(const Args& args);
 int RunDecode(const Args& args);
 int RunProbe(const Args& args);
 int RunShred(const Args& args);
+int RunEncrypt(const Args& args);
+int RunDecrypt(const Args& args);
 
 }  // namespace vm::cli

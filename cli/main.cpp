@@ -20,6 +20,13 @@ const Command kCommands[] = {
     {"decode", vm::cli::RunDecode, "decode PASSWORD-OPTION SOURCE DEST"},
     {"probe", vm::cli::RunProbe, "probe FILE"},
     {"shred", vm::cli::RunShred, "shred [--level lowest|lower|normal|higher|highest] FILE..."},
+    {"encrypt", vm::cli::RunEncrypt,
+     "encrypt [--mode originals|copies|archive] [--output-dir DIR] [--archive FILE] [--sfx]\n"
+     "          [--method zlib|bzip|ppm|none] [--priority 0|1|2] [--shred normal|dod|gutmann]\n"
+     "          [--save-job FILE] [--job FILE] [--yes] PASSWORD-OPTION PATH..."},
+    {"decrypt", vm::cli::RunDecrypt,
+     "decrypt [--mode originals|copies] [--output-dir DIR] [--open] [--delete-after-access]\n"
+     "          [--yes] PASSWORD-OPTION PATH..."},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -1,0 +1,123 @@
+#include "cli/batch_terminal_view.h"
+
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+namespace vm::cli {
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) {
+  g_interrupted = 1;
+}
+
+}  // namespace
+
+std::string TerminalLines(std::string text) {
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
+  }
+  return text;
+}
+
+TerminalBatchView::TerminalBatchView(bool assumeYes, std::function<void()> cancel)
+    : assumeYes_(assumeYes), cancel_(std::move(cancel)), bar_("") {
+  g_interrupted = 0;
+  std::signal(SIGINT, OnInterrupt);
+}
+
+TerminalBatchView::~TerminalBatchView() {
+  std::signal(SIGINT, SIG_DFL);
+  bar_.Finish();
+}
+
+void TerminalBatchView::Line(const std::string& text) {
+  if (text.empty() || text == lastLine_) return;
+  lastLine_ = text;
+  bar_.Finish();
+  std::printf("%s\n", TerminalLines(text).c_str());
+  std::fflush(stdout);
+}
+
+void TerminalBatchView::SetStatusText(const std::string& text, TStatusFit) {
+  Line(text);
+}
+
+void TerminalBatchView::SetSummaryText(const std::string& text) {
+  Line(text);
+}
+
+void TerminalBatchView::SetFileProgress(int position, int maximum) {
+  if (maximum <= 0) return;
+  std::string suffix;
+  if (totalMaximum_ > 0) {
+    suffix = std::to_string(totalPosition_) + "/" + std::to_string(totalMaximum_);
+  }
+  bar_.Update(100.0 * position / maximum, suffix);
+}
+
+void TerminalBatchView::SetTotalProgress(int position, int maximum) {
+  totalPosition_ = position;
+  totalMaximum_ = maximum;
+}
+
+void TerminalBatchView::EnableCancel(bool enabled) {
+  cancelEnabled_ = enabled;
+}
+
+std::optional<bool> TerminalBatchView::Ask(const std::string& text, const char* choices) {
+  std::FILE* tty = std::fopen("/dev/tty", "r+");
+  if (!tty) return std::nullopt;
+  std::fprintf(tty, "%s\n%s ", TerminalLines(text).c_str(), choices);
+  std::fflush(tty);
+  std::string answer;
+  for (int c; (c = std::fgetc(tty)) != EOF && c != '\n';) answer.push_back(static_cast<char>(c));
+  std::fclose(tty);
+  for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return answer == "y" || answer == "yes" || answer == "o" || answer == "ok";
+}
+
+bool TerminalBatchView::Confirm(const std::string& text) {
+  bar_.Finish();
+  if (assumeYes_) {
+    std::fprintf(stderr, "%s\n(--yes: OK)\n", TerminalLines(text).c_str());
+    return true;
+  }
+  const std::optional<bool> answer = Ask(text, "[ok/cancel]");
+  if (!answer) {
+    std::fprintf(stderr, "%s\n(no terminal to ask: Cancel)\n", TerminalLines(text).c_str());
+    return false;
+  }
+  return *answer;
+}
+
+void TerminalBatchView::Warn(const std::string& text, bool) {
+  bar_.Finish();
+  std::fprintf(stderr, "%s\n", TerminalLines(text).c_str());
+}
+
+bool TerminalBatchView::AskYesNo(const std::string& text) {
+  bar_.Finish();
+  // With --yes the answer is No: a Yes to "try again" could repeat for ever.
+  if (!assumeYes_) {
+    if (const std::optional<bool> answer = Ask(text, "[yes/no]")) return *answer;
+  }
+  std::fprintf(stderr, "%s\n(no)\n", TerminalLines(text).c_str());
+  return false;
+}
+
+void TerminalBatchView::Pump() {
+  if (g_interrupted && cancelEnabled_) {
+    g_interrupted = 0;
+    if (cancel_) cancel_();
+  }
+}
+
+void TerminalBatchView::EndOfRun(const std::string&) {
+  bar_.Finish();
+}
+
+}  // namespace vm::cli

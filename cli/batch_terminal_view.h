@@ -1,0 +1,53 @@
+// The batches' view on a terminal: status and summary texts as lines on standard output, the
+// progress as a bar on standard error, confirmations asked on the terminal, and Ctrl-C as the
+// cancel button.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/batch_view.h"
+#include "cli/progress_bar.h"
+
+namespace vm::cli {
+
+class TerminalBatchView : public TBatchView {
+ public:
+  // `assumeYes` answers OK to every confirmation. Without it, confirmations are asked on the
+  // controlling terminal, and count as Cancel when there is none. `cancel` is what Ctrl-C does
+  // once cancelling is enabled (at once, or as soon as it is enabled again).
+  TerminalBatchView(bool assumeYes, std::function<void()> cancel);
+  ~TerminalBatchView() override;
+  TerminalBatchView(const TerminalBatchView&) = delete;
+  TerminalBatchView& operator=(const TerminalBatchView&) = delete;
+
+  void SetStatusText(const std::string& text, TStatusFit fit) override;
+  void SetSummaryText(const std::string& text) override;
+  void SetFileProgress(int position, int maximum) override;
+  void SetTotalProgress(int position, int maximum) override;
+  void EnableCancel(bool enabled) override;
+  bool Confirm(const std::string& text) override;
+  void Warn(const std::string& text, bool systemModal) override;
+  bool AskYesNo(const std::string& text) override;
+  void Pump() override;
+  void EndOfRun(const std::string& cancelCaption) override;
+
+ private:
+  void Line(const std::string& text);
+  // Asks on the terminal (y, yes, o and ok count as yes); nullopt when there is none.
+  std::optional<bool> Ask(const std::string& text, const char* choices);
+
+  bool assumeYes_;
+  std::function<void()> cancel_;
+  ProgressBar bar_;
+  std::string lastLine_;
+  int totalPosition_ = 0;
+  int totalMaximum_ = 0;
+  bool cancelEnabled_ = true;
+};
+
+// Message texts on a terminal: the carriage returns of the message table become line feeds.
+std::string TerminalLines(std::string text);
+
+}  // namespace vm::cli

@@ -1,0 +1,213 @@
+// encrypt: the encryption batch of the wizard on the command line.
+#include <cstdio>
+#include <string>
+
+#include "app/encryption_batch.h"
+#include "app/job_file.h"
+#include "app/settings_panel.h"
+#include "app/wizard_view.h"
+#include "base/exception.h"
+#include "cli/batch_arguments.h"
+#include "cli/batch_terminal_view.h"
+#include "cli/cli_language.h"
+#include "cli/commands.h"
+#include "cli/password_option.h"
+#include "payload/payload_names.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+
+namespace vm::cli {
+namespace {
+
+constexpr char kSynopsis[] =
+    "encrypt [--mode originals|copies|archive] [--output-dir DIR] [--archive FILE] [--sfx]\n"
+    "        [--method zlib|bzip|ppm|none] [--priority 0|1|2] [--shred normal|dod|gutmann]\n"
+    "        [--save-job FILE] [--job FILE] [--yes] PASSWORD-OPTION PATH...";
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "vaultmere-cli: %s\nusage: vaultmere-cli %s\n", problem.c_str(), kSynopsis);
+  return 2;
+}
+
+void PrintHelp() {
+  std::printf(
+      "usage: vaultmere-cli %s\n\n"
+      "Encrypts every file named (folders with all their subfolders) as the wizard does:\n"
+      "  originals  each file becomes FILE.vma beside it, and the plain file is shredded\n"
+      "  copies     each file becomes DIR/NAME.vma, the plain files stay\n"
+      "  archive    all files go into one self-extracting archive program FILE (*.run)\n"
+      "--sfx turns each container into a self-decrypting program NAME.run. --job runs the\n"
+      "rows and choices of a job file (paths given as well are added); --save-job saves the\n"
+      "job before the run. Method, priority and shredding default to the settings.\n"
+      "Confirmations are asked on the terminal; --yes answers OK to all of them; without a\n"
+      "terminal they count as Cancel. Ctrl-C cancels the run.\n"
+      "Exit status: 0 no row failed, 1 a row failed or the run was stopped, 2 usage error.\n",
+      kSynopsis);
+}
+
+// Takes the choices of a loaded job, and passes its warnings on to standard error.
+class JobView : public WizardView {
+ public:
+  void Warn(const std::string& text, bool) override {
+    std::fprintf(stderr, "%s\n", TerminalLines(text).c_str());
+  }
+  void ChooseEncryptionMode(EncryptionMode mode) override { settings.mode = mode; }
+  void SetOutputFolder(const std::string& folder) override { settings.outputDir = folder; }
+  void SetArchiveFile(const std::string& path) override { settings.archive = path; }
+  void SetSelfExtracting(bool checked) override { settings.sfx = checked; }
+
+  struct {
+    EncryptionMode mode = EncryptionMode::kOriginals;
+    std::string outputDir;
+    std::string archive;
+    bool sfx = false;
+  } settings;
+};
+
+bool ParseMode(const std::string& text, EncryptionMode* mode) {
+  if (text == "originals")
+    *mode = EncryptionMode::kOriginals;
+  else if (text == "copies")
+    *mode = EncryptionMode::kCopies;
+  else if (text == "archive")
+    *mode = EncryptionMode::kArchive;
+  else
+    return false;
+  return true;
+}
+
+}  // namespace
+
+int RunEncrypt(const Args& input) {
+  for (const std::string& a : input) {
+    if (a == "--help" || a == "-h") {
+      PrintHelp();
+      return 0;
+    }
+    if (a == "--") break;
+  }
+  Args args = input;
+  PasswordSource passwordSource;
+  std::string problem;
+  if (!TakePasswordOption(args, &passwordSource, &problem)) return Usage(problem);
+  ParsedArguments parsed;
+  if (!ParseArguments(args,
+                      {"--mode", "--output-dir", "--archive", "--method", "--priority", "--shred",
+                       "--save-job", "--job"},
+                      {"--sfx", "--yes"}, &parsed, &problem)) {
+    return Usage(problem);
+  }
+  const auto value = [&parsed](const char* name) -> const std::string* {
+    const auto it = parsed.values.find(name);
+    return it == parsed.values.end() ? nullptr : &it->second;
+  };
+
+  // Method, priority and shredding: the settings, then the options.
+  platform::SettingsStore store;
+  platform::AppSettings appSettings(store);
+  SettingsPanel panel;
+  panel.Reload(appSettings);
+  if (const std::string* method = value("--method")) {
+    static const char* const kMethods[] = {"zlib", "bzip", "ppm", "none"};
+    int chosen = -1;
+    for (int i = 0; i < 4; ++i) {
+      if (*method == kMethods[i]) chosen = i;
+    }
+    if (chosen < 0) return Usage("--method takes zlib, bzip, ppm or none");
+    panel.SelectCompression(chosen);
+  }
+  if (const std::string* priority = value("--priority")) {
+    if (*priority != "0" && *priority != "1" && *priority != "2") {
+      return Usage("--priority takes 0, 1 or 2");
+    }
+    panel.SetPriority(std::stoi(*priority));
+  }
+  if (const std::string* shred = value("--shred")) {
+    if (*shred == "normal")
+      panel.SelectDeletion(dmGermanStandard);
+    else if (*shred == "dod")
+      panel.SelectDeletion(dmDoD);
+    else if (*shred == "gutmann")
+      panel.SelectDeletion(dmGutmann);
+    else
+      return Usage("--shred takes normal, dod or gutmann");
+  }
+
+  // The rows and choices: a job first, then the options and paths.
+  FileList rows;
+  JobView job;
+  if (const std::string* jobPath = value("--job")) {
+    if (!LoadJob(*jobPath, rows, Texts(), job)) return 1;
+  }
+  EncryptionMode mode = job.settings.mode;
+  std::string outputDir = job.settings.outputDir;
+  std::string archive = job.settings.archive;
+  bool sfx = job.settings.sfx;
+  if (const std::string* m = value("--mode")) {
+    if (!ParseMode(*m, &mode)) return Usage("--mode takes originals, copies or archive");
+  }
+  if (const std::string* dir = value("--output-dir")) outputDir = *dir;
+  if (const std::string* file = value("--archive")) archive = *file;
+  if (parsed.flags.count("--sfx")) {
+    if (mode == EncryptionMode::kArchive) return Usage("--sfx does not go with --mode archive");
+    sfx = true;
+  }
+  if (!CollectRows(parsed.paths, ListKind::kEncryption, &rows, &problem)) return Usage(problem);
+  if (rows.Empty()) return Usage("no files to encrypt");
+  if (mode == EncryptionMode::kCopies && outputDir.empty()) {
+    return Usage("--mode copies needs --output-dir");
+  }
+  if (mode == EncryptionMode::kArchive) {
+    if (archive.size() < 4 || archive.substr(archive.size() - 4) != kProgramSuffix) {
+      return Usage("--mode archive needs --archive FILE ending in \".run\"");
+    }
+  }
+
+  std::optional<SecretBytes> password = ReadPasswordText(passwordSource, true, &problem);
+  if (!password) {
+    std::fprintf(stderr, "vaultmere-cli: %s\n", problem.c_str());
+    return 1;
+  }
+  if (password->empty()) return Usage("encrypting needs a password");
+
+  TEncryptionOptions options;
+  options.Files = rows.Rows();
+  options.EncryptOriginals = mode == EncryptionMode::kOriginals;
+  options.CreateCopies = mode == EncryptionMode::kCopies;
+  options.CreateArchive = mode == EncryptionMode::kArchive;
+  options.OutputDir = outputDir.empty()
+                          ? std::string()
+                          : platform::IncludeTrailingSlash(platform::ExpandFileName(outputDir));
+  options.ArchiveFile = archive.empty() ? std::string() : platform::ExpandFileName(archive);
+  options.Password = std::move(*password);
+  options.SelfExtracting = sfx && mode != EncryptionMode::kArchive;
+  options.Compression = panel.Compression();
+  options.Priority = panel.Priority();
+  options.ShredLevel = panel.SecurityLevel();
+  options.ProgramFolder = platform::ProgramFolder();
+  try {
+    options.TempPath = platform::VmrTempPath();
+  } catch (const Exception& e) {
+    // Only the archive mode needs the temporary folder.
+    if (options.CreateArchive) {
+      std::fprintf(stderr, "vaultmere-cli: %s\n", e.what());
+      return 1;
+    }
+  }
+
+  TBatchState state;
+  TerminalBatchView view(parsed.flags.count("--yes") > 0, [&state] { CancelEncryption(state); });
+  if (const std::string* savePath = value("--save-job")) {
+    JobSettings settings;
+    settings.EncryptOriginals = options.EncryptOriginals;
+    settings.CreateCopies = options.CreateCopies;
+    settings.OutputDir = outputDir;
+    settings.CreateArchive = options.CreateArchive;
+    settings.ArchiveFile = archive;
+    settings.SelfExtracting = sfx;
+    SaveJob(*savePath, options.Files, settings, Texts(), job);
+  }
+  return ExitCodeOf(RunEncryptionBatch(options, view, state, Texts()));
+}
+
+}  // namespace vm::cli
