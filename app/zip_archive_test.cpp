@@ -12,7 +12,7 @@ namespace {
 
 using testing_support::BatchFixture;
 
-class ZipArchiveTest : public BatchFixture {
+class ZipBuilderTest : public BatchFixture {
  protected:
   std::vector<std::string> Names(const std::string& zipPath) {
     std::vector<std::string> names;
@@ -28,7 +28,7 @@ class ZipArchiveTest : public BatchFixture {
   }
 };
 
-TEST_F(ZipArchiveTest, AFolderRowBringsItsWholeTreeWithoutFollowingLinks) {
+TEST_F(ZipBuilderTest, AFolderRowBringsItsWholeTreeWithoutFollowingLinks) {
   Write("tree/.config/settings", "hidden");
   Write("tree/sub/deeper/file.txt", "deep");
   std::filesystem::create_directories(Path("tree/empty"));
@@ -54,7 +54,7 @@ TEST_F(ZipArchiveTest, AFolderRowBringsItsWholeTreeWithoutFollowingLinks) {
   EXPECT_EQ(names, expected);
 }
 
-TEST_F(ZipArchiveTest, UnreadableFilesAskAndAreLeftOutOnNo) {
+TEST_F(ZipBuilderTest, UnreadableFilesAskAndAreLeftOutOnNo) {
   const std::string locked = Write("locked.txt", "no access");
   const std::string fine = Write("fine.txt", "fine");
   std::filesystem::permissions(locked, std::filesystem::perms::none);
@@ -77,7 +77,7 @@ TEST_F(ZipArchiveTest, UnreadableFilesAskAndAreLeftOutOnNo) {
   EXPECT_NE(std::find(names.begin(), names.end(), locked.substr(1)), names.end());
 }
 
-TEST_F(ZipArchiveTest, NothingToArchiveFailsWithoutAFile) {
+TEST_F(ZipBuilderTest, NothingToArchiveFailsWithoutAFile) {
   TZipBuilder builder;
   builder.AddPath(Path("missing"));
   std::string error;
