@@ -1,5 +1,7 @@
 #include "ui/message_box.h"
 
+#include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -18,6 +20,11 @@ QMessageBox* MakeBox(QWidget* parent, const QString& text) {
   return box;
 }
 
+// The buttons carry words only, as everywhere else in the system.
+void PlainButtons(QMessageBox* box) {
+  for (QAbstractButton* button : box->buttons()) button->setIcon(QIcon());
+}
+
 }  // namespace
 
 QString DisplayText(const QString& text) {
@@ -31,6 +38,7 @@ void ShowWarning(QWidget* parent, const QString& text) {
   QMessageBox* box = MakeBox(parent, text);
   box->setStandardButtons(QMessageBox::Ok);
   box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  PlainButtons(box);
   box->exec();
   delete box;
 }
@@ -44,6 +52,7 @@ bool ConfirmOkCancel(QWidget* parent, const QString& text, Language language) {
                                               : QStringLiteral("Cancel"));
   box->setDefaultButton(QMessageBox::Ok);
   box->setEscapeButton(QMessageBox::Cancel);
+  PlainButtons(box);
   const bool ok = box->exec() == QMessageBox::Ok;
   delete box;
   return ok;

@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
-#include <QStyleFactory>
+
+#include "ui/indicator_style.h"
 
 namespace vm::ui {
 
@@ -18,6 +19,8 @@ QLabel[role="error"] { color: #c62828; font-weight: bold; }
 QLabel[role="fieldLabel"] { color: #5b6b7b; }
 QLabel[role="fieldLabelError"] { color: #c62828; font-weight: bold; }
 QLabel[role="link"] { color: #5b6b7b; }
+QLabel[role="success"] { color: #1b7f3b; font-weight: bold; }
+QLabel[role="result"] { color: #1c2733; font-weight: bold; }
 
 QLineEdit {
   background: #ffffff; border: 1px solid #c9d2dc; border-radius: 4px;
@@ -54,7 +57,7 @@ QTreeWidget {
   background: #ffffff; border: 1px solid #c9d2dc; border-radius: 4px;
   selection-background-color: #dce8f7; selection-color: #1c2733; outline: none;
 }
-QTreeWidget::item { padding: 2px 0px; }
+QTreeWidget::item { padding: 3px 0px; }
 QHeaderView::section {
   background: #eef1f5; color: #5b6b7b; border: none; border-bottom: 1px solid #c9d2dc;
   padding: 4px 6px;
@@ -77,7 +80,7 @@ const char* StyleSheet() {
 
 void ApplyStyle(QApplication& app) {
   // Fusion draws the same on every desktop, so the style sheet meets a known base.
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  app.setStyle(new IndicatorStyle);
 
   QPalette pal = app.palette();
   pal.setColor(QPalette::Window, palette::kSurface);

@@ -1,0 +1,148 @@
+// What the archive window shows and does, kept apart from the widgets: asking for the
+// password, listing the archive's entries with check marks, extracting the checked ones, and
+// destroying the decrypted archive when the window closes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "stubs/archive/archive_texts.h"
+#include "stubs/archive/zip_archive.h"
+#include "stubs/common/stub_engine.h"
+
+namespace vm::stubs {
+
+struct ArchiveRow {
+  std::string fileName;
+  std::string folderPath;
+  int64_t index = 0;  // the entry's index in the archive
+  bool checked = false;
+};
+
+enum class ArchivePhase { kAsking, kListing, kExtracting, kClosing, kEnded };
+
+// Everything the window shows, control by control.
+struct ArchiveState {
+  ArchivePhase phase = ArchivePhase::kAsking;
+  std::string instruction;           // simple HTML
+  bool instructionIsResult = false;  // the result line of an extraction
+  std::string passwordLabel;
+  bool passwordLabelRed = false;
+  bool passwordEnabled = true;
+  std::string showButtonText;
+  bool showButtonEnabled = true;
+
+  // The panel of the asking phase, with its status line, bar and product link.
+  bool panelVisible = true;
+  std::string panelStatus;
+  bool panelStatusVisible = false;
+  bool panelStatusIsError = false;
+  int panelProgress = 0;
+  bool panelProgressVisible = false;
+  std::string linkText;
+
+  // The listing.
+  bool listVisible = false;
+  std::string columnFile;
+  std::string columnFolder;
+  std::vector<ArchiveRow> rows;
+  int rowsGeneration = 0;  // changes whenever the set of rows is replaced
+  std::string folderLabel;
+  std::string destination;
+  bool destinationEnabled = true;
+  std::string keepStructureText;
+  bool keepStructureChecked = true;
+  std::string replaceText;
+  bool replaceChecked = true;
+  bool checkBoxesVisible = false;
+  std::string statusText;
+  bool statusVisible = false;
+  int progress = 0;
+  bool progressVisible = false;
+  std::string decryptText;
+  bool decryptEnabled = false;
+};
+
+class ArchiveView {
+ public:
+  virtual ~ArchiveView() = default;
+  virtual void Render(const ArchiveState& state) = 0;
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual void Pump() = 0;
+  virtual void Beep() = 0;
+  virtual void FocusPassword() = 0;
+  // Ends the program: the window closes without asking the controller again.
+  virtual void EndProgram() = 0;
+};
+
+struct ArchiveSetup {
+  std::string ownProgramPath;
+  std::string tempFolder;  // ending in "/"
+  std::string homeFolder;  // default destination
+  bool german = false;
+};
+
+class ArchiveController {
+ public:
+  // `engine` and `view` must outlive the controller.
+  ArchiveController(ArchiveSetup setup, StubEngine& engine, ArchiveView& view);
+  ~ArchiveController();
+  ArchiveController(const ArchiveController&) = delete;
+  ArchiveController& operator=(const ArchiveController&) = delete;
+
+  const ArchiveState& state() const { return state_; }
+  const ArchiveTexts& texts() const { return texts_; }
+  const ArchiveSetup& setup() const { return setup_; }
+  // The payload copy and the decrypted archive of this program.
+  const std::string& sourceFile() const { return sourceFile_; }
+  const std::string& targetFile() const { return targetFile_; }
+  // Counters of the last extraction.
+  int selFiles() const { return selFiles_; }
+  int errFiles() const { return errFiles_; }
+
+  void SetPassword(const std::string& text);
+  void SetDestination(const std::string& folder);
+  void SetKeepStructure(bool checked);
+  void SetReplace(bool checked);
+  void SetRowChecked(int row, bool checked);
+
+  // Decrypts the payload and lists the archive. Only while asking, one attempt at a time.
+  void ShowContent();
+  // Extracts the checked entries. Only once the archive is listed, one run at a time.
+  void Extract();
+
+  // The list's popup menu; `highlighted` holds the positions of the highlighted rows.
+  void MenuSelect(const std::vector<int>& highlighted);
+  void MenuUnselect(const std::vector<int>& highlighted);
+  void MenuSelectAll();
+  void MenuUnselectAll();
+  void MenuInvert();
+
+  // Asked when the user closes the window. True when it may close now, after the decrypted
+  // archive has been destroyed. A running decode or extraction is stopped first and the
+  // program ends right after it; during the destruction itself the window stays.
+  bool RequestClose();
+
+ private:
+  void Show() { view_.Render(state_); }
+  void Fatal(const char* text);
+  void RemoveTemporaryFiles();
+  void ShredTarget();
+  void CloseNow();
+
+  ArchiveSetup setup_;
+  StubEngine& engine_;
+  ArchiveView& view_;
+  const ArchiveTexts& texts_;
+  ArchiveState state_;
+  ZipArchive zip_;
+  std::string password_;
+  std::string sourceFile_;
+  std::string targetFile_;
+  int selFiles_ = 0;
+  int errFiles_ = 0;
+  bool busy_ = false;
+  bool closeRequested_ = false;
+};
+
+}  // namespace vm::stubs

@@ -1,0 +1,384 @@
+#include "stubs/archive/archive_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "base/secure_wipe.h"
+#include "stubs/archive/product_link.h"
+#include "ui/emblem_widget.h"
+#include "ui/folder_dialog.h"
+#include "ui/icons.h"
+#include "ui/message_box.h"
+#include "ui/pump.h"
+
+namespace vm::stubs {
+
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+void SetText(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+}
+
+// Changes a label's style role and lets the style sheet see the change.
+void SetRole(QWidget* widget, const char* role) {
+  if (widget->property("role").toString() == QLatin1String(role)) return;
+  widget->setProperty("role", role);
+  widget->style()->unpolish(widget);
+  widget->style()->polish(widget);
+}
+
+}  // namespace
+
+ArchiveWindow::ArchiveWindow(ArchiveSetup setup, StubEngine& engine, QWidget* parent)
+    : ui::FramelessWindow(QSize(550, 450), parent) {
+  setObjectName(QStringLiteral("FormMain"));
+  BuildControls();
+  controller_ = std::make_unique<ArchiveController>(std::move(setup), engine, *this);
+  Render(controller_->state());
+  editPassword_->setFocus();
+}
+
+ArchiveWindow::~ArchiveWindow() = default;
+
+void ArchiveWindow::BuildControls() {
+  auto* column = new QVBoxLayout(body());
+  column->setContentsMargins(18, 14, 18, 16);
+  column->setSpacing(12);
+
+  labelSettingsInfo_ = Named(new QLabel, "LabelSettingsInfo");
+  labelSettingsInfo_->setWordWrap(true);
+  labelSettingsInfo_->setTextFormat(Qt::RichText);
+  labelSettingsInfo_->setProperty("role", "instruction");
+  // Room for two lines, so that a longer text does not move the controls below.
+  labelSettingsInfo_->setMinimumHeight(labelSettingsInfo_->fontMetrics().lineSpacing() * 2 + 2);
+  labelSettingsInfo_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  column->addWidget(labelSettingsInfo_);
+
+  auto* passwordRow = new QHBoxLayout;
+  passwordRow->setSpacing(8);
+  labelDecryptionPassword_ = Named(new QLabel, "LabelDecryptionPassword");
+  labelDecryptionPassword_->setProperty("role", "fieldLabel");
+  editPassword_ = Named(new QLineEdit, "EditPassword");
+  editPassword_->setEchoMode(QLineEdit::Password);
+  editPassword_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText |
+                                     Qt::ImhSensitiveData);
+  buttonShow_ = Named(new QPushButton, "ButtonShow");
+  buttonShow_->setProperty("role", "primary");
+  buttonShow_->setDefault(true);
+  passwordRow->addWidget(labelDecryptionPassword_);
+  passwordRow->addWidget(editPassword_, 1);
+  passwordRow->addWidget(buttonShow_);
+  column->addLayout(passwordRow);
+
+  pages_ = new QStackedWidget;
+  pages_->addWidget(BuildPanel());
+  pages_->addWidget(BuildListing());
+  column->addWidget(pages_, 1);
+
+  connect(editPassword_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    std::string bytes = text.toStdString();
+    controller_->SetPassword(bytes);
+    SecureWipe(bytes);
+  });
+  connect(editPassword_, &QLineEdit::returnPressed, this, [this] {
+    if (buttonShow_->isEnabled()) controller_->ShowContent();
+  });
+  connect(buttonShow_, &QPushButton::clicked, this, [this] { controller_->ShowContent(); });
+}
+
+QWidget* ArchiveWindow::BuildPanel() {
+  panelShow_ = Named(new QFrame, "LMDSimplePanelShow");
+  panelShow_->setStyleSheet(
+      QStringLiteral("#LMDSimplePanelShow { background: #ffffff; border: 1px solid #c9d2dc; "
+                     "border-radius: 6px; }"));
+  auto* layout = new QVBoxLayout(panelShow_);
+  layout->setContentsMargins(24, 20, 24, 18);
+  layout->setSpacing(10);
+  layout->addStretch(2);
+  layout->addWidget(new ui::EmblemWidget(ui::EmblemWidget::Look::kHero, 96), 0, Qt::AlignHCenter);
+  layout->addSpacing(6);
+  labelShow_ = Named(new QLabel, "LabelShow");
+  labelShow_->setAlignment(Qt::AlignCenter);
+  labelShow_->setProperty("role", "status");
+  progressBarDecryptShow_ = Named(new QProgressBar, "ProgressBarDecryptShow");
+  progressBarDecryptShow_->setRange(0, 100);
+  progressBarDecryptShow_->setTextVisible(false);
+  progressBarDecryptShow_->setMaximumWidth(320);
+  layout->addWidget(labelShow_);
+  layout->addWidget(progressBarDecryptShow_, 0, Qt::AlignHCenter);
+  for (QWidget* w :
+       {static_cast<QWidget*>(labelShow_), static_cast<QWidget*>(progressBarDecryptShow_)}) {
+    QSizePolicy keep = w->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(keep);
+  }
+  progressBarDecryptShow_->setMinimumWidth(260);
+  layout->addStretch(3);
+
+  auto* linkRow = new QHBoxLayout;
+  linkRow->setSpacing(12);
+  linkRow->addWidget(new ui::EmblemWidget(ui::EmblemWidget::Look::kBadge, 40), 0, Qt::AlignTop);
+  labelLink_ = Named(new QLabel, "ElHTMLLabelLink");
+  labelLink_->setTextFormat(Qt::RichText);
+  labelLink_->setProperty("role", "link");
+  labelLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  connect(labelLink_, &QLabel::linkActivated, this,
+          [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+  linkRow->addWidget(labelLink_, 1);
+  layout->addLayout(linkRow);
+  return panelShow_;
+}
+
+QWidget* ArchiveWindow::BuildListing() {
+  listing_ = new QWidget;
+  auto* layout = new QVBoxLayout(listing_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(10);
+
+  listViewFiles_ = Named(new QTreeWidget, "ListViewFiles");
+  listViewFiles_->setColumnCount(2);
+  listViewFiles_->setRootIsDecorated(false);
+  listViewFiles_->setUniformRowHeights(true);
+  listViewFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  listViewFiles_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  listViewFiles_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  listViewFiles_->setContextMenuPolicy(Qt::CustomContextMenu);
+  listViewFiles_->setAllColumnsShowFocus(true);
+  listViewFiles_->header()->setStretchLastSection(true);
+  listViewFiles_->header()->setSectionsMovable(false);
+  listViewFiles_->setColumnWidth(0, 200);
+  layout->addWidget(listViewFiles_, 1);
+
+  popupMenuExtract_ = Named(new QMenu(this), "PopupMenuExtract");
+  auto addItem = [this](const char* name) {
+    QAction* action = popupMenuExtract_->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  QAction* select = addItem("MenuSelect");
+  QAction* unselect = addItem("MenuUnselect");
+  popupMenuExtract_->addSeparator();
+  QAction* selectAll = addItem("MenuSelectAll");
+  QAction* unselectAll = addItem("MenuUnselectAll");
+  popupMenuExtract_->addSeparator();
+  QAction* invert = addItem("MenuInvert");
+  connect(select, &QAction::triggered, this,
+          [this] { controller_->MenuSelect(HighlightedRows()); });
+  connect(unselect, &QAction::triggered, this,
+          [this] { controller_->MenuUnselect(HighlightedRows()); });
+  connect(selectAll, &QAction::triggered, this, [this] { controller_->MenuSelectAll(); });
+  connect(unselectAll, &QAction::triggered, this, [this] { controller_->MenuUnselectAll(); });
+  connect(invert, &QAction::triggered, this, [this] { controller_->MenuInvert(); });
+  connect(listViewFiles_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    popupMenuExtract_->popup(listViewFiles_->viewport()->mapToGlobal(at));
+  });
+  connect(listViewFiles_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+    controller_->SetRowChecked(listViewFiles_->indexOfTopLevelItem(item),
+                               item->checkState(0) == Qt::Checked);
+  });
+
+  auto* folderRow = new QHBoxLayout;
+  folderRow->setSpacing(8);
+  labelTargetFolder_ = Named(new QLabel, "LabelTargetFolder");
+  labelTargetFolder_->setProperty("role", "fieldLabel");
+  comboEditDecryptOutput_ = Named(new QLineEdit, "ComboEditDecryptOutput");
+  bitBtnDecryptOutput_ = Named(new QPushButton, "BitBtnDecryptOutput");
+  bitBtnDecryptOutput_->setIcon(ui::FolderIcon());
+  bitBtnDecryptOutput_->setProperty("role", "browse");
+  bitBtnDecryptOutput_->setToolTip(QString::fromUtf8(kFolderDialogTitle));
+  folderRow->addWidget(labelTargetFolder_);
+  folderRow->addWidget(comboEditDecryptOutput_, 1);
+  folderRow->addWidget(bitBtnDecryptOutput_);
+  layout->addLayout(folderRow);
+  connect(comboEditDecryptOutput_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { controller_->SetDestination(text.toStdString()); });
+  connect(bitBtnDecryptOutput_, &QPushButton::clicked, this, [this] { BrowseForFolder(); });
+
+  // The check boxes and the progress line share one place beside the button.
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(12);
+  auto* place = new QWidget;
+  auto* placeLayout = new QVBoxLayout(place);
+  placeLayout->setContentsMargins(0, 0, 0, 0);
+  placeLayout->setSpacing(6);
+  checkBoxKeepStructure_ = Named(new QCheckBox, "CheckBoxKeepStructure");
+  checkBoxReplace_ = Named(new QCheckBox, "CheckBoxReplace");
+  labelStatus_ = Named(new QLabel, "LabelStatus");
+  labelStatus_->setProperty("role", "status");
+  progressBarDecrypt_ = Named(new QProgressBar, "ProgressBarDecrypt");
+  progressBarDecrypt_->setRange(0, 100);
+  progressBarDecrypt_->setTextVisible(false);
+  placeLayout->addWidget(checkBoxKeepStructure_);
+  placeLayout->addWidget(checkBoxReplace_);
+  placeLayout->addWidget(labelStatus_);
+  placeLayout->addWidget(progressBarDecrypt_);
+  placeLayout->addStretch(1);
+  place->setMinimumHeight(checkBoxKeepStructure_->sizeHint().height() * 2 + 6);
+  bottom->addWidget(place, 1);
+  buttonDecryption_ = Named(new QPushButton, "ButtonDecryption");
+  buttonDecryption_->setProperty("role", "primary");
+  buttonDecryption_->setMinimumWidth(120);
+  bottom->addWidget(buttonDecryption_, 0, Qt::AlignBottom);
+  layout->addLayout(bottom);
+
+  connect(checkBoxKeepStructure_, &QCheckBox::toggled, this,
+          [this](bool on) { controller_->SetKeepStructure(on); });
+  connect(checkBoxReplace_, &QCheckBox::toggled, this,
+          [this](bool on) { controller_->SetReplace(on); });
+  connect(buttonDecryption_, &QPushButton::clicked, this, [this] { controller_->Extract(); });
+  return listing_;
+}
+
+std::vector<int> ArchiveWindow::HighlightedRows() const {
+  std::vector<int> rows;
+  for (QTreeWidgetItem* item : listViewFiles_->selectedItems())
+    rows.push_back(listViewFiles_->indexOfTopLevelItem(item));
+  return rows;
+}
+
+void ArchiveWindow::BrowseForFolder() {
+  const QString start = comboEditDecryptOutput_->text().trimmed();
+  if (auto folder =
+          ui::ChooseFolder(this, QString::fromUtf8(kFolderDialogTitle),
+                           start.isEmpty() ? Q(controller_->setup().homeFolder) : start)) {
+    controller_->SetDestination(folder->toStdString());
+  }
+}
+
+void ArchiveWindow::RenderRows(const ArchiveState& s) {
+  const QSignalBlocker block(listViewFiles_);
+  if (renderedRowsGeneration_ != s.rowsGeneration) {
+    renderedRowsGeneration_ = s.rowsGeneration;
+    listViewFiles_->clear();
+    for (const ArchiveRow& row : s.rows) {
+      auto* item = new QTreeWidgetItem(listViewFiles_, {Q(row.fileName), Q(row.folderPath)});
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+      item->setData(0, Qt::UserRole, QVariant::fromValue<qint64>(row.index));
+      item->setToolTip(0, Q(row.folderPath + row.fileName));
+      // A row shows its check box only once it has a check state.
+      item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  for (int i = 0; i < listViewFiles_->topLevelItemCount() && i < int(s.rows.size()); ++i) {
+    const Qt::CheckState want = s.rows[size_t(i)].checked ? Qt::Checked : Qt::Unchecked;
+    QTreeWidgetItem* item = listViewFiles_->topLevelItem(i);
+    if (item->checkState(0) != want) item->setCheckState(0, want);
+  }
+}
+
+void ArchiveWindow::Render(const ArchiveState& s) {
+  const ArchiveTexts& t = controller_ ? controller_->texts() : ArchiveTextsFor(false);
+  SetText(labelSettingsInfo_, Q(s.instruction));
+  SetRole(labelSettingsInfo_, s.instructionIsResult ? "result" : "instruction");
+  SetText(labelDecryptionPassword_, Q(s.passwordLabel));
+  SetRole(labelDecryptionPassword_, s.passwordLabelRed ? "fieldLabelError" : "fieldLabel");
+  editPassword_->setEnabled(s.passwordEnabled);
+  buttonShow_->setText(Q(s.showButtonText));
+  buttonShow_->setEnabled(s.showButtonEnabled);
+  buttonShow_->setDefault(s.phase == ArchivePhase::kAsking);
+
+  pages_->setCurrentIndex(s.listVisible ? 1 : 0);
+  panelShow_->setVisible(s.panelVisible);
+  SetText(labelShow_, Q(s.panelStatus));
+  SetRole(labelShow_, s.panelStatusIsError ? "error" : "status");
+  labelShow_->setVisible(s.panelStatusVisible);
+  progressBarDecryptShow_->setVisible(s.panelProgressVisible);
+  progressBarDecryptShow_->setValue(s.panelProgress);
+  SetText(labelLink_, QStringLiteral("<b>Vaultmere</b><br>%1 <a href=\"%2\">%3</a>")
+                          .arg(Q(s.linkText).toHtmlEscaped(), QString::fromLatin1(kProductWebsite),
+                               QUrl(QString::fromLatin1(kProductWebsite)).host()));
+
+  listing_->setVisible(s.listVisible);
+  listViewFiles_->setHeaderLabels({Q(s.columnFile), Q(s.columnFolder)});
+  RenderRows(s);
+  SetText(labelTargetFolder_, Q(s.folderLabel));
+  if (comboEditDecryptOutput_->text() != Q(s.destination)) {
+    comboEditDecryptOutput_->setText(Q(s.destination));
+    comboEditDecryptOutput_->setCursorPosition(0);
+  }
+  comboEditDecryptOutput_->setEnabled(s.destinationEnabled);
+  bitBtnDecryptOutput_->setEnabled(s.destinationEnabled);
+  {
+    const QSignalBlocker a(checkBoxKeepStructure_);
+    const QSignalBlocker b(checkBoxReplace_);
+    checkBoxKeepStructure_->setText(Q(s.keepStructureText));
+    checkBoxKeepStructure_->setChecked(s.keepStructureChecked);
+    checkBoxReplace_->setText(Q(s.replaceText));
+    checkBoxReplace_->setChecked(s.replaceChecked);
+  }
+  checkBoxKeepStructure_->setVisible(s.checkBoxesVisible);
+  checkBoxReplace_->setVisible(s.checkBoxesVisible);
+  SetText(labelStatus_, Q(s.statusText));
+  labelStatus_->setVisible(s.statusVisible);
+  progressBarDecrypt_->setVisible(s.progressVisible);
+  progressBarDecrypt_->setValue(s.progress);
+  buttonDecryption_->setText(Q(s.decryptText));
+  buttonDecryption_->setEnabled(s.decryptEnabled);
+  buttonDecryption_->setDefault(s.phase != ArchivePhase::kAsking);
+
+  const QList<QAction*> actions = popupMenuExtract_->actions();
+  const char* captions[] = {t.menuSelect,      t.menuUnselect, nullptr,     t.menuSelectAll,
+                            t.menuUnselectAll, nullptr,        t.menuInvert};
+  for (int i = 0; i < actions.size() && i < 7; ++i)
+    if (captions[i]) actions[i]->setText(QString::fromUtf8(captions[i]));
+}
+
+void ArchiveWindow::ShowMessage(const std::string& text) {
+  ui::ShowWarning(this, Q(text));
+}
+
+void ArchiveWindow::Pump() {
+  ui::PumpEvents();
+}
+
+void ArchiveWindow::Beep() {
+  QApplication::beep();
+}
+
+void ArchiveWindow::FocusPassword() {
+  editPassword_->setFocus(Qt::OtherFocusReason);
+  editPassword_->selectAll();
+}
+
+void ArchiveWindow::EndProgram() {
+  ended_ = true;
+  close();
+}
+
+void ArchiveWindow::closeEvent(QCloseEvent* event) {
+  if (ended_ || controller_->RequestClose()) {
+    ended_ = true;
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace vm::stubs

@@ -1,0 +1,270 @@
+#include "stubs/archive/zip_archive.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "base/exception.h"
+#include "platform/file.h"
+#include "platform/file_attributes.h"
+#include "platform/file_times.h"
+#include "stubs/archive/entry_path.h"
+
+namespace vm::stubs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr zip_uint16_t kExtendedTimestampId = 0x5455;
+constexpr uint32_t kUnixFileTypeMask = 0170000;
+constexpr uint32_t kUnixLink = 0120000;
+constexpr int64_t kChunk = 256 * 1024;
+
+// The modification time of the extended-timestamp field (whole seconds, UTC) when the entry
+// has one; ZIP's own time has only two-second steps.
+std::optional<std::time_t> ExtendedModificationTime(zip* archive, zip_uint64_t index) {
+  for (zip_flags_t where : {ZIP_FL_CENTRAL, ZIP_FL_LOCAL}) {
+    zip_uint16_t length = 0;
+    const zip_uint8_t* data =
+        zip_file_extra_field_get_by_id(archive, index, kExtendedTimestampId, 0, &length, where);
+    if (data && length >= 5 && (data[0] & 1)) {
+      const uint32_t raw = uint32_t(data[1]) | uint32_t(data[2]) << 8 | uint32_t(data[3]) << 16 |
+                           uint32_t(data[4]) << 24;
+      return static_cast<std::time_t>(static_cast<int32_t>(raw));
+    }
+  }
+  return std::nullopt;
+}
+
+fs::file_time_type ToFileTime(std::time_t t) {
+  return fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(t));
+}
+
+std::time_t FromFileTime(fs::file_time_type t) {
+  return std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+          fs::file_time_type::clock::to_sys(t)));
+}
+
+// Walks from `root` down `folders`, creating what is missing. False when a component is a
+// link (which could lead anywhere) or cannot be made a folder; `*unsafe` tells which.
+bool MakeFolders(const fs::path& root, const std::vector<std::string>& folders, fs::path* out,
+                 bool* unsafe) {
+  fs::path at = root;
+  for (const std::string& name : folders) {
+    at /= name;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(at, ec);
+    if (fs::is_symlink(st)) {
+      *unsafe = true;
+      return false;
+    }
+    if (fs::exists(st)) {
+      if (!fs::is_directory(st)) return false;
+      continue;
+    }
+    if (!fs::create_directory(at, ec) && !fs::is_directory(fs::symlink_status(at, ec))) {
+      return false;
+    }
+  }
+  *out = at;
+  return true;
+}
+
+}  // namespace
+
+ZipArchive::~ZipArchive() {
+  Close();
+}
+
+void ZipArchive::Close() {
+  if (archive_) zip_discard(archive_);
+  archive_ = nullptr;
+  entries_.clear();
+}
+
+bool ZipArchive::Open(const std::string& path) {
+  Close();
+  int error = 0;
+  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  if (!archive_) return false;
+  const zip_int64_t count = zip_get_num_entries(archive_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_NAME)) {
+      Close();
+      return false;
+    }
+    ZipEntry entry;
+    entry.index = i;
+    entry.storedName = st.name;
+    const EntryNameParts parts = SplitEntryName(entry.storedName);
+    entry.fileName = parts.fileName;
+    entry.folderPath = parts.folderPath;
+    entry.size = (st.valid & ZIP_STAT_SIZE) ? static_cast<int64_t>(st.size) : 0;
+    entry.modified = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
+    if (auto exact = ExtendedModificationTime(archive_, static_cast<zip_uint64_t>(i))) {
+      entry.modified = *exact;
+    }
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive_, static_cast<zip_uint64_t>(i), 0, &system,
+                                         &attributes) == 0 &&
+        system == ZIP_OPSYS_UNIX) {
+      const uint32_t mode = attributes >> 16;
+      entry.isLink = (mode & kUnixFileTypeMask) == kUnixLink;
+      entry.executable = (mode & 0111) != 0;
+    }
+    entries_.push_back(std::move(entry));
+  }
+  std::stable_sort(entries_.begin(), entries_.end(), [](const ZipEntry& a, const ZipEntry& b) {
+    return a.storedName < b.storedName;
+  });
+  return true;
+}
+
+const ZipEntry* ZipArchive::Find(int64_t index) const {
+  for (const ZipEntry& e : entries_)
+    if (e.index == index) return &e;
+  return nullptr;
+}
+
+int ZipArchive::Extract(const std::vector<int64_t>& indices, const ExtractOptions& options,
+                        const Progress& progress, const OnSkip& onSkip) {
+  if (!archive_) return 0;
+  std::vector<const ZipEntry*> chosen;
+  int64_t total = 0;
+  for (int64_t index : indices) {
+    if (const ZipEntry* e = Find(index)) {
+      chosen.push_back(e);
+      total += std::max<int64_t>(e->size, 0);
+    }
+  }
+
+  int64_t done = 0;
+  int lastPercent = -1;
+  bool aborted = false;
+  auto report = [&] {
+    const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+    if (percent == lastPercent || !progress) return;
+    lastPercent = percent;
+    bool abort = false;
+    progress(percent, abort);
+    if (abort) aborted = true;
+  };
+  auto skip = [&](const ZipEntry& e, SkipReason reason) {
+    if (onSkip) onSkip(e, reason);
+  };
+
+  std::error_code ec;
+  const fs::path root(options.destination);
+  fs::create_directories(root, ec);
+
+  int extracted = 0;
+  report();
+  for (const ZipEntry* e : chosen) {
+    if (aborted) break;
+    const int64_t doneBefore = done;
+    auto finishSkipped = [&](SkipReason reason) {
+      skip(*e, reason);
+      done = doneBefore + e->size;
+      report();
+    };
+
+    auto components = SafeEntryComponents(e->storedName);
+    if (!components || e->isLink) {
+      finishSkipped(SkipReason::kUnsafePath);
+      continue;
+    }
+    std::vector<std::string> folders;
+    if (options.recreateFolders) folders.assign(components->begin(), components->end() - 1);
+    fs::path folder;
+    bool unsafe = false;
+    if (!fs::is_directory(root, ec) || !MakeFolders(root, folders, &folder, &unsafe)) {
+      finishSkipped(unsafe ? SkipReason::kUnsafePath : SkipReason::kWriteFailed);
+      continue;
+    }
+    const fs::path target = folder / components->back();
+    const fs::file_status existing = fs::symlink_status(target, ec);
+    if (fs::is_symlink(existing)) {
+      finishSkipped(SkipReason::kUnsafePath);
+      continue;
+    }
+    if (fs::exists(existing)) {
+      if (!fs::is_regular_file(existing)) {
+        finishSkipped(SkipReason::kWriteFailed);
+        continue;
+      }
+      if (options.overwrite == OverwriteMode::kIfNewer) {
+        const fs::file_time_type mine = fs::last_write_time(target, ec);
+        if (ec || FromFileTime(mine) >= e->modified) {
+          finishSkipped(SkipReason::kNotNewer);
+          continue;
+        }
+      }
+    }
+
+    std::string tempPath;
+    platform::File out = platform::File::CreateUniqueBeside(target.string(), &tempPath);
+    if (!out) {
+      finishSkipped(SkipReason::kWriteFailed);
+      continue;
+    }
+    std::optional<SkipReason> failure;
+    zip_file_t* in = zip_fopen_index(archive_, static_cast<zip_uint64_t>(e->index), 0);
+    if (!in) {
+      failure = SkipReason::kDamaged;
+    } else {
+      std::vector<char> buffer(static_cast<size_t>(kChunk));
+      for (;;) {
+        const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
+        if (n < 0) {
+          failure = SkipReason::kDamaged;
+          break;
+        }
+        if (n == 0) break;
+        if (out.Write(buffer.data(), n) != n) {
+          failure = SkipReason::kWriteFailed;
+          break;
+        }
+        done = std::min(doneBefore + e->size, done + n);
+        report();
+        if (aborted) break;
+      }
+      // The checksum is compared at the end: only a clean close vouches for the data.
+      if (zip_fclose(in) != 0 && !failure) failure = SkipReason::kDamaged;
+    }
+    if (!failure && !aborted && !out.Sync()) failure = SkipReason::kWriteFailed;
+    out.Close();
+    if (aborted || failure) {
+      platform::DeleteFile(tempPath);
+      if (failure) finishSkipped(*failure);
+      continue;
+    }
+    fs::last_write_time(tempPath, ToFileTime(e->modified), ec);
+    if (e->executable) {
+      try {
+        platform::MakeExecutable(tempPath);
+      } catch (const Exception&) {
+      }
+    }
+    if (!platform::RenameReplace(tempPath, target.string())) {
+      platform::DeleteFile(tempPath);
+      finishSkipped(SkipReason::kWriteFailed);
+      continue;
+    }
+    ++extracted;
+    done = doneBefore + e->size;
+    report();
+  }
+  return extracted;
+}
+
+}  // namespace vm::stubs

@@ -1,0 +1,93 @@
+#include "stubs/common/engine_backend.h"
+
+#include <cmath>
+
+#include "base/exception.h"
+#include "container/container.h"
+#include "payload/payload.h"
+#include "platform/file.h"
+#include "platform/file_attributes.h"
+#include "platform/file_times.h"
+#include "platform/password.h"
+#include "platform/paths.h"
+#include "platform/shell_open.h"
+#include "shredder/file_shredder.h"
+
+namespace vm::stubs {
+
+EngineBackend::EngineBackend(std::function<void()> pump) : pump_(std::move(pump)) {}
+
+bool EngineBackend::CopyPayload(const std::string& programPath, const std::string& copyPath) {
+  // The copy lives in the user's private temporary folder; a link planted at its name is
+  // replaced, never followed.
+  platform::File copy = platform::File::CreateReplace(copyPath);
+  if (!copy) throw Exception("Cannot create file " + copyPath + ".");
+  const bool copied = ExtractPayload(programPath, copy);
+  if (copied && !copy.Sync()) throw Exception("Cannot write file " + copyPath + ".");
+  return copied;
+}
+
+bool EngineBackend::FileExists(const std::string& path) {
+  return platform::FileExists(path);
+}
+
+bool EngineBackend::FolderExists(const std::string& path) {
+  return platform::IsFolder(path);
+}
+
+bool EngineBackend::CreateFolders(const std::string& path) {
+  return platform::ForceDirectories(path);
+}
+
+bool EngineBackend::IsEncryptedFile(const std::string& path) {
+  try {
+    return ECLIsEncryptedFile(path);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+void EngineBackend::Decode(const std::string& source, const std::string& target,
+                           const std::string& passwordText, const DecodeProgress& progress) {
+  const std::vector<SecretBytes> candidates = platform::PasswordBytesForDecryption(passwordText);
+  ECLDecompressAndDecryptHugeFileWithCandidates(
+      source, target, candidates, [&](void*, double percent, bool& abort) {
+        if (progress) progress(static_cast<int>(std::lround(percent)), abort);
+      });
+}
+
+void EngineBackend::CopyFileTimes(const std::string& from, const std::string& to) {
+  platform::CopyFileTimes(from, to);
+}
+
+bool EngineBackend::DeleteFile(const std::string& path) {
+  if (!platform::FileExists(path)) return true;
+  try {
+    platform::ClearFileAttributes(path);
+  } catch (const Exception&) {
+    // Deleting needs the folder's permission, not the file's: try anyway.
+  }
+  return platform::DeleteFile(path) || !platform::FileExists(path);
+}
+
+bool EngineBackend::ShredFile(const std::string& path, const ShredProgress& progress) {
+  TFileShredder shredder;
+  shredder.SetSecurityLevel(slNormal);
+  shredder.SetTimerInterval(250);
+  shredder.SetPump(pump_);
+  if (progress) {
+    shredder.SetOnProgress(
+        [&](TFileShredder*, TPromille permille, TMaxLoop, TMaxLoop) { progress(permille); });
+  }
+  return shredder.DeleteFile(path, false);
+}
+
+void EngineBackend::OpenFile(const std::string& path) {
+  platform::ShellOpen(path);
+}
+
+void EngineBackend::OpenFileAndWait(const std::string& path) {
+  platform::ShellOpenAndWait(path, pump_);
+}
+
+}  // namespace vm::stubs

@@ -1,0 +1,34 @@
+// The StubEngine of the shipped programs: the payload reader, the container decoder, the
+// platform's file services and opener, and the shredder at its normal level.
+#pragma once
+
+#include <functional>
+
+#include "stubs/common/stub_engine.h"
+
+namespace vm::stubs {
+
+class EngineBackend : public StubEngine {
+ public:
+  // `pump` keeps the window alive during secure deletion and while waiting for an opened
+  // program; it may be empty.
+  explicit EngineBackend(std::function<void()> pump);
+
+  bool CopyPayload(const std::string& programPath, const std::string& copyPath) override;
+  bool FileExists(const std::string& path) override;
+  bool FolderExists(const std::string& path) override;
+  bool CreateFolders(const std::string& path) override;
+  bool IsEncryptedFile(const std::string& path) override;
+  void Decode(const std::string& source, const std::string& target, const std::string& passwordText,
+              const DecodeProgress& progress) override;
+  void CopyFileTimes(const std::string& from, const std::string& to) override;
+  bool DeleteFile(const std::string& path) override;
+  bool ShredFile(const std::string& path, const ShredProgress& progress) override;
+  void OpenFile(const std::string& path) override;
+  void OpenFileAndWait(const std::string& path) override;
+
+ private:
+  std::function<void()> pump_;
+};
+
+}  // namespace vm::stubs

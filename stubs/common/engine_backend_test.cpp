@@ -1,0 +1,91 @@
+#include "stubs/common/engine_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/exception.h"
+#include "stubs/common/testing/sfx_fixture.h"
+
+namespace vm::stubs {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadText;
+using testing::ScratchFolder;
+using testing::WriteText;
+
+class EngineBackendTest : public ::testing::Test {
+ protected:
+  ScratchFolder dir;
+  int pumps = 0;
+  EngineBackend engine{[this] { ++pumps; }};
+};
+
+TEST_F(EngineBackendTest, CopiesAndDecodesThePayloadOfAProgram) {
+  WriteText(dir / "report.doc", "quarterly figures\n");
+  testing::MakeSelfExtracting(dir / "report.doc", dir / "report.doc.run", "pässwort",
+                              dir / "tmp.vma");
+  ASSERT_TRUE(engine.CopyPayload(dir / "report.doc.run", dir / "copy.vma"));
+  EXPECT_TRUE(engine.IsEncryptedFile(dir / "copy.vma"));
+
+  EXPECT_THROW(engine.Decode(dir / "copy.vma", dir / "out", "passwort", nullptr), Exception);
+  EXPECT_FALSE(fs::exists(dir / "out"));
+
+  std::vector<int> percents;
+  engine.Decode(dir / "copy.vma", dir / "out", "pässwort",
+                [&](int p, bool&) { percents.push_back(p); });
+  EXPECT_EQ(ReadText(dir / "out"), "quarterly figures\n");
+  ASSERT_FALSE(percents.empty());
+  EXPECT_EQ(percents.back(), 100);
+}
+
+TEST_F(EngineBackendTest, AProgramWithoutPayloadGivesFalse) {
+  testing::WriteStubImage(dir / "stub.run");
+  EXPECT_FALSE(engine.CopyPayload(dir / "stub.run", dir / "copy.vma"));
+  EXPECT_FALSE(engine.CopyPayload(dir / "missing.run", dir / "copy.vma"));
+  WriteText(dir / "plain.txt", "not a container");
+  EXPECT_FALSE(engine.IsEncryptedFile(dir / "plain.txt"));
+  EXPECT_FALSE(engine.IsEncryptedFile(dir / "missing"));
+}
+
+TEST_F(EngineBackendTest, ThePayloadCopyReplacesALinkInsteadOfFollowingIt) {
+  WriteText(dir / "victim", "keep me");
+  fs::create_symlink(dir / "victim", dir / "copy.vma");
+  WriteText(dir / "f", "x");
+  testing::MakeSelfExtracting(dir / "f", dir / "f.run", "pw", dir / "tmp.vma");
+  ASSERT_TRUE(engine.CopyPayload(dir / "f.run", dir / "copy.vma"));
+  EXPECT_EQ(ReadText(dir / "victim"), "keep me");
+  EXPECT_FALSE(fs::is_symlink(dir / "copy.vma"));
+}
+
+TEST_F(EngineBackendTest, DeletesReadOnlyFilesAndShredsWithThePump) {
+  WriteText(dir / "ro", "data");
+  fs::permissions(dir / "ro", fs::perms::owner_read);
+  EXPECT_TRUE(engine.DeleteFile(dir / "ro"));
+  EXPECT_FALSE(fs::exists(dir / "ro"));
+  EXPECT_TRUE(engine.DeleteFile(dir / "never-was"));
+
+  WriteText(dir / "secret", std::string(10000, 's'));
+  int last = -1;
+  EXPECT_TRUE(engine.ShredFile(dir / "secret", [&](int permille) { last = permille; }));
+  EXPECT_FALSE(fs::exists(dir / "secret"));
+  EXPECT_EQ(last, 1000);
+  EXPECT_GT(pumps, 0);
+}
+
+TEST_F(EngineBackendTest, FoldersAndTimes) {
+  const std::string deep = dir / "a/b/c";
+  EXPECT_FALSE(engine.FolderExists(deep));
+  EXPECT_TRUE(engine.CreateFolders(deep));
+  EXPECT_TRUE(engine.FolderExists(deep));
+
+  WriteText(dir / "from", "1");
+  WriteText(dir / "to", "2");
+  testing::SetAge(dir / "from", 86400 * 3);
+  engine.CopyFileTimes(dir / "from", dir / "to");
+  EXPECT_EQ(fs::last_write_time(dir / "to"), fs::last_write_time(dir / "from"));
+}
+
+}  // namespace
+}  // namespace vm::stubs

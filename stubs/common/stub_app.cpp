@@ -1,0 +1,30 @@
+#include "stubs/common/stub_app.h"
+
+#include "base/exception.h"
+#include "platform/paths.h"
+#include "ui/emblem.h"
+#include "ui/message_box.h"
+#include "ui/style.h"
+
+namespace vm::stubs {
+
+std::optional<StubStart> StartStub(QApplication& app) {
+  QApplication::setApplicationName(QStringLiteral("Vaultmere"));
+  QApplication::setWindowIcon(ui::ProductIcon());
+  ui::ApplyStyle(app);
+
+  StubStart start;
+  start.language = ui::SystemUiLanguage();
+  ui::InstallQtTranslations(app, start.language);
+  start.ownProgramPath = QCoreApplication::applicationFilePath().toStdString();
+  start.homeFolder = platform::HomeFolder();
+  try {
+    start.tempFolder = platform::VmrTempPath();
+  } catch (const Exception& e) {
+    ui::ShowWarning(nullptr, QString::fromStdString(e.what()));
+    return std::nullopt;
+  }
+  return start;
+}
+
+}  // namespace vm::stubs

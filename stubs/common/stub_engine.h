@@ -1,0 +1,54 @@
+// The engine operations a self-extracting program uses, behind one interface so that the
+// windows' controllers can be exercised with scripted failures.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vm::stubs {
+
+// Progress of a decode in whole percent; setting `abort` stops it after the block in hand.
+using DecodeProgress = std::function<void(int percent, bool& abort)>;
+// Progress of a secure deletion in thousandths.
+using ShredProgress = std::function<void(int permille)>;
+
+class StubEngine {
+ public:
+  virtual ~StubEngine() = default;
+
+  // Creates (or empties) the file `copyPath` and copies the payload of the program file
+  // `programPath` into it. False when the program is missing or carries no payload; raises
+  // vm::Exception when reading or writing fails.
+  virtual bool CopyPayload(const std::string& programPath, const std::string& copyPath) = 0;
+
+  virtual bool FileExists(const std::string& path) = 0;
+  virtual bool FolderExists(const std::string& path) = 0;
+  // Creates the folder with all missing parents; true when it exists afterwards.
+  virtual bool CreateFolders(const std::string& path) = 0;
+
+  // True when the file is an encrypted container.
+  virtual bool IsEncryptedFile(const std::string& path) = 0;
+  // Decodes the container `source` into `target` with the password typed as `passwordText`
+  // (UTF-8). Raises vm::Exception on any failure (wrong password, damaged data, write error),
+  // leaving nothing at `target` that was not there before. After an abort the part decoded so
+  // far stands at `target`.
+  virtual void Decode(const std::string& source, const std::string& target,
+                      const std::string& passwordText, const DecodeProgress& progress) = 0;
+
+  // Gives `to` the times of `from`. Raises vm::Exception on failure.
+  virtual void CopyFileTimes(const std::string& from, const std::string& to) = 0;
+  // Gives the owner write permission and deletes the file without overwriting it. True when
+  // no file stands at `path` afterwards.
+  virtual bool DeleteFile(const std::string& path) = 0;
+  // Overwrites and deletes the file at the normal security level, keeping the window alive.
+  // True when the file was destroyed; raises vm::Exception when it cannot be opened.
+  virtual bool ShredFile(const std::string& path, const ShredProgress& progress) = 0;
+
+  // Opens the file with its default application and returns at once.
+  virtual void OpenFile(const std::string& path) = 0;
+  // Opens the file with its default application and returns when that program has ended,
+  // keeping the window alive meanwhile.
+  virtual void OpenFileAndWait(const std::string& path) = 0;
+};
+
+}  // namespace vm::stubs

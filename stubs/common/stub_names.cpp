@@ -1,0 +1,59 @@
+#include "stubs/common/stub_names.h"
+
+#include "platform/paths.h"
+
+namespace vm::stubs {
+
+namespace {
+
+bool IsContinuationByte(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
+std::string Trim(const std::string& text) {
+  const char* blanks = " \t\r\n";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string CutLastFourCharacters(const std::string& name) {
+  std::size_t end = name.size();
+  for (int cut = 0; cut < 4; ++cut) {
+    if (end == 0) return {};
+    --end;
+    while (end > 0 && IsContinuationByte(static_cast<unsigned char>(name[end]))) --end;
+  }
+  return name.substr(0, end);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+StubFiles StubFilesFor(const std::string& ownProgramPath, const std::string& tempFolder) {
+  StubFiles files;
+  files.baseName = CutLastFourCharacters(FileNameOf(ownProgramPath));
+  files.payloadCopy = tempFolder + files.baseName + ".vma";
+  files.decryptedZip = tempFolder + files.baseName + ".zip";
+  return files;
+}
+
+std::string ResolveDestinationFolder(const std::string& typed, const std::string& homeFolder) {
+  std::string folder = Trim(typed);
+  const std::string home = platform::IncludeTrailingSlash(homeFolder);
+  if (folder == "~") {
+    folder = home;
+  } else if (folder.rfind("~/", 0) == 0) {
+    folder = home + folder.substr(2);
+  } else if (folder.empty() || folder[0] != '/') {
+    folder = home + folder;
+  }
+  return platform::IncludeTrailingSlash(platform::ExpandFileName(folder));
+}
+
+}  // namespace vm::stubs

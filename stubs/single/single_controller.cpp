@@ -1,0 +1,242 @@
+#include "stubs/single/single_controller.h"
+
+#include "base/exception.h"
+#include "base/secure_wipe.h"
+#include "stubs/common/stub_names.h"
+
+namespace vm::stubs {
+
+SingleController::SingleController(SingleSetup setup, StubEngine& engine, SingleView& view)
+    : setup_(std::move(setup)),
+      engine_(engine),
+      view_(view),
+      texts_(SingleTextsFor(setup_.german)) {
+  state_.instruction = texts_.instruction;
+  state_.passwordLabel = texts_.passwordLabel;
+  state_.folderLabel = texts_.folderLabel;
+  state_.openCheckText = texts_.openCheckBox;
+  state_.deleteCheckText = texts_.deleteCheckBox;
+  state_.statusText = texts_.initialStatus;
+  state_.buttonText = texts_.button;
+  state_.destination = setup_.homeFolder;
+}
+
+SingleController::~SingleController() {
+  SecureWipe(password_);
+}
+
+void SingleController::Show() {
+  view_.Render(state_);
+}
+
+void SingleController::SetPassword(const std::string& text) {
+  SecureWipe(password_);
+  password_ = text;
+  if (!busy_ && !finished_) state_.buttonEnabled = !password_.empty();
+  Show();
+}
+
+void SingleController::SetDestination(const std::string& folder) {
+  state_.destination = folder;
+  Show();
+}
+
+void SingleController::SetOpenChecked(bool checked) {
+  state_.openChecked = checked;
+  Show();
+}
+
+void SingleController::SetDeleteChecked(bool checked) {
+  state_.deleteChecked = checked;
+  Show();
+}
+
+void SingleController::Decrypt() {
+  if (busy_ || finished_ || password_.empty()) return;
+  busy_ = true;
+  // Nothing the attempt depends on may change under it.
+  state_.buttonEnabled = false;
+  state_.passwordEnabled = false;
+  state_.destinationEnabled = false;
+  state_.browseEnabled = false;
+  Show();
+  Outcome outcome = Outcome::kFailed;
+  try {
+    outcome = Attempt();
+  } catch (...) {
+    busy_ = false;
+    decoding_ = false;
+    RestoreAfterFailure();
+    throw;
+  }
+  busy_ = false;
+  decoding_ = false;
+  switch (outcome) {
+    case Outcome::kFailed:
+      RestoreAfterFailure();
+      if (closeRequested_) view_.EndProgram();
+      break;
+    case Outcome::kDone:
+      finished_ = true;
+      if (closeRequested_) view_.EndProgram();
+      break;
+    case Outcome::kEnded:
+      finished_ = true;
+      view_.EndProgram();
+      break;
+  }
+}
+
+void SingleController::RestoreAfterFailure() {
+  state_.statusVisible = false;
+  state_.progressVisible = false;
+  state_.checkBoxesVisible = true;
+  state_.passwordEnabled = true;
+  state_.destinationEnabled = true;
+  state_.browseEnabled = true;
+  state_.buttonEnabled = !password_.empty();
+  Show();
+}
+
+void SingleController::RemovePayloadCopy(const std::string& path) {
+  engine_.DeleteFile(path);
+}
+
+SingleController::Outcome SingleController::Attempt() {
+  const StubFiles files = StubFilesFor(setup_.ownProgramPath, setup_.tempFolder);
+
+  bool extracted = false;
+  try {
+    extracted = engine_.CopyPayload(setup_.ownProgramPath, files.payloadCopy);
+  } catch (const Exception&) {
+    extracted = false;
+  }
+  if (!extracted) {
+    RemovePayloadCopy(files.payloadCopy);
+    view_.ShowMessage(texts_.noPayload);
+    return Outcome::kFailed;
+  }
+  if (!engine_.FileExists(files.payloadCopy)) {
+    view_.ShowMessage(texts_.copyMissing);
+    return Outcome::kFailed;
+  }
+
+  const std::string folder = ResolveDestinationFolder(state_.destination, setup_.homeFolder);
+  const std::string output = folder + files.baseName;
+  // A folder that cannot be created shows up as a decoding failure below.
+  if (!engine_.FolderExists(folder)) engine_.CreateFolders(folder);
+
+  if (engine_.FileExists(output) && !view_.Confirm(OverwriteQuestion(texts_, output))) {
+    RemovePayloadCopy(files.payloadCopy);
+    return Outcome::kFailed;
+  }
+  if (!engine_.IsEncryptedFile(files.payloadCopy)) {
+    RemovePayloadCopy(files.payloadCopy);
+    view_.ShowMessage(texts_.notContainer);
+    return Outcome::kFailed;
+  }
+
+  state_.statusText = texts_.statusDecoding;
+  state_.statusVisible = true;
+  state_.checkBoxesVisible = false;
+  state_.progress = 0;
+  state_.progressVisible = true;
+  Show();
+  view_.Pump();
+
+  decoding_ = true;
+  bool decoded = false;
+  try {
+    // A program renamed to four characters or fewer has no output name; that is a failure of
+    // the decode, not a file written as the folder itself.
+    if (files.baseName.empty()) throw Exception("No output file name.");
+    std::string password = password_;
+    struct Wipe {
+      std::string& text;
+      ~Wipe() { SecureWipe(text); }
+    } wipe{password};
+    engine_.Decode(files.payloadCopy, output, password, [&](int percent, bool& abort) {
+      state_.progress = percent;
+      Show();
+      view_.Pump();
+      if (closeRequested_) abort = true;
+    });
+    decoded = true;
+  } catch (const Exception&) {
+    decoded = false;
+  }
+  decoding_ = false;
+  if (!decoded) {
+    view_.ShowMessage(texts_.decodeFailed);
+    RemovePayloadCopy(files.payloadCopy);
+    return Outcome::kFailed;
+  }
+  if (closeRequested_) {
+    // Stopped by closing the window: what was decoded so far is no file the user asked for.
+    engine_.DeleteFile(output);
+    RemovePayloadCopy(files.payloadCopy);
+    return Outcome::kFailed;
+  }
+
+  try {
+    engine_.CopyFileTimes(setup_.ownProgramPath, output);
+  } catch (const Exception&) {
+    // The file is decrypted; missing times are no reason to withhold it.
+  }
+  RemovePayloadCopy(files.payloadCopy);
+  SecureWipe(password_);
+
+  if (state_.openChecked) {
+    state_.statusText = texts_.statusOpening;
+    state_.buttonEnabled = false;
+    Show();
+    view_.Pump();
+    if (state_.deleteChecked) {
+      try {
+        engine_.OpenFileAndWait(output);
+      } catch (const Exception&) {
+        // A program that cannot be started still leaves the file to be destroyed.
+      }
+      state_.statusText = texts_.statusShredding;
+      state_.progress = 0;
+      Show();
+      view_.Pump();
+      try {
+        engine_.ShredFile(output, [&](int permille) {
+          state_.progress = permille / 10;
+          Show();
+        });
+      } catch (const Exception&) {
+        // The file could not be opened for overwriting; remove it at least.
+        engine_.DeleteFile(output);
+      }
+    } else {
+      try {
+        engine_.OpenFile(output);
+      } catch (const Exception&) {
+      }
+    }
+    return Outcome::kEnded;
+  }
+
+  state_.instruction = texts_.success;
+  state_.instructionIsSuccess = true;
+  state_.statusVisible = false;
+  state_.progressVisible = false;
+  state_.checkBoxesVisible = true;
+  state_.openEnabled = false;
+  state_.passwordEnabled = false;
+  state_.destinationEnabled = false;
+  state_.browseEnabled = false;
+  state_.buttonEnabled = false;
+  Show();
+  return Outcome::kDone;
+}
+
+bool SingleController::RequestClose() {
+  if (!busy_) return true;
+  if (decoding_) closeRequested_ = true;
+  return false;
+}
+
+}  // namespace vm::stubs

@@ -1,0 +1,218 @@
+#include "stubs/single/single_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "base/secure_wipe.h"
+#include "ui/folder_dialog.h"
+#include "ui/icons.h"
+#include "ui/message_box.h"
+#include "ui/pump.h"
+
+namespace vm::stubs {
+
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+void SetText(QLabel* label, const std::string& text) {
+  const QString q = Q(text);
+  if (label->text() != q) label->setText(q);
+}
+
+// Changes a label's style role and lets the style sheet see the change.
+void SetRole(QWidget* widget, const char* role) {
+  if (widget->property("role").toString() == QLatin1String(role)) return;
+  widget->setProperty("role", role);
+  widget->style()->unpolish(widget);
+  widget->style()->polish(widget);
+}
+
+}  // namespace
+
+SingleWindow::SingleWindow(SingleSetup setup, StubEngine& engine, QWidget* parent)
+    : ui::FramelessWindow(QSize(349, 270), parent),
+      language_(setup.german ? ui::Language::kGerman : ui::Language::kEnglish) {
+  setObjectName(QStringLiteral("FormMain"));
+  BuildControls();
+  controller_ = std::make_unique<SingleController>(std::move(setup), engine, *this);
+  Render(controller_->state());
+  editPassword_->setFocus();
+}
+
+SingleWindow::~SingleWindow() = default;
+
+void SingleWindow::BuildControls() {
+  auto* column = new QVBoxLayout(body());
+  column->setContentsMargins(16, 12, 16, 14);
+  column->setSpacing(10);
+
+  labelSettingsInfo_ = Named(new QLabel, "LabelSettingsInfo");
+  labelSettingsInfo_->setWordWrap(true);
+  labelSettingsInfo_->setProperty("role", "instruction");
+  labelSettingsInfo_->setTextFormat(Qt::PlainText);
+  // Room for two lines, so that a shorter text does not move the controls below.
+  labelSettingsInfo_->setMinimumHeight(labelSettingsInfo_->fontMetrics().lineSpacing() * 2 + 2);
+  labelSettingsInfo_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  column->addWidget(labelSettingsInfo_);
+
+  auto* fields = new QGridLayout;
+  fields->setHorizontalSpacing(8);
+  fields->setVerticalSpacing(8);
+  labelDecryptionPassword_ = Named(new QLabel, "LabelDecryptionPassword");
+  labelDecryptionPassword_->setProperty("role", "fieldLabel");
+  editPassword_ = Named(new QLineEdit, "EditPassword");
+  editPassword_->setEchoMode(QLineEdit::Password);
+  editPassword_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText |
+                                     Qt::ImhSensitiveData);
+  labelTargetFolder_ = Named(new QLabel, "LabelTargetFolder");
+  labelTargetFolder_->setProperty("role", "fieldLabel");
+  comboEditDecryptOutput_ = Named(new QLineEdit, "ComboEditDecryptOutput");
+  bitBtnDecryptOutput_ = Named(new QPushButton, "BitBtnDecryptOutput");
+  bitBtnDecryptOutput_->setIcon(ui::FolderIcon());
+  bitBtnDecryptOutput_->setProperty("role", "browse");
+  bitBtnDecryptOutput_->setToolTip(QString::fromUtf8(kFolderDialogTitle));
+  bitBtnDecryptOutput_->setAutoDefault(false);
+  fields->addWidget(labelDecryptionPassword_, 0, 0);
+  fields->addWidget(editPassword_, 0, 1, 1, 2);
+  fields->addWidget(labelTargetFolder_, 1, 0);
+  fields->addWidget(comboEditDecryptOutput_, 1, 1);
+  fields->addWidget(bitBtnDecryptOutput_, 1, 2);
+  fields->setColumnStretch(1, 1);
+  column->addLayout(fields);
+
+  // The check boxes and the progress line share one place of fixed height.
+  auto* place = new QWidget;
+  auto* placeLayout = new QVBoxLayout(place);
+  placeLayout->setContentsMargins(0, 2, 0, 0);
+  placeLayout->setSpacing(6);
+  checkBoxDecryptionOpen_ = Named(new QCheckBox, "CheckBoxDecryptionOpen");
+  checkBoxDecryptionDeleteAfter_ = Named(new QCheckBox, "CheckBoxDecryptionDeleteAfter");
+  labelStatus_ = Named(new QLabel, "LabelStatus");
+  labelStatus_->setProperty("role", "status");
+  progressBarDecrypt_ = Named(new QProgressBar, "ProgressBarDecrypt");
+  progressBarDecrypt_->setRange(0, 100);
+  progressBarDecrypt_->setTextVisible(false);
+  placeLayout->addWidget(checkBoxDecryptionOpen_);
+  placeLayout->addWidget(checkBoxDecryptionDeleteAfter_);
+  placeLayout->addWidget(labelStatus_);
+  placeLayout->addWidget(progressBarDecrypt_);
+  placeLayout->addStretch(1);
+  place->setMinimumHeight(checkBoxDecryptionOpen_->sizeHint().height() * 2 + 8);
+  column->addWidget(place);
+  column->addStretch(1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttonDecryption_ = Named(new QPushButton, "ButtonDecryption");
+  buttonDecryption_->setProperty("role", "primary");
+  buttonDecryption_->setDefault(true);
+  buttonDecryption_->setMinimumWidth(110);
+  buttons->addWidget(buttonDecryption_);
+  column->addLayout(buttons);
+
+  connect(editPassword_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    std::string bytes = text.toStdString();
+    controller_->SetPassword(bytes);
+    SecureWipe(bytes);
+  });
+  connect(comboEditDecryptOutput_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { controller_->SetDestination(text.toStdString()); });
+  connect(checkBoxDecryptionOpen_, &QCheckBox::toggled, this,
+          [this](bool checked) { controller_->SetOpenChecked(checked); });
+  connect(checkBoxDecryptionDeleteAfter_, &QCheckBox::toggled, this,
+          [this](bool checked) { controller_->SetDeleteChecked(checked); });
+  connect(bitBtnDecryptOutput_, &QPushButton::clicked, this, [this] { BrowseForFolder(); });
+  connect(buttonDecryption_, &QPushButton::clicked, this, [this] { controller_->Decrypt(); });
+  // A plain window has no default-button handling of its own: Enter in a field decrypts.
+  auto enter = [this] {
+    if (buttonDecryption_->isEnabled()) controller_->Decrypt();
+  };
+  connect(editPassword_, &QLineEdit::returnPressed, this, enter);
+  connect(comboEditDecryptOutput_, &QLineEdit::returnPressed, this, enter);
+}
+
+void SingleWindow::BrowseForFolder() {
+  const QString start = comboEditDecryptOutput_->text().trimmed();
+  if (auto folder =
+          ui::ChooseFolder(this, QString::fromUtf8(kFolderDialogTitle),
+                           start.isEmpty() ? Q(controller_->setup().homeFolder) : start)) {
+    controller_->SetDestination(folder->toStdString());
+  }
+}
+
+void SingleWindow::Render(const SingleState& s) {
+  SetText(labelSettingsInfo_, s.instruction);
+  SetRole(labelSettingsInfo_, s.instructionIsSuccess ? "success" : "instruction");
+  SetText(labelDecryptionPassword_, s.passwordLabel);
+  SetText(labelTargetFolder_, s.folderLabel);
+  SetText(labelStatus_, s.statusText);
+  checkBoxDecryptionOpen_->setText(Q(s.openCheckText));
+  checkBoxDecryptionDeleteAfter_->setText(Q(s.deleteCheckText));
+  buttonDecryption_->setText(Q(s.buttonText));
+  if (comboEditDecryptOutput_->text() != Q(s.destination)) {
+    comboEditDecryptOutput_->setText(Q(s.destination));
+    comboEditDecryptOutput_->setCursorPosition(0);
+  }
+  {
+    const QSignalBlocker a(checkBoxDecryptionOpen_);
+    const QSignalBlocker b(checkBoxDecryptionDeleteAfter_);
+    checkBoxDecryptionOpen_->setChecked(s.openChecked);
+    checkBoxDecryptionDeleteAfter_->setChecked(s.deleteChecked);
+  }
+  checkBoxDecryptionOpen_->setVisible(s.checkBoxesVisible);
+  checkBoxDecryptionDeleteAfter_->setVisible(s.checkBoxesVisible);
+  labelStatus_->setVisible(s.statusVisible);
+  progressBarDecrypt_->setVisible(s.progressVisible);
+  progressBarDecrypt_->setValue(s.progress);
+  editPassword_->setEnabled(s.passwordEnabled);
+  comboEditDecryptOutput_->setEnabled(s.destinationEnabled);
+  bitBtnDecryptOutput_->setEnabled(s.browseEnabled);
+  checkBoxDecryptionOpen_->setEnabled(s.openEnabled);
+  checkBoxDecryptionDeleteAfter_->setEnabled(s.deleteEnabled);
+  buttonDecryption_->setEnabled(s.buttonEnabled);
+}
+
+void SingleWindow::ShowMessage(const std::string& text) {
+  ui::ShowWarning(this, Q(text));
+}
+
+bool SingleWindow::Confirm(const std::string& text) {
+  return ui::ConfirmOkCancel(this, Q(text), language_);
+}
+
+void SingleWindow::Pump() {
+  ui::PumpEvents();
+}
+
+void SingleWindow::EndProgram() {
+  ended_ = true;
+  close();
+}
+
+void SingleWindow::closeEvent(QCloseEvent* event) {
+  if (ended_ || controller_->RequestClose()) {
+    ended_ = true;
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace vm::stubs
