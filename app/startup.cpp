@@ -39,9 +39,9 @@ void FinishStartUp(const FileLists& lists, const Language& language, StartupStat
                    WizardView& view) {
   view.SetFilesCount(ListKind::kEncryption, FilesCountText(lists.Encryption.Count(), language));
   view.SetFilesCount(ListKind::kDecryption, FilesCountText(lists.Decryption.Count(), language));
-  state.EncryptionCancelled = false;
-  state.DecryptionCancelled = false;
-  state.InProgress = false;
+  state.Run.EncryptionCancelled = false;
+  state.Run.DecryptionCancelled = false;
+  state.Run.InProgress = false;
 }
 
 bool RunStartUp(const std::vector<std::string>& args, platform::AppSettings& settings,

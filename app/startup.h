@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_state.h"
 #include "app/file_list.h"
 #include "app/language.h"
 #include "app/settings_panel.h"
@@ -23,9 +24,7 @@ struct StartupState {
   std::string TempPathError;  // why VmrTempPath is empty
   SettingsPanel Settings;
   bool CheckUpdateStartup = true;
-  bool EncryptionCancelled = false;
-  bool DecryptionCancelled = false;
-  bool InProgress = false;
+  TBatchState Run;  // the run flags the wizard and the batches share
 };
 
 // The language of a start without a stored choice: "de" when the system language is German,

@@ -186,7 +186,7 @@ TEST_F(StartupTest, TheWholeStartFillsTheListsAndCountLabels) {
   WriteFile("d/b.vma", "b");
   FileLists lists;
   lists.ColumnToSort = 0;
-  state_.InProgress = state_.EncryptionCancelled = state_.DecryptionCancelled = true;
+  state_.Run.InProgress = state_.Run.EncryptionCancelled = state_.Run.DecryptionCancelled = true;
   vm::testing::RecordingView view;
   ASSERT_TRUE(
       RunStartUp({root() + "/d"}, *settings_, language_, lists, state_, languageView_, view));
@@ -195,7 +195,8 @@ TEST_F(StartupTest, TheWholeStartFillsTheListsAndCountLabels) {
   EXPECT_EQ(lists.Decryption.Count(), 1u);
   EXPECT_THAT(view.Matching("count"), ElementsAre("count enc: 1 Datei(en) ausgewählt",
                                                   "count dec: 1 Datei(en) ausgewählt"));
-  EXPECT_FALSE(state_.InProgress || state_.EncryptionCancelled || state_.DecryptionCancelled);
+  EXPECT_FALSE(state_.Run.InProgress || state_.Run.EncryptionCancelled ||
+               state_.Run.DecryptionCancelled);
 }
 
 }  // namespace
