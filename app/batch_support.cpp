@@ -114,29 +114,22 @@ void MakeSelfExtractingProgram(const std::string& stubPath, const std::string& c
   platform::SyncParentFolder(programPath);
 }
 
-std::string BatchText(const Language& language, TBatchText text) {
-  const bool german = language.Code() == "de";
+const char* BatchTextKey(TBatchText text) {
   switch (text) {
     case TBatchText::kPasswordNotRepresentable:
-      return german ? "Das Passwort enthält Zeichen, die der Zeichensatz des Systems nicht "
-                      "darstellen kann. Bitte wählen Sie ein anderes Passwort."
-                    : "The password contains characters that the system's character set cannot "
-                      "represent. Please choose another password.";
+      return "PasswordNotRepresentable";
     case TBatchText::kPayloadTooLarge:
-      return german ? "Die verschlüsselte Datei ist für eine selbstextrahierende Datei zu groß "
-                      "(höchstens 2 GB). Sie bleibt als verschlüsselte Datei erhalten:"
-                    : "The encrypted file is too large for a self-extracting file (2 GB at "
-                      "most). It is kept as an encrypted file:";
+      return "PayloadTooLarge";
     case TBatchText::kArchiveStubMissing:
-      return german ? "Das Archiv kann nicht erstellt werden, weil die folgende Programmdatei "
-                      "fehlt. Bitte installieren Sie die Software neu:"
-                    : "The archive cannot be made because the following program file is "
-                      "missing. Please reinstall the software:";
+      return "ArchiveStubMissing";
     case TBatchText::kProgramNotMade:
-      return german ? "Die selbstextrahierende Datei konnte nicht erstellt werden:"
-                    : "The self-extracting file could not be made:";
+      return "ProgramNotMade";
   }
-  return {};
+  return "";
+}
+
+std::string BatchText(const Language& language, TBatchText text) {
+  return language.BatchText(BatchTextKey(text));
 }
 
 }  // namespace vm

@@ -42,14 +42,18 @@ void FlushToDisk(const std::string& path);
 void MakeSelfExtractingProgram(const std::string& stubPath, const std::string& containerPath,
                                const std::string& programPath);
 
-// Texts the message table has no entry for, in German for the German language and in English
-// otherwise.
+// Texts the message table has no entry for; the language files hold them in their [Batch]
+// group under the key BatchTextKey gives.
 enum class TBatchText {
   kPasswordNotRepresentable,  // the password has characters the password set lacks
   kPayloadTooLarge,           // followed by CR CR and the container path
   kArchiveStubMissing,        // followed by CR CR and the stub's path
   kProgramNotMade,            // followed by CR CR and the program path, CR CR, the reason
 };
+inline constexpr TBatchText kAllBatchTexts[] = {
+    TBatchText::kPasswordNotRepresentable, TBatchText::kPayloadTooLarge,
+    TBatchText::kArchiveStubMissing, TBatchText::kProgramNotMade};
+const char* BatchTextKey(TBatchText text);
 std::string BatchText(const Language& language, TBatchText text);
 
 }  // namespace vm

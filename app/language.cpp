@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kMessagesGroup = "Messages";
 constexpr std::string_view kFormGroup = "Form";
 constexpr std::string_view kCliGroup = "Cli";
+constexpr std::string_view kBatchGroup = "Batch";
 constexpr std::string_view kFallbackCode = "de";
 
 // Properties that hold one text per entry.
@@ -98,9 +99,12 @@ void Language::Apply(const platform::IniFile& ini) {
     }
     if (texts.empty()) form_.erase(key);
   }
-  for (const std::string& key : ini.Keys(kCliGroup)) {
-    const auto text = ini.String(kCliGroup, key);
-    if (text && !text->empty()) cli_[key] = *text;
+  for (const auto& [group, texts] :
+       {std::pair{kCliGroup, &cli_}, std::pair{kBatchGroup, &batch_}}) {
+    for (const std::string& key : ini.Keys(group)) {
+      const auto text = ini.String(group, key);
+      if (text && !text->empty()) (*texts)[key] = *text;
+    }
   }
 }
 
@@ -145,10 +149,21 @@ std::vector<std::string> Language::FormList(std::string_view control,
   return it == form_.end() ? std::vector<std::string>() : it->second;
 }
 
-const std::string& Language::CliText(std::string_view key) const {
+namespace {
+const std::string& Lookup(const std::map<std::string, std::string, std::less<>>& texts,
+                          std::string_view key) {
   static const std::string kEmpty;
-  const auto it = cli_.find(key);
-  return it == cli_.end() ? kEmpty : it->second;
+  const auto it = texts.find(key);
+  return it == texts.end() ? kEmpty : it->second;
+}
+}  // namespace
+
+const std::string& Language::CliText(std::string_view key) const {
+  return Lookup(cli_, key);
+}
+
+const std::string& Language::BatchText(std::string_view key) const {
+  return Lookup(batch_, key);
 }
 
 std::string Language::VersionLine() const {

@@ -77,6 +77,8 @@ class Language {
 
   // A text of the command-line tool; empty when no loaded file has given it.
   const std::string& CliText(std::string_view key) const;
+  // A text of the batches beyond the message table; empty when no loaded file has given it.
+  const std::string& BatchText(std::string_view key) const;
 
   // The caption of the version line: Str14, a blank, the program version (4.2.0.0 reads 4.200).
   std::string VersionLine() const;
@@ -94,6 +96,7 @@ class Language {
   std::array<std::string, kMessageCount + 1> messages_{};  // index 0 unused
   std::map<std::string, std::vector<std::string>> form_;
   std::map<std::string, std::string, std::less<>> cli_;
+  std::map<std::string, std::string, std::less<>> batch_;
 };
 
 // The items of the language menu: for every "*.ini" file in the folder, in name order, its

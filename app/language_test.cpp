@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "app/batch_support.h"
+#include "app/batch_support.h"
 #include "app/form_texts.h"
 #include "app/test_support.h"
 #include "platform/ini_file.h"
@@ -59,6 +61,9 @@ TEST_P(ShippedLanguageTest, DefinesEveryTextTheProgramUses) {
     }
   }
   for (const char* key : kCliKeys) EXPECT_NE(ini.String("Cli", key).value_or(""), "") << key;
+  for (TBatchText text : kAllBatchTexts) {
+    EXPECT_NE(ini.String("Batch", BatchTextKey(text)).value_or(""), "") << BatchTextKey(text);
+  }
 }
 
 TEST_P(ShippedLanguageTest, MessagesFitTheWayTheyAreJoined) {
