@@ -71,6 +71,14 @@ bool EngineBackend::DeleteFile(const std::string& path) {
 }
 
 bool EngineBackend::ShredFile(const std::string& path, const ShredProgress& progress) {
+  // The application that had the file open may have taken away the write permission.
+  if (platform::FileExists(path) && !platform::IsSymlink(path)) {
+    try {
+      platform::ClearFileAttributes(path);
+    } catch (const Exception&) {
+      // The shredder reports what keeps it from opening the file.
+    }
+  }
   TFileShredder shredder;
   shredder.SetSecurityLevel(slNormal);
   shredder.SetTimerInterval(250);

@@ -67,6 +67,7 @@ TEST_F(EngineBackendTest, DeletesReadOnlyFilesAndShredsWithThePump) {
   EXPECT_TRUE(engine.DeleteFile(dir / "never-was"));
 
   WriteText(dir / "secret", std::string(10000, 's'));
+  fs::permissions(dir / "secret", fs::perms::owner_read);  // made read-only while it was open
   int last = -1;
   EXPECT_TRUE(engine.ShredFile(dir / "secret", [&](int permille) { last = permille; }));
   EXPECT_FALSE(fs::exists(dir / "secret"));

@@ -1,5 +1,7 @@
 #include "stubs/common/stub_app.h"
 
+#include <cstdio>
+
 #include "base/exception.h"
 #include "platform/paths.h"
 #include "ui/emblem.h"
@@ -21,6 +23,8 @@ std::optional<StubStart> StartStub(QApplication& app) {
   try {
     start.tempFolder = platform::VmrTempPath();
   } catch (const Exception& e) {
+    // Also on the terminal, for a program started from one (or by a script).
+    std::fprintf(stderr, "%s\n", e.what());
     ui::ShowWarning(nullptr, QString::fromStdString(e.what()));
     return std::nullopt;
   }
