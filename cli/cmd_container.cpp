@@ -28,13 +28,6 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-bool WantsHelp(const Args& args) {
-  for (const auto& a : args) {
-    if (a == "--help" || a == "-h") return true;
-  }
-  return false;
-}
-
 // Any remaining argument that looks like an option is a usage error.
 bool HasUnknownOption(const Args& args, std::string* which) {
   for (const auto& a : args) {

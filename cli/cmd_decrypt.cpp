@@ -42,12 +42,9 @@ void PrintHelp() {
 }  // namespace
 
 int RunDecrypt(const Args& input) {
-  for (const std::string& a : input) {
-    if (a == "--help" || a == "-h") {
-      PrintHelp();
-      return 0;
-    }
-    if (a == "--") break;
+  if (WantsHelp(input)) {
+    PrintHelp();
+    return 0;
   }
   Args args = input;
   PasswordSource passwordSource;

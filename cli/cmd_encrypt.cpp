@@ -79,12 +79,9 @@ bool ParseMode(const std::string& text, EncryptionMode* mode) {
 }  // namespace
 
 int RunEncrypt(const Args& input) {
-  for (const std::string& a : input) {
-    if (a == "--help" || a == "-h") {
-      PrintHelp();
-      return 0;
-    }
-    if (a == "--") break;
+  if (WantsHelp(input)) {
+    PrintHelp();
+    return 0;
   }
   Args args = input;
   PasswordSource passwordSource;

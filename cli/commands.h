@@ -9,6 +9,15 @@ namespace vm::cli {
 
 using Args = std::vector<std::string>;
 
+// True when --help or -h stands among the options (before a "--").
+inline bool WantsHelp(const Args& args) {
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
 int RunEncode(const Args& args);
 int RunDecode(const Args& args);
 int RunProbe(const Args& args);
