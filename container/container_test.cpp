@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "container/crc32.h"
 #include "container/format.h"
 #include "container/test_support.h"
 
@@ -112,6 +113,16 @@ TEST_F(ContainerTest, SameInputGivesByteIdenticalContainers) {
   const auto first = ReadAll(Encode(data, "pw", 9, "x"));
   const auto second = ReadAll(Encode(data, "pw", 9, "y"));
   EXPECT_EQ(first, second);
+}
+
+// A stored container depends only on the format, the cipher and the key hash, so its bytes are
+// pinned: any change here breaks every container already written.
+TEST_F(ContainerTest, StoredContainerBytesArePinned) {
+  std::vector<uint8_t> data(3000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 31 + (i >> 5));
+  const auto container = ReadAll(Encode(data, "golden", 0));
+  ASSERT_EQ(container.size(), 3152u);
+  EXPECT_EQ(UpdateCRC32(0, container.data(), static_cast<int32_t>(container.size())), 0xAFD39A4Au);
 }
 
 TEST_F(ContainerTest, ContainerWithoutPasswordIgnoresAGivenPassword) {
