@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev
-  qt6-base-dev libzip-dev zipcmp zipmerge ziptool libglib2.0-dev
+  qt6-base-dev libzip-dev zipcmp zipmerge ziptool libglib2.0-dev shared-mime-info
   xvfb xauth unzip python3
 )
 
