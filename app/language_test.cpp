@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
-#include "app/batch_support.h"
 #include "app/batch_support.h"
 #include "app/form_texts.h"
 #include "app/test_support.h"
@@ -23,8 +23,27 @@ using vm::testing::RecordingLanguageView;
 using vm::testing::ShippedLanguageFolder;
 
 // The keys that vaultmere-cli prints.
-const char* const kCliKeys[] = {"Usage",          "Commands",       "PasswordOptions",
-                                "LanguageOption", "UnknownCommand", "LanguageNeedsCode"};
+const char* const kCliKeys[] = {
+    "Usage", "Commands", "PasswordOptions", "LanguageOption", "UnknownCommand", "LanguageNeedsCode",
+    "CommandUsage",
+    // Usage errors.
+    "UnknownOption", "OptionNeedsValue", "PasswordFileNeedsFile", "OnePasswordOption",
+    "LevelNeedsNumber", "ExpectedSourceAndDest", "ExpectedFile", "ExpectedFiles",
+    "ShredLevelValues", "MethodValues", "PriorityValues", "ShredMethodValues", "EncryptModeValues",
+    "DecryptModeValues", "SfxNotWithArchive", "CopiesNeedOutputDir", "ArchiveNeedsProgramName",
+    "DeleteAfterAccessNeeds", "NoSuchFileOrFolder", "NoFilesToEncrypt", "NoFilesToDecrypt",
+    "EncryptingNeedsPassword", "DecryptingNeedsPassword",
+    // The password.
+    "PasswordPrompt", "RepeatPasswordPrompt", "NoPasswordGiven", "PasswordsDiffer",
+    "PasswordFileUnreadable", "PasswordNotRepresentable",
+    // Progress bars and shred.
+    "EncodingLabel", "DecodingLabel", "ShredPass", "CannotShred", "ShredNoSuchFile",
+    "ShredNotDeleted", "ShredDeletedIncompletely",
+    // The batches on a terminal.
+    "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers",
+    "ConfirmedByYesOption", "CancelledWithoutTerminal", "AnsweredNo",
+    // Help.
+    "EncodeHelp", "DecodeHelp", "ProbeHelp", "ShredHelp", "EncryptHelp", "DecryptHelp"};
 
 platform::IniFile Shipped(const std::string& code) {
   platform::IniFile ini;
@@ -63,6 +82,33 @@ TEST_P(ShippedLanguageTest, DefinesEveryTextTheProgramUses) {
   for (const char* key : kCliKeys) EXPECT_NE(ini.String("Cli", key).value_or(""), "") << key;
   for (TBatchText text : kAllBatchTexts) {
     EXPECT_NE(ini.String("Batch", BatchTextKey(text)).value_or(""), "") << BatchTextKey(text);
+  }
+}
+
+// The placeholders %1 to %9 that stand in `text`.
+std::set<char> Placeholders(const std::string& text) {
+  std::set<char> found;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') found.insert(text[i + 1]);
+  }
+  return found;
+}
+
+TEST_P(ShippedLanguageTest, CliTextsFitHowTheToolFillsThem) {
+  const platform::IniFile ini = Shipped(GetParam());
+  const platform::IniFile german = Shipped("de");
+  const std::set<std::string> known(std::begin(kCliKeys), std::end(kCliKeys));
+  // A key the tool does not know is a misspelt or forgotten one.
+  for (const std::string& key : ini.Keys("Cli")) EXPECT_TRUE(known.count(key)) << key;
+  // Every translation takes the values the German text takes.
+  for (const char* key : kCliKeys) {
+    EXPECT_EQ(Placeholders(ini.String("Cli", key).value_or("")),
+              Placeholders(german.String("Cli", key).value_or("")))
+        << key;
+  }
+  // The file has to escape the blank that parts a prompt from the answer, or it is lost.
+  for (const char* key : {"PasswordPrompt", "RepeatPasswordPrompt"}) {
+    EXPECT_THAT(ini.String("Cli", key).value_or(""), ::testing::EndsWith(" ")) << key;
   }
 }
 

@@ -1,8 +1,8 @@
 #include "cli/batch_arguments.h"
 
-#include <cstdio>
-
 #include "app/wizard_view.h"
+#include "cli/cli_language.h"
+#include "cli/usage.h"
 #include "platform/file_attributes.h"
 #include "platform/paths.h"
 
@@ -20,14 +20,14 @@ bool ParseArguments(const Args& args, const std::set<std::string>& withValue,
       optionsEnded = true;
     } else if (withValue.count(arg)) {
       if (i + 1 >= args.size()) {
-        *error = arg + " needs a value";
+        *error = Text("OptionNeedsValue", {arg});
         return false;
       }
       parsed->values[arg] = args[++i];
     } else if (flags.count(arg)) {
       parsed->flags.insert(arg);
     } else {
-      *error = "unknown option " + arg;
+      *error = Text("UnknownOption", {arg});
       return false;
     }
   }
@@ -45,13 +45,12 @@ bool CollectRows(const std::vector<std::string>& paths, ListKind kind, FileList*
     } else if (platform::IsRegularFile(path)) {
       TFileEntry entry = FileEntryFromPath(path);
       if (kind == ListKind::kEncryption && HasVmaExtension(entry.Name)) {
-        std::fprintf(stderr, "vaultmere-cli: \"%s\" is passed over: it is already encrypted\n",
-                     path.c_str());
+        PrintError(Text("AlreadyEncryptedPassedOver", {path}));
         continue;
       }
       lists[kind].Add(std::move(entry));
     } else {
-      *error = "no such file or folder: " + given;
+      *error = Text("NoSuchFileOrFolder", {given});
       return false;
     }
   }

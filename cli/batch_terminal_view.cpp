@@ -4,6 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <sstream>
+
+#include "cli/cli_language.h"
 
 namespace vm::cli {
 namespace {
@@ -12,6 +15,21 @@ volatile std::sig_atomic_t g_interrupted = 0;
 
 void OnInterrupt(int) {
   g_interrupted = 1;
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// True when `answer` is one of the blank-separated words of the text "YesAnswers", in any case.
+bool IsYes(const std::string& answer) {
+  const std::string lower = AsciiLower(answer);
+  std::istringstream words(Text("YesAnswers"));
+  for (std::string word; words >> word;) {
+    if (AsciiLower(word) == lower) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -68,27 +86,28 @@ void TerminalBatchView::EnableCancel(bool enabled) {
   cancelEnabled_ = enabled;
 }
 
-std::optional<bool> TerminalBatchView::Ask(const std::string& text, const char* choices) {
+std::optional<bool> TerminalBatchView::Ask(const std::string& text, const std::string& choices) {
   std::FILE* tty = std::fopen("/dev/tty", "r+");
   if (!tty) return std::nullopt;
-  std::fprintf(tty, "%s\n%s ", TerminalLines(text).c_str(), choices);
+  std::fprintf(tty, "%s\n%s ", TerminalLines(text).c_str(), choices.c_str());
   std::fflush(tty);
   std::string answer;
   for (int c; (c = std::fgetc(tty)) != EOF && c != '\n';) answer.push_back(static_cast<char>(c));
   std::fclose(tty);
-  for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return answer == "y" || answer == "yes" || answer == "o" || answer == "ok";
+  return IsYes(answer);
 }
 
 bool TerminalBatchView::Confirm(const std::string& text) {
   bar_.Finish();
   if (assumeYes_) {
-    std::fprintf(stderr, "%s\n(--yes: OK)\n", TerminalLines(text).c_str());
+    std::fprintf(stderr, "%s\n%s\n", TerminalLines(text).c_str(),
+                 Text("ConfirmedByYesOption").c_str());
     return true;
   }
-  const std::optional<bool> answer = Ask(text, "[ok/cancel]");
+  const std::optional<bool> answer = Ask(text, Text("OkCancelChoices"));
   if (!answer) {
-    std::fprintf(stderr, "%s\n(no terminal to ask: Cancel)\n", TerminalLines(text).c_str());
+    std::fprintf(stderr, "%s\n%s\n", TerminalLines(text).c_str(),
+                 Text("CancelledWithoutTerminal").c_str());
     return false;
   }
   return *answer;
@@ -103,9 +122,9 @@ bool TerminalBatchView::AskYesNo(const std::string& text) {
   bar_.Finish();
   // With --yes the answer is No: a Yes to "try again" could repeat for ever.
   if (!assumeYes_) {
-    if (const std::optional<bool> answer = Ask(text, "[yes/no]")) return *answer;
+    if (const std::optional<bool> answer = Ask(text, Text("YesNoChoices"))) return *answer;
   }
-  std::fprintf(stderr, "%s\n(no)\n", TerminalLines(text).c_str());
+  std::fprintf(stderr, "%s\n%s\n", TerminalLines(text).c_str(), Text("AnsweredNo").c_str());
   return false;
 }
 

@@ -35,8 +35,9 @@ class TerminalBatchView : public TBatchView {
 
  private:
   void Line(const std::string& text);
-  // Asks on the terminal (y, yes, o and ok count as yes); nullopt when there is none.
-  std::optional<bool> Ask(const std::string& text, const char* choices);
+  // Asks on the terminal, offering `choices`; an answer among the words of the text
+  // "YesAnswers" counts as yes. nullopt when there is no terminal.
+  std::optional<bool> Ask(const std::string& text, const std::string& choices);
 
   bool assumeYes_;
   std::function<void()> cancel_;

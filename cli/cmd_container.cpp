@@ -4,27 +4,20 @@
 #include <string>
 
 #include "base/exception.h"
+#include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/password_option.h"
 #include "cli/progress_bar.h"
+#include "cli/usage.h"
 #include "container/container.h"
 #include "platform/password.h"
 
 namespace vm::cli {
 namespace {
 
-int Usage(const char* synopsis, const std::string& problem) {
-  std::fprintf(stderr, "vaultmere-cli: %s\nusage: vaultmere-cli %s\n", problem.c_str(), synopsis);
-  return 2;
-}
-
-int Help(const char* synopsis) {
-  std::printf("usage: vaultmere-cli %s\n", synopsis);
-  return 0;
-}
-
+// Prints why the command failed; returns 1, the exit code of a failure.
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "vaultmere-cli: %s\n", message.c_str());
+  PrintError(message);
   return 1;
 }
 
@@ -44,18 +37,14 @@ TECLProgressEvent BarCallback(ProgressBar& bar) {
   return [&bar](void*, double percent, bool&) { bar.Update(percent); };
 }
 
-constexpr char kEncodeSynopsis[] = "encode [--level N] PASSWORD-OPTION SOURCE DEST";
-constexpr char kDecodeSynopsis[] = "decode PASSWORD-OPTION SOURCE DEST";
-constexpr char kProbeSynopsis[] = "probe FILE";
-
 }  // namespace
 
 int RunEncode(const Args& input) {
-  if (WantsHelp(input)) return Help(kEncodeSynopsis);
+  if (WantsHelp(input)) return PrintHelp(kEncodeSynopsis, "EncodeHelp");
   Args args = input;
   PasswordSource source;
   std::string problem;
-  if (!TakePasswordOption(args, &source, &problem)) return Usage(kEncodeSynopsis, problem);
+  if (!TakePasswordOption(args, &source, &problem)) return UsageError(kEncodeSynopsis, problem);
   int level = 1;
   for (auto it = args.begin(); it != args.end(); ++it) {
     if (*it != "--level") continue;
@@ -63,25 +52,23 @@ int RunEncode(const Args& input) {
     const long value =
         std::next(it) == args.end() ? -1 : std::strtol(std::next(it)->c_str(), &end, 10);
     if (value < 0 || value > 9 || !end || *end != '\0') {
-      return Usage(kEncodeSynopsis, "--level needs a number from 0 to 9");
+      return UsageError(kEncodeSynopsis, Text("LevelNeedsNumber"));
     }
     level = static_cast<int>(value);
     args.erase(it, it + 2);
     break;
   }
-  if (HasUnknownOption(args, &problem)) return Usage(kEncodeSynopsis, "unknown option " + problem);
-  if (args.size() != 2) return Usage(kEncodeSynopsis, "expected SOURCE and DEST");
+  if (HasUnknownOption(args, &problem)) {
+    return UsageError(kEncodeSynopsis, Text("UnknownOption", {problem}));
+  }
+  if (args.size() != 2) return UsageError(kEncodeSynopsis, Text("ExpectedSourceAndDest"));
 
   auto text = ReadPasswordText(source, true, &problem);
   if (!text) return Fail(problem);
   auto bytes = platform::PasswordBytesForEncryption(text->str());
-  if (!bytes) {
-    return Fail(
-        "the password contains characters that the system's character set cannot "
-        "represent; choose another password");
-  }
+  if (!bytes) return Fail(Text("PasswordNotRepresentable"));
   try {
-    ProgressBar bar("Encoding");
+    ProgressBar bar(Text("EncodingLabel"));
     ECLCompressAndEncryptHugeFile(args[0], args[1], bytes->str(), static_cast<uint8_t>(level),
                                   BarCallback(bar));
   } catch (const std::exception& e) {
@@ -91,17 +78,19 @@ int RunEncode(const Args& input) {
 }
 
 int RunDecode(const Args& input) {
-  if (WantsHelp(input)) return Help(kDecodeSynopsis);
+  if (WantsHelp(input)) return PrintHelp(kDecodeSynopsis, "DecodeHelp");
   Args args = input;
   PasswordSource source;
   std::string problem;
-  if (!TakePasswordOption(args, &source, &problem)) return Usage(kDecodeSynopsis, problem);
-  if (HasUnknownOption(args, &problem)) return Usage(kDecodeSynopsis, "unknown option " + problem);
-  if (args.size() != 2) return Usage(kDecodeSynopsis, "expected SOURCE and DEST");
+  if (!TakePasswordOption(args, &source, &problem)) return UsageError(kDecodeSynopsis, problem);
+  if (HasUnknownOption(args, &problem)) {
+    return UsageError(kDecodeSynopsis, Text("UnknownOption", {problem}));
+  }
+  if (args.size() != 2) return UsageError(kDecodeSynopsis, Text("ExpectedSourceAndDest"));
   auto text = ReadPasswordText(source, false, &problem);
   if (!text) return Fail(problem);
   try {
-    ProgressBar bar("Decoding");
+    ProgressBar bar(Text("DecodingLabel"));
     ECLDecompressAndDecryptHugeFileWithCandidates(
         args[0], args[1], platform::PasswordBytesForDecryption(text->str()), BarCallback(bar));
   } catch (const std::exception& e) {
@@ -111,12 +100,15 @@ int RunDecode(const Args& input) {
 }
 
 int RunProbe(const Args& args) {
-  if (WantsHelp(args)) return Help(kProbeSynopsis);
+  if (WantsHelp(args)) return PrintHelp(kProbeSynopsis, "ProbeHelp");
   std::string problem;
-  if (HasUnknownOption(args, &problem)) return Usage(kProbeSynopsis, "unknown option " + problem);
-  if (args.size() != 1) return Usage(kProbeSynopsis, "expected FILE");
+  if (HasUnknownOption(args, &problem)) {
+    return UsageError(kProbeSynopsis, Text("UnknownOption", {problem}));
+  }
+  if (args.size() != 1) return UsageError(kProbeSynopsis, Text("ExpectedFile"));
   try {
     const bool encrypted = ECLIsEncryptedFile(args[0]);
+    // Fixed words, whatever the language: scripts read them.
     std::puts(encrypted ? "encrypted" : "not encrypted");
     return encrypted ? 0 : 1;
   } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/password_option.h"
+#include "cli/usage.h"
 #include "payload/payload_names.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
@@ -19,30 +20,8 @@
 namespace vm::cli {
 namespace {
 
-constexpr char kSynopsis[] =
-    "encrypt [--mode originals|copies|archive] [--output-dir DIR] [--archive FILE] [--sfx]\n"
-    "        [--method zlib|bzip|ppm|none] [--priority 0|1|2] [--shred normal|dod|gutmann]\n"
-    "        [--save-job FILE] [--job FILE] [--yes] PASSWORD-OPTION PATH...";
-
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "vaultmere-cli: %s\nusage: vaultmere-cli %s\n", problem.c_str(), kSynopsis);
-  return 2;
-}
-
-void PrintHelp() {
-  std::printf(
-      "usage: vaultmere-cli %s\n\n"
-      "Encrypts every file named (folders with all their subfolders) as the wizard does:\n"
-      "  originals  each file becomes FILE.vma beside it, and the plain file is shredded\n"
-      "  copies     each file becomes DIR/NAME.vma, the plain files stay\n"
-      "  archive    all files go into one self-extracting archive program FILE (*.run)\n"
-      "--sfx turns each container into a self-decrypting program NAME.run. --job runs the\n"
-      "rows and choices of a job file (paths given as well are added); --save-job saves the\n"
-      "job before the run. Method, priority and shredding default to the settings.\n"
-      "Confirmations are asked on the terminal; --yes answers OK to all of them; without a\n"
-      "terminal they count as Cancel. Ctrl-C cancels the run.\n"
-      "Exit status: 0 no row failed, 1 a row failed or the run was stopped, 2 usage error.\n",
-      kSynopsis);
+  return UsageError(kEncryptSynopsis, problem);
 }
 
 // Takes the choices of a loaded job, and passes its warnings on to standard error.
@@ -79,10 +58,7 @@ bool ParseMode(const std::string& text, EncryptionMode* mode) {
 }  // namespace
 
 int RunEncrypt(const Args& input) {
-  if (WantsHelp(input)) {
-    PrintHelp();
-    return 0;
-  }
+  if (WantsHelp(input)) return PrintHelp(kEncryptSynopsis, "EncryptHelp");
   Args args = input;
   PasswordSource passwordSource;
   std::string problem;
@@ -110,12 +86,12 @@ int RunEncrypt(const Args& input) {
     for (int i = 0; i < 4; ++i) {
       if (*method == kMethods[i]) chosen = i;
     }
-    if (chosen < 0) return Usage("--method takes zlib, bzip, ppm or none");
+    if (chosen < 0) return Usage(Text("MethodValues"));
     panel.SelectCompression(chosen);
   }
   if (const std::string* priority = value("--priority")) {
     if (*priority != "0" && *priority != "1" && *priority != "2") {
-      return Usage("--priority takes 0, 1 or 2");
+      return Usage(Text("PriorityValues"));
     }
     panel.SetPriority(std::stoi(*priority));
   }
@@ -127,7 +103,7 @@ int RunEncrypt(const Args& input) {
     else if (*shred == "gutmann")
       panel.SelectDeletion(dmGutmann);
     else
-      return Usage("--shred takes normal, dod or gutmann");
+      return Usage(Text("ShredMethodValues"));
   }
 
   // The rows and choices: a job first, then the options and paths.
@@ -141,31 +117,31 @@ int RunEncrypt(const Args& input) {
   std::string archive = job.settings.archive;
   bool sfx = job.settings.sfx;
   if (const std::string* m = value("--mode")) {
-    if (!ParseMode(*m, &mode)) return Usage("--mode takes originals, copies or archive");
+    if (!ParseMode(*m, &mode)) return Usage(Text("EncryptModeValues"));
   }
   if (const std::string* dir = value("--output-dir")) outputDir = *dir;
   if (const std::string* file = value("--archive")) archive = *file;
   if (parsed.flags.count("--sfx")) {
-    if (mode == EncryptionMode::kArchive) return Usage("--sfx does not go with --mode archive");
+    if (mode == EncryptionMode::kArchive) return Usage(Text("SfxNotWithArchive"));
     sfx = true;
   }
   if (!CollectRows(parsed.paths, ListKind::kEncryption, &rows, &problem)) return Usage(problem);
-  if (rows.Empty()) return Usage("no files to encrypt");
+  if (rows.Empty()) return Usage(Text("NoFilesToEncrypt"));
   if (mode == EncryptionMode::kCopies && outputDir.empty()) {
-    return Usage("--mode copies needs --output-dir");
+    return Usage(Text("CopiesNeedOutputDir"));
   }
   if (mode == EncryptionMode::kArchive) {
     if (archive.size() < 4 || archive.substr(archive.size() - 4) != kProgramSuffix) {
-      return Usage("--mode archive needs --archive FILE ending in \".run\"");
+      return Usage(Text("ArchiveNeedsProgramName", {std::string(kProgramSuffix)}));
     }
   }
 
   std::optional<SecretBytes> password = ReadPasswordText(passwordSource, true, &problem);
   if (!password) {
-    std::fprintf(stderr, "vaultmere-cli: %s\n", problem.c_str());
+    PrintError(problem);
     return 1;
   }
-  if (password->empty()) return Usage("encrypting needs a password");
+  if (password->empty()) return Usage(Text("EncryptingNeedsPassword"));
 
   TEncryptionOptions options;
   options.Files = rows.Rows();
@@ -187,7 +163,7 @@ int RunEncrypt(const Args& input) {
   } catch (const Exception& e) {
     // Only the archive mode needs the temporary folder.
     if (options.CreateArchive) {
-      std::fprintf(stderr, "vaultmere-cli: %s\n", e.what());
+      PrintError(e.what());
       return 1;
     }
   }

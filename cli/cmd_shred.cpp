@@ -1,10 +1,11 @@
 // shred: overwrite files, then rename and delete them.
-#include <cstdio>
 #include <string>
 
 #include "base/exception.h"
+#include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
+#include "cli/usage.h"
 #include "platform/os_error.h"
 #include "platform/shred_io.h"
 #include "shredder/file_shredder.h"
@@ -12,23 +13,8 @@
 namespace vm::cli {
 namespace {
 
-constexpr char kShredSynopsis[] = "shred [--level lowest|lower|normal|higher|highest] FILE...";
-
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "vaultmere-cli: %s\nusage: vaultmere-cli %s\n", problem.c_str(),
-               kShredSynopsis);
-  return 2;
-}
-
-void PrintHelp() {
-  std::printf(
-      "usage: vaultmere-cli %s\n\n"
-      "Overwrites each FILE, cuts it to zero length, renames it nine times and deletes it.\n"
-      "Levels: lowest (1 random pass), lower (3 passes), normal (7 passes, the default),\n"
-      "higher (7 passes with random bytes), highest (35 passes). Symbolic links are refused.\n"
-      "On SSDs and on journaling or copy-on-write file systems old copies of the data can\n"
-      "survive any overwriting.\n",
-      kShredSynopsis);
+  return UsageError(kShredSynopsis, problem);
 }
 
 bool ParseLevel(const std::string& name, TSecurityLevel* level) {
@@ -50,7 +36,7 @@ bool ParseLevel(const std::string& name, TSecurityLevel* level) {
 }
 
 void Report(const std::string& file, const std::string& problem) {
-  std::fprintf(stderr, "vaultmere-cli: cannot shred \"%s\": %s\n", file.c_str(), problem.c_str());
+  PrintError(Text("CannotShred", {file, problem}));
 }
 
 // Shreds one file; prints why when it fails.
@@ -60,19 +46,19 @@ bool ShredOne(TSecurityLevel level, const std::string& file) {
   shredder.SetSecurityLevel(level);
   if (bar.enabled()) {
     shredder.SetOnProgress([&bar](TFileShredder*, int progress, int currentLoop, int maxLoop) {
-      bar.Update(progress / 10.0, "pass " + std::to_string(currentLoop) + " of " +
-                                      std::to_string(maxLoop) + "  " + std::to_string(progress) +
-                                      "/1000");
+      bar.Update(progress / 10.0,
+                 Text("ShredPass", {std::to_string(currentLoop), std::to_string(maxLoop)}) + "  " +
+                     std::to_string(progress) + "/1000");
     });
   }
   try {
     if (!platform::LookUpEntry(file)) {
-      Report(file, "no such file");
+      Report(file, Text("ShredNoSuchFile"));
       return false;
     }
     const bool deleted = shredder.DeleteFile(file);
     bar.Finish();
-    if (!deleted) Report(file, "it was overwritten but could not be deleted");
+    if (!deleted) Report(file, Text("ShredNotDeleted"));
     return deleted;
   } catch (const platform::OsError& e) {
     bar.Finish();
@@ -81,7 +67,7 @@ bool ShredOne(TSecurityLevel level, const std::string& file) {
     // an untouched file or for a fully overwritten one.
     try {
       if (!platform::LookUpEntry(file)) {
-        problem += " (the file was deleted, but it may not have been overwritten completely)";
+        problem = Text("ShredDeletedIncompletely", {problem});
       }
     } catch (const Exception&) {
     }
@@ -106,18 +92,17 @@ int RunShred(const Args& args) {
     } else if (a == "--") {
       optionsEnded = true;
     } else if (a == "--help" || a == "-h") {
-      PrintHelp();
-      return 0;
+      return PrintHelp(kShredSynopsis, "ShredHelp");
     } else if (a == "--level") {
       if (i + 1 == args.size() || !ParseLevel(args[i + 1], &level)) {
-        return Usage("--level needs one of lowest, lower, normal, higher, highest");
+        return Usage(Text("ShredLevelValues"));
       }
       ++i;
     } else {
-      return Usage("unknown option " + a);
+      return Usage(Text("UnknownOption", {a}));
     }
   }
-  if (files.empty()) return Usage("expected at least one FILE");
+  if (files.empty()) return Usage(Text("ExpectedFiles"));
 
   bool allShredded = true;
   for (const std::string& file : files) {

@@ -6,6 +6,7 @@
 
 #include "cli/cli_language.h"
 #include "cli/commands.h"
+#include "cli/usage.h"
 
 namespace {
 
@@ -16,23 +17,20 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"encode", vm::cli::RunEncode, "encode [--level N] PASSWORD-OPTION SOURCE DEST"},
-    {"decode", vm::cli::RunDecode, "decode PASSWORD-OPTION SOURCE DEST"},
-    {"probe", vm::cli::RunProbe, "probe FILE"},
-    {"shred", vm::cli::RunShred, "shred [--level lowest|lower|normal|higher|highest] FILE..."},
-    {"encrypt", vm::cli::RunEncrypt,
-     "encrypt [--mode originals|copies|archive] [--output-dir DIR] [--archive FILE] [--sfx]\n"
-     "          [--method zlib|bzip|ppm|none] [--priority 0|1|2] [--shred normal|dod|gutmann]\n"
-     "          [--save-job FILE] [--job FILE] [--yes] PASSWORD-OPTION PATH..."},
-    {"decrypt", vm::cli::RunDecrypt,
-     "decrypt [--mode originals|copies] [--output-dir DIR] [--open] [--delete-after-access]\n"
-     "          [--yes] PASSWORD-OPTION PATH..."},
+    {"encode", vm::cli::RunEncode, vm::cli::kEncodeSynopsis},
+    {"decode", vm::cli::RunDecode, vm::cli::kDecodeSynopsis},
+    {"probe", vm::cli::RunProbe, vm::cli::kProbeSynopsis},
+    {"shred", vm::cli::RunShred, vm::cli::kShredSynopsis},
+    {"encrypt", vm::cli::RunEncrypt, vm::cli::kEncryptSynopsis},
+    {"decrypt", vm::cli::RunDecrypt, vm::cli::kDecryptSynopsis},
 };
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out, "%s\n\n%s\n", vm::cli::Text("Usage").c_str(),
                vm::cli::Text("Commands").c_str());
-  for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.synopsis);
+  for (const Command& c : kCommands) {
+    std::fprintf(out, "%s\n", vm::cli::IndentSynopsis(c.synopsis, "  ").c_str());
+  }
   std::fprintf(out, "\n%s\n%s\n", vm::cli::Text("PasswordOptions").c_str(),
                vm::cli::Text("LanguageOption").c_str());
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "cli/cli_language.h"
+
 namespace vm::cli {
 namespace {
 
@@ -21,7 +23,7 @@ void CutAtLineBreak(std::string& text) {
 }
 
 // Reads one line from the terminal with echo off.
-bool PromptHidden(const char* prompt, std::string* line) {
+bool PromptHidden(const std::string& prompt, std::string* line) {
   std::FILE* tty = std::fopen("/dev/tty", "r+");
   if (!tty) return false;
   const int fd = fileno(tty);
@@ -32,7 +34,7 @@ bool PromptHidden(const char* prompt, std::string* line) {
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     tcsetattr(fd, TCSAFLUSH, &quiet);
   }
-  std::fputs(prompt, tty);
+  std::fputs(prompt.c_str(), tty);
   std::fflush(tty);
   int c;
   bool ok = false;
@@ -56,7 +58,7 @@ bool TakePasswordOption(Args& args, PasswordSource* source, std::string* error) 
   for (auto it = args.begin(); it != args.end();) {
     if (*it == "--password-file") {
       if (std::next(it) == args.end()) {
-        *error = "--password-file needs a file";
+        *error = Text("PasswordFileNeedsFile");
         return false;
       }
       *source = {PasswordSourceKind::kFile, *std::next(it)};
@@ -74,7 +76,7 @@ bool TakePasswordOption(Args& args, PasswordSource* source, std::string* error) 
     }
   }
   if (found > 1) {
-    *error = "give only one of --password-file, --password-stdin and --no-password";
+    *error = Text("OnePasswordOption");
     return false;
   }
   return true;
@@ -89,7 +91,7 @@ std::optional<SecretBytes> ReadPasswordText(const PasswordSource& source, bool c
     case PasswordSourceKind::kFile: {
       std::ifstream in(source.file, std::ios::binary);
       if (!in) {
-        *error = "cannot read the password file \"" + source.file + "\"";
+        *error = Text("PasswordFileUnreadable", {source.file});
         return std::nullopt;
       }
       text.assign(std::istreambuf_iterator<char>(in), {});
@@ -101,17 +103,17 @@ std::optional<SecretBytes> ReadPasswordText(const PasswordSource& source, bool c
       CutAtLineBreak(text);
       break;
     case PasswordSourceKind::kPrompt: {
-      if (!isatty(STDIN_FILENO) || !PromptHidden("Password: ", &text)) {
-        *error = "no password given (use --password-file, --password-stdin or --no-password)";
+      if (!isatty(STDIN_FILENO) || !PromptHidden(Text("PasswordPrompt"), &text)) {
+        *error = Text("NoPasswordGiven");
         SecureWipe(text);
         return std::nullopt;
       }
       if (confirm) {
         std::string again;
-        const bool same = PromptHidden("Repeat password: ", &again) && again == text;
+        const bool same = PromptHidden(Text("RepeatPasswordPrompt"), &again) && again == text;
         SecureWipe(again);
         if (!same) {
-          *error = "the passwords do not match";
+          *error = Text("PasswordsDiffer");
           SecureWipe(text);
           return std::nullopt;
         }

@@ -44,6 +44,36 @@ check "help exit" 0 $?
 check "German usage" "Aufruf: vaultmere-cli [--lang CODE] BEFEHL [OPTIONEN] ARGUMENTE..." \
   "$(head -n 1 "$work/out")"
 
+# The subcommands follow the choice: usage errors, help and progress bars. What scripts read
+# stays as it is.
+synopsis='vaultmere-cli shred [--level lowest|lower|normal|higher|highest] FILE...'
+env LANG=C "$cli" --lang de shred --fast x >/dev/null 2>"$work/err"
+check "German usage error exit" 2 $?
+check "German usage error" \
+  "$(printf 'vaultmere-cli: unbekannte Option --fast\nAufruf: %s' "$synopsis")" "$(cat "$work/err")"
+check "English usage error" "$(printf 'vaultmere-cli: unknown option --fast\nusage: %s' "$synopsis")" \
+  "$(env LANG=de_DE.UTF-8 "$cli" --lang en shred --fast x 2>&1 >/dev/null)"
+check "German system, subcommand" "vaultmere-cli: erwartet werden SOURCE und DEST" \
+  "$(first_line env LANG=de_AT.UTF-8 XDG_CONFIG_HOME="$work/none" "$cli" decode --no-password x)"
+# The usage line, a blank line, then the help text.
+help_start() { sed -n 1p "$1"; sed -n 3p "$1" | cut -d' ' -f1-7; }
+for lang in de en; do
+  env LANG=C "$cli" --lang "$lang" probe --help >"$work/help-$lang"
+  check "$lang help exit" 0 $?
+done
+check "German help" "$(printf 'Aufruf: vaultmere-cli probe FILE\n%s' \
+  'Prüft, ob FILE ein verschlüsselter Container ist,')" "$(help_start "$work/help-de")"
+check "English help" "$(printf 'usage: vaultmere-cli probe FILE\n%s' \
+  'Tells whether FILE is an encrypted container:')" "$(help_start "$work/help-en")"
+printf 'plain' >"$work/plain"
+check "probe words stay" "not encrypted" "$(env LANG=C "$cli" --lang de probe "$work/plain")"
+if command -v script >/dev/null; then
+  head -c 20000 /dev/urandom >"$work/bar.bin"
+  script -qec "'$cli' --lang de shred --level lower '$work/bar.bin'" /dev/null </dev/null \
+    | tr '\r' '\n' >"$work/bar"
+  check "German shred pass" 1 "$(grep -c 'Durchgang 3 von 3  1000/1000' "$work/bar")"
+fi
+
 # A copy of the program without its language files says so and stops.
 mkdir "$work/bare"
 cp "$cli" "$work/bare/vaultmere-cli"

@@ -29,7 +29,7 @@ printf 'keep' > "$work/target"
 ln -s "$work/target" "$work/mixed/link"
 printf 'a' > "$work/mixed/a"
 printf 'b' > "$work/mixed/b"
-"$cli" shred "$work/mixed/a" "$work/mixed/missing" "$work/mixed/link" "$work/mixed/b" \
+"$cli" --lang en shred "$work/mixed/a" "$work/mixed/missing" "$work/mixed/link" "$work/mixed/b" \
   2>"$work/err"
 check "mixed exit" 1 $?
 check "mixed messages" \
@@ -42,7 +42,7 @@ check "link still points at it" "$work/target" "$(readlink "$work/mixed/link")"
 
 # A folder is refused with the system's message.
 mkdir "$work/folder"
-"$cli" shred "$work/folder" 2>"$work/err"
+"$cli" --lang en shred "$work/folder" 2>"$work/err"
 check "folder exit" 1 $?
 check "folder message" "vaultmere-cli: cannot shred \"$work/folder\": Is a directory" \
   "$(cat "$work/err")"
@@ -65,7 +65,7 @@ check "dash file gone" "" "$(ls -A "$work" | grep -e '^-dash$' -e '^x$')"
 # On a terminal the bar shows the pass and the per-mille figure.
 if command -v script >/dev/null; then
   head -c 100000 /dev/urandom > "$work/bar.bin"
-  script -qec "'$cli' shred --level lower '$work/bar.bin'" /dev/null </dev/null \
+  script -qec "'$cli' --lang en shred --level lower '$work/bar.bin'" /dev/null </dev/null \
     | tr '\r' '\n' >"$work/bar"
   check "bar end" 1 "$(grep -c '100.0%  pass 3 of 3  1000/1000' "$work/bar")"
   check "bar file gone" "no" "$([ -e "$work/bar.bin" ] && echo yes || echo no)"
