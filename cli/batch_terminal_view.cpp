@@ -34,13 +34,6 @@ bool IsYes(const std::string& answer) {
 
 }  // namespace
 
-std::string TerminalLines(std::string text) {
-  for (char& c : text) {
-    if (c == '\r') c = '\n';
-  }
-  return text;
-}
-
 TerminalBatchView::TerminalBatchView(bool assumeYes, std::function<void()> cancel)
     : assumeYes_(assumeYes), cancel_(std::move(cancel)), bar_("") {
   g_interrupted = 0;
@@ -56,7 +49,7 @@ void TerminalBatchView::Line(const std::string& text) {
   if (text.empty() || text == lastLine_) return;
   lastLine_ = text;
   bar_.Finish();
-  std::printf("%s\n", TerminalLines(text).c_str());
+  std::printf("%s\n", TerminalText(text).c_str());
   std::fflush(stdout);
 }
 
@@ -89,7 +82,7 @@ void TerminalBatchView::EnableCancel(bool enabled) {
 std::optional<bool> TerminalBatchView::Ask(const std::string& text, const std::string& choices) {
   std::FILE* tty = std::fopen("/dev/tty", "r+");
   if (!tty) return std::nullopt;
-  std::fprintf(tty, "%s\n%s ", TerminalLines(text).c_str(), choices.c_str());
+  std::fprintf(tty, "%s\n%s ", TerminalText(text).c_str(), choices.c_str());
   std::fflush(tty);
   std::string answer;
   for (int c; (c = std::fgetc(tty)) != EOF && c != '\n';) answer.push_back(static_cast<char>(c));
@@ -100,13 +93,13 @@ std::optional<bool> TerminalBatchView::Ask(const std::string& text, const std::s
 bool TerminalBatchView::Confirm(const std::string& text) {
   bar_.Finish();
   if (assumeYes_) {
-    std::fprintf(stderr, "%s\n%s\n", TerminalLines(text).c_str(),
+    std::fprintf(stderr, "%s\n%s\n", TerminalText(text).c_str(),
                  Text("ConfirmedByYesOption").c_str());
     return true;
   }
   const std::optional<bool> answer = Ask(text, Text("OkCancelChoices"));
   if (!answer) {
-    std::fprintf(stderr, "%s\n%s\n", TerminalLines(text).c_str(),
+    std::fprintf(stderr, "%s\n%s\n", TerminalText(text).c_str(),
                  Text("CancelledWithoutTerminal").c_str());
     return false;
   }
@@ -115,7 +108,7 @@ bool TerminalBatchView::Confirm(const std::string& text) {
 
 void TerminalBatchView::Warn(const std::string& text, bool) {
   bar_.Finish();
-  std::fprintf(stderr, "%s\n", TerminalLines(text).c_str());
+  std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
 }
 
 bool TerminalBatchView::AskYesNo(const std::string& text) {
@@ -124,7 +117,7 @@ bool TerminalBatchView::AskYesNo(const std::string& text) {
   if (!assumeYes_) {
     if (const std::optional<bool> answer = Ask(text, Text("YesNoChoices"))) return *answer;
   }
-  std::fprintf(stderr, "%s\n%s\n", TerminalLines(text).c_str(), Text("AnsweredNo").c_str());
+  std::fprintf(stderr, "%s\n%s\n", TerminalText(text).c_str(), Text("AnsweredNo").c_str());
   return false;
 }
 

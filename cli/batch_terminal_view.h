@@ -48,7 +48,4 @@ class TerminalBatchView : public TBatchView {
   bool cancelEnabled_ = true;
 };
 
-// Message texts on a terminal: the carriage returns of the message table become line feeds.
-std::string TerminalLines(std::string text);
-
 }  // namespace vm::cli

@@ -13,13 +13,6 @@ Language& Instance() {
   return language;
 }
 
-std::string TerminalText(std::string text) {
-  for (char& c : text) {
-    if (c == '\r') c = '\n';
-  }
-  return text;
-}
-
 class MissingFilesReporter : public LanguageView {
  public:
   void LanguageFilesMissing(const std::string& text) override {
@@ -28,6 +21,13 @@ class MissingFilesReporter : public LanguageView {
 };
 
 }  // namespace
+
+std::string TerminalText(std::string text) {
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
+  }
+  return text;
+}
 
 bool TakeLanguageOption(std::vector<std::string>& args, std::optional<std::string>* code) {
   if (args.empty()) return true;

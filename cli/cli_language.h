@@ -24,6 +24,9 @@ bool LoadCliLanguage(const std::optional<std::string>& code);
 // The texts loaded by LoadCliLanguage.
 const Language& Texts();
 
+// A message with its carriage returns (the line breaks inside messages) as line feeds.
+std::string TerminalText(std::string text);
+
 // The tool's text `key` with %1, %2, ... filled in and its carriage returns as line feeds.
 std::string Text(std::string_view key, const std::vector<std::string>& args = {});
 

@@ -28,7 +28,7 @@ int Usage(const std::string& problem) {
 class JobView : public WizardView {
  public:
   void Warn(const std::string& text, bool) override {
-    std::fprintf(stderr, "%s\n", TerminalLines(text).c_str());
+    std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
   }
   void ChooseEncryptionMode(EncryptionMode mode) override { settings.mode = mode; }
   void SetOutputFolder(const std::string& folder) override { settings.outputDir = folder; }
