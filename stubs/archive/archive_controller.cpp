@@ -1,7 +1,10 @@
 #include "stubs/archive/archive_controller.h"
 
+#include <exception>
+
 #include "base/exception.h"
 #include "base/secure_wipe.h"
+#include "platform/password.h"
 #include "stubs/common/stub_names.h"
 
 namespace vm::stubs {
@@ -98,7 +101,8 @@ void ArchiveController::ShowContent() {
       if (closeRequested_) abort = true;
     });
     decoded = true;
-  } catch (const Exception&) {
+  } catch (const std::exception&) {
+    // Any failure of the decoder, also running out of memory on a damaged block length.
     decoded = false;
   }
 
@@ -143,7 +147,6 @@ void ArchiveController::ShowContent() {
     state_.rows.push_back({entry.fileName, entry.folderPath, entry.index, false});
   }
   ++state_.rowsGeneration;
-  SecureWipe(password_);
 
   state_.instruction = texts_.secondInstruction;
   state_.panelVisible = false;
@@ -156,6 +159,8 @@ void ArchiveController::ShowContent() {
   state_.phase = ArchivePhase::kListing;
   busy_ = false;
   Show();
+  // A close during the last pump could not stop anything; it is carried out now.
+  if (closeRequested_) CloseNow();
 }
 
 void ArchiveController::Extract() {
@@ -184,6 +189,10 @@ void ArchiveController::Extract() {
   options.destination = ResolveDestinationFolder(state_.destination, setup_.homeFolder);
   options.recreateFolders = state_.keepStructureChecked;
   options.overwrite = state_.replaceChecked ? OverwriteMode::kAlways : OverwriteMode::kIfNewer;
+  // Entries encrypted inside the archive open with the same password; the main program's
+  // archives have none, so for them this changes nothing.
+  std::vector<SecretBytes> passwords = platform::PasswordBytesForDecryption(password_);
+  if (!passwords.empty()) options.password = std::move(passwords.front());
   zip_.Extract(
       chosen, options,
       [&](int percent, bool& abort) {

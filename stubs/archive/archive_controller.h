@@ -136,6 +136,8 @@ class ArchiveController {
   const ArchiveTexts& texts_;
   ArchiveState state_;
   ZipArchive zip_;
+  // The typed password, kept while the window lives: each extraction hands it on for entries
+  // that are encrypted inside the archive.
   std::string password_;
   std::string sourceFile_;
   std::string targetFile_;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <new>
 
 #include "stubs/archive/testing/zip_builder.h"
 #include "stubs/common/engine_backend.h"
@@ -50,7 +51,13 @@ class WatchedEngine : public EngineBackend {
     shredded.push_back(path);
     return EngineBackend::ShredFile(path, progress);
   }
+  void Decode(const std::string& source, const std::string& target, const std::string& password,
+              const DecodeProgress& progress) override {
+    if (decodeRunsOutOfMemory) throw std::bad_alloc();
+    EngineBackend::Decode(source, target, password, progress);
+  }
   std::vector<std::string> shredded;
+  bool decodeRunsOutOfMemory = false;
 };
 
 class ArchiveControllerTest : public ::testing::Test {
@@ -167,11 +174,21 @@ TEST_F(ArchiveControllerTest, ListsFilesButNotFolders) {
 
 TEST_F(ArchiveControllerTest, AWrongPasswordThenTheRightOne) {
   MakeStandardProgram();
-  for (const char* wrong : {"nope", ""}) {  // an empty password is a wrong one
-    SCOPED_TRACE(wrong);
+  const struct {
+    const char* password;
+    bool outOfMemory;
+  } attempts[] = {
+      {"nope", false},
+      {"", false},   // an empty password is a wrong one
+      {"pw", true},  // any failure of the decoder ends the same way
+  };
+  for (const auto& attempt : attempts) {
+    SCOPED_TRACE(attempt.password);
     ArchiveController& c = Make();
-    c.SetPassword(wrong);
+    c.SetPassword(attempt.password);
+    engine.decodeRunsOutOfMemory = attempt.outOfMemory;
     c.ShowContent();
+    engine.decodeRunsOutOfMemory = false;
     const ArchiveState& s = c.state();
     EXPECT_EQ(s.phase, ArchivePhase::kAsking);
     EXPECT_EQ(s.panelStatus, "Password incorrect");
@@ -354,6 +371,43 @@ TEST_F(ArchiveControllerTest, ClosingDuringWorkStopsItFirst) {
   EXPECT_FALSE(fs::exists(dir / "out/two.bin"));
   c.Extract();  // the program has ended: nothing more happens
   EXPECT_FALSE(fs::exists(dir / "out/two.bin"));
+}
+
+TEST_F(ArchiveControllerTest, ClosingWhileShowingTheContentEndsOnceItHasStopped) {
+  for (const std::string moment : {"Decrypting archive file...", "Archive file is being read..."}) {
+    SCOPED_TRACE(moment);
+    MakeStandardProgram();
+    view = RecordingView();
+    engine.shredded.clear();
+    ArchiveController& c = Make();
+    int refused = 0;
+    view.onPump = [&] {
+      if (!refused && c.state().panelStatus == moment) refused = !c.RequestClose();
+    };
+    c.SetPassword("pw");
+    c.ShowContent();
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(view.ended);
+    EXPECT_EQ(c.state().phase, ArchivePhase::kEnded);
+    EXPECT_EQ(engine.shredded, std::vector<std::string>{dir / "temp/bundle.zip"});
+    EXPECT_TRUE(fs::is_empty(dir / "temp"));
+  }
+}
+
+TEST_F(ArchiveControllerTest, EntriesEncryptedInsideTheArchiveOpenWithTheTypedPassword) {
+  if (!zip_encryption_method_supported(ZIP_EM_TRAD_PKWARE, 1))
+    GTEST_SKIP() << "the ZIP library cannot encrypt";
+  MakeProgram({{"open.txt", "open", old_},
+               {"sealed.txt", "sealed", old_, 0, "pw"},
+               {"foreign.txt", "foreign", old_, 0, "other"}});
+  ArchiveController& c = Listed();
+  c.MenuSelectAll();
+  c.SetDestination(dir / "out");
+  c.Extract();
+  EXPECT_EQ(ReadText(dir / "out/open.txt"), "open");
+  EXPECT_EQ(ReadText(dir / "out/sealed.txt"), "sealed");
+  EXPECT_FALSE(fs::exists(dir / "out/foreign.txt"));
+  EXPECT_EQ(c.state().instruction, "2 of 3 files have been successfully decrypted!");
 }
 
 TEST_F(ArchiveControllerTest, AHostileArchiveExtractsNothingOutside) {

@@ -220,6 +220,10 @@ QWidget* ArchiveWindow::BuildListing() {
   connect(comboEditDecryptOutput_, &QLineEdit::textEdited, this,
           [this](const QString& text) { controller_->SetDestination(text.toStdString()); });
   connect(bitBtnDecryptOutput_, &QPushButton::clicked, this, [this] { BrowseForFolder(); });
+  // The extract button is the default button of the listing: Enter in the folder field extracts.
+  connect(comboEditDecryptOutput_, &QLineEdit::returnPressed, this, [this] {
+    if (buttonDecryption_->isEnabled()) controller_->Extract();
+  });
 
   // The check boxes and the progress line share one place beside the button.
   auto* bottom = new QHBoxLayout;

@@ -175,6 +175,12 @@ class ArchiveWindowTest : public QObject {
              QStringLiteral("3 of 3 files have been successfully decrypted!"));
     QVERIFY(!Find<QProgressBar>(*w, "ProgressBarDecrypt")->isVisible());
     QVERIFY(Find<QPushButton>(*w, "ButtonDecryption")->isEnabled());
+
+    // Again into another folder, with Enter in the folder field as the default button.
+    dest->selectAll();
+    QTest::keyClicks(dest, QString::fromStdString(*dir_ / "again"));
+    QTest::keyClick(dest, Qt::Key_Return);
+    QCOMPARE(ReadText(*dir_ / "again/Notes.txt"), std::string("notes"));
   }
 
   void closingRemovesTheDecryptedArchive() {

@@ -163,6 +163,13 @@ int ZipArchive::Extract(const std::vector<int64_t>& indices, const ExtractOption
     if (onSkip) onSkip(e, reason);
   };
 
+  // The library keeps its own copy of the password; it is dropped again when the run ends.
+  struct DefaultPassword {
+    zip* archive;
+    ~DefaultPassword() { zip_set_default_password(archive, nullptr); }
+  } defaultPassword{archive_};
+  zip_set_default_password(archive_, options.password.empty() ? nullptr : options.password.data());
+
   std::error_code ec;
   const fs::path root(options.destination);
   fs::create_directories(root, ec);

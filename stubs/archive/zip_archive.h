@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/secure_wipe.h"
+
 struct zip;
 
 namespace vm::stubs {
@@ -30,6 +32,7 @@ struct ExtractOptions {
   std::string destination;      // folder; created when missing
   bool recreateFolders = true;  // false puts every entry directly into the destination
   OverwriteMode overwrite = OverwriteMode::kAlways;
+  SecretBytes password;  // for entries encrypted inside the archive; empty for none
 };
 
 enum class SkipReason {

@@ -32,6 +32,17 @@ TEST_F(EngineBackendTest, CopiesAndDecodesThePayloadOfAProgram) {
   EXPECT_THROW(engine.Decode(dir / "copy.vma", dir / "out", "passwort", nullptr), Exception);
   EXPECT_FALSE(fs::exists(dir / "out"));
 
+  // A caller that stops the decode by throwing from the progress callback keeps the file that
+  // stood at the target, and no partial output is left beside it.
+  struct Stop {};
+  WriteText(dir / "out", "mine");
+  EXPECT_THROW(
+      engine.Decode(dir / "copy.vma", dir / "out", "pässwort", [](int, bool&) { throw Stop{}; }),
+      Stop);
+  EXPECT_EQ(ReadText(dir / "out"), "mine");
+  for (const auto& entry : fs::directory_iterator(dir.str()))
+    EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos);
+
   std::vector<int> percents;
   engine.Decode(dir / "copy.vma", dir / "out", "pässwort",
                 [&](int p, bool&) { percents.push_back(p); });

@@ -31,7 +31,8 @@ class StubEngine {
   // Decodes the container `source` into `target` with the password typed as `passwordText`
   // (UTF-8). Raises vm::Exception on any failure (wrong password, damaged data, write error),
   // leaving nothing at `target` that was not there before. After an abort the part decoded so
-  // far stands at `target`.
+  // far stands at `target`. An exception thrown by `progress` ends the decode and passes
+  // through like a failure: nothing new at `target`, a file that stood there untouched.
   virtual void Decode(const std::string& source, const std::string& target,
                       const std::string& passwordText, const DecodeProgress& progress) = 0;
 

@@ -1,5 +1,7 @@
 #include "stubs/single/single_controller.h"
 
+#include <exception>
+
 #include "base/exception.h"
 #include "base/secure_wipe.h"
 #include "stubs/common/stub_names.h"
@@ -136,6 +138,8 @@ SingleController::Outcome SingleController::Attempt() {
     return Outcome::kFailed;
   }
 
+  // From here on a close of the window stops the decode, also during the first pump.
+  decoding_ = true;
   state_.statusText = texts_.statusDecoding;
   state_.statusVisible = true;
   state_.checkBoxesVisible = false;
@@ -144,9 +148,13 @@ SingleController::Outcome SingleController::Attempt() {
   Show();
   view_.Pump();
 
-  decoding_ = true;
+  // Thrown out of the progress callback when the window is closed: the decode then leaves
+  // nothing at the output name, so a file that the user agreed to replace is still there.
+  struct StoppedByClose {};
   bool decoded = false;
+  bool stopped = false;
   try {
+    if (closeRequested_) throw StoppedByClose{};
     // A program renamed to four characters or fewer has no output name; that is a failure of
     // the decode, not a file written as the folder itself.
     if (files.baseName.empty()) throw Exception("No output file name.");
@@ -155,25 +163,26 @@ SingleController::Outcome SingleController::Attempt() {
       std::string& text;
       ~Wipe() { SecureWipe(text); }
     } wipe{password};
-    engine_.Decode(files.payloadCopy, output, password, [&](int percent, bool& abort) {
+    engine_.Decode(files.payloadCopy, output, password, [&](int percent, bool&) {
       state_.progress = percent;
       Show();
       view_.Pump();
-      if (closeRequested_) abort = true;
+      if (closeRequested_) throw StoppedByClose{};
     });
     decoded = true;
-  } catch (const Exception&) {
+  } catch (const StoppedByClose&) {
+    stopped = true;
+  } catch (const std::exception&) {
+    // Any failure of the decoder, also running out of memory on a damaged block length.
     decoded = false;
   }
   decoding_ = false;
-  if (!decoded) {
-    view_.ShowMessage(texts_.decodeFailed);
+  if (stopped) {
     RemovePayloadCopy(files.payloadCopy);
     return Outcome::kFailed;
   }
-  if (closeRequested_) {
-    // Stopped by closing the window: what was decoded so far is no file the user asked for.
-    engine_.DeleteFile(output);
+  if (!decoded) {
+    view_.ShowMessage(texts_.decodeFailed);
     RemovePayloadCopy(files.payloadCopy);
     return Outcome::kFailed;
   }

@@ -76,9 +76,9 @@ class SingleController {
   void Decrypt();
 
   // Asked when the user closes the window. True when it may close now. During a decode the
-  // decode is stopped, its partial output removed and the program ended right after; while an
-  // opened program is awaited or the file is being shredded the window stays (the program ends
-  // by itself afterwards).
+  // decode is stopped without leaving an output file (a file it was to replace stays as it
+  // was) and the program ended right after; while an opened program is awaited or the file is
+  // being shredded the window stays (the program ends by itself afterwards).
   bool RequestClose();
 
   bool busy() const { return busy_; }

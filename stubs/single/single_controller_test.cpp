@@ -263,6 +263,8 @@ TEST_F(SingleControllerTest, EarlyFailuresShowTheirMessageAndRemoveTheCopy) {
        "Source file is unencrypted!"},
       {"folder not creatable", [](FakeEngine& e) { e.folderCreationFails = true; },
        "Source file could not be decrypted,\rplease check password!"},
+      {"decoder out of memory", [](FakeEngine& e) { e.decodeRunsOutOfMemory = true; },
+       "Source file could not be decrypted,\rplease check password!"},
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.name);
@@ -347,21 +349,43 @@ TEST_F(SingleControllerTest, ASecondClickDuringTheDecodeStartsNothing) {
   EXPECT_EQ(engine.files["/home/ann/report.doc"], "plain");
 }
 
-TEST_F(SingleControllerTest, ClosingDuringTheDecodeStopsItAndCleansUp) {
-  SingleController& c = Make();
-  EXPECT_TRUE(c.RequestClose());
-  engine.duringDecode = [&](int step) {
-    if (step == 50) {
-      EXPECT_FALSE(c.RequestClose());
-    }
+TEST_F(SingleControllerTest, ClosingDuringTheDecodeStopsItAndKeepsWhatWasThere) {
+  EXPECT_TRUE(Make().RequestClose());  // nothing running: the window may close at once
+
+  const struct {
+    const char* name;
+    bool existing;     // a file of the output's name stands there; its replacement was agreed
+    bool beforeBlock;  // closed in the pump before the first block rather than half-way
+  } cases[] = {
+      {"new file, half-way", false, false},
+      {"replacement agreed, half-way", true, false},
+      {"replacement agreed, before the first block", true, true},
   };
-  c.SetPassword("secret");
-  c.Decrypt();
-  EXPECT_TRUE(engine.Logged("decode aborted"));
-  EXPECT_EQ(engine.files.count("/home/ann/report.doc"), 0u);
-  EXPECT_EQ(engine.files.count("/tmp/vaultmere-1000/report.doc.vma"), 0u);
-  EXPECT_EQ(engine.IndexOf("open"), -1);
-  EXPECT_TRUE(view.ended);
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    FakeEngine e;
+    e.folders.insert("/home/ann/");
+    if (cs.existing) e.files["/home/ann/report.doc"] = "mine";
+    RecordingView v;
+    SingleController sc(SingleSetup{"/inbox/report.doc.run", kTemp, kHome, false}, e, v);
+    int refused = 0;
+    v.onPump = [&] {
+      if (!v.last.progressVisible || refused) return;
+      if (cs.beforeBlock ? e.decodeCalls == 0 : v.last.progress == 50) refused = !sc.RequestClose();
+    };
+    sc.SetPassword("secret");
+    sc.Decrypt();
+    EXPECT_EQ(refused, 1);
+    if (cs.existing) {
+      EXPECT_EQ(e.files["/home/ann/report.doc"], "mine");
+    } else {
+      EXPECT_EQ(e.files.count("/home/ann/report.doc"), 0u);
+    }
+    EXPECT_EQ(e.files.count("/tmp/vaultmere-1000/report.doc.vma"), 0u);
+    EXPECT_TRUE(v.messages.empty());  // the user stopped it; nothing failed
+    EXPECT_EQ(e.IndexOf("open"), -1);
+    EXPECT_TRUE(v.ended);
+  }
 }
 
 TEST_F(SingleControllerTest, TheWindowStaysWhileAnOpenedProgramIsAwaited) {

@@ -13,10 +13,11 @@
 namespace vm::stubs::testing {
 
 struct ZipItem {
-  std::string name;       // stored name; a folder entry ends in "/"
-  std::string content;    // file content, or the target of a link entry
-  std::time_t mtime = 0;  // 0 keeps the library's default (now)
-  uint32_t unixMode = 0;  // stored Unix mode (type and permission bits), 0 for none
+  std::string name;        // stored name; a folder entry ends in "/"
+  std::string content;     // file content, or the target of a link entry
+  std::time_t mtime = 0;   // 0 keeps the library's default (now)
+  uint32_t unixMode = 0;   // stored Unix mode (type and permission bits), 0 for none
+  std::string password{};  // non-empty: the entry is encrypted inside the archive (PKWARE)
 };
 
 inline void WriteZip(const std::string& path, const std::vector<ZipItem>& items) {
@@ -36,6 +37,11 @@ inline void WriteZip(const std::string& path, const std::vector<ZipItem>& items)
     }
     if (index < 0) throw std::runtime_error("cannot add " + item.name);
     if (item.mtime) zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), item.mtime, 0);
+    if (!item.password.empty() &&
+        zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE,
+                                item.password.c_str()) != 0) {
+      throw std::runtime_error("cannot encrypt " + item.name);
+    }
     if (item.unixMode) {
       zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                        item.unixMode << 16);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class FakeEngine : public StubEngine {
   std::string plainContent = "plain";  // what a successful decode writes
   std::vector<int> decodeSteps = {0, 50, 100};
   bool folderCreationFails = false;
+  bool decodeRunsOutOfMemory = false;  // the decoder raises std::bad_alloc
   bool openFails = false;
   // Called at each progress step of a decode (for a test that acts meanwhile).
   std::function<void(int)> duringDecode;
@@ -61,6 +63,7 @@ class FakeEngine : public StubEngine {
     log.push_back("decode " + source + " -> " + target);
     if (!FileExists(source)) throw Exception("Cannot open " + source);
     if (passwordText != password) throw Exception("Invalid password.");
+    if (decodeRunsOutOfMemory) throw std::bad_alloc();
     if (folderCreationFails) throw Exception("Cannot create " + target);
     for (int step : decodeSteps) {
       bool abort = false;
