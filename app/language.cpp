@@ -23,6 +23,29 @@ bool IsListProperty(std::string_view property) {
          property == "Columns";
 }
 
+// Whether a language file may give this text of the main window. Only the translatable
+// properties count; the window's own caption, the rows of list and tree views, and the controls
+// whose texts the program builds itself (version line, language tile, links, error dialog) keep
+// what the program puts there.
+bool IsTranslatable(std::string_view control, std::string_view property) {
+  static constexpr std::string_view kProperties[] = {
+      "Caption", "Hint",        "Filter", "Title", "CommandLinkHint", "BrowseDialogText", "Content",
+      "Footer",  "Instruction", "Tabs",   "Items", "CustomButtons",   "Columns"};
+  static constexpr std::string_view kOwnTexts[] = {
+      "LabelEdition",     "LabelVersion",  "AdvMetroTileLanguage",   "LabelProducerLink",
+      "LabelWebsiteLink", "LabelMailLink", "AdvMetroTaskDialogError"};
+  if (control.empty() || std::find(std::begin(kProperties), std::end(kProperties), property) ==
+                             std::end(kProperties)) {
+    return false;
+  }
+  if (std::find(std::begin(kOwnTexts), std::end(kOwnTexts), control) != std::end(kOwnTexts)) {
+    return false;
+  }
+  if (control == "FormMain" && property == "Caption") return false;
+  const bool view = control.starts_with("ListView") || control.starts_with("TreeView");
+  return !(view && property == "Items");
+}
+
 std::string FormKey(std::string_view control, std::string_view property) {
   return std::string(control) + "." + std::string(property);
 }
@@ -85,13 +108,15 @@ void Language::Apply(const platform::IniFile& ini) {
   for (const std::string& key : ini.Keys(kFormGroup)) {
     const std::size_t dot = key.find_last_of('.');
     if (dot == std::string::npos) continue;
+    const std::string_view property = std::string_view(key).substr(dot + 1);
+    if (!IsTranslatable(std::string_view(key).substr(0, dot), property)) continue;
     std::vector<std::string>& texts = form_[key];
-    if (IsListProperty(std::string_view(key).substr(dot + 1))) {
-      const auto entries = ini.StringList(kFormGroup, key);
-      if (!entries) continue;
-      if (texts.size() < entries->size()) texts.resize(entries->size());
-      for (std::size_t i = 0; i < entries->size(); ++i) {
-        if (!(*entries)[i].empty()) texts[i] = (*entries)[i];
+    if (IsListProperty(property)) {
+      if (const auto entries = ini.StringList(kFormGroup, key)) {
+        if (texts.size() < entries->size()) texts.resize(entries->size());
+        for (std::size_t i = 0; i < entries->size(); ++i) {
+          if (!(*entries)[i].empty()) texts[i] = (*entries)[i];
+        }
       }
     } else {
       const auto text = ini.String(kFormGroup, key);

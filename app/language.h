@@ -67,7 +67,11 @@ class Language {
   const std::string& Str(int n) const;
 
   // A text of the main window: `property` of `control` (Caption, Hint, Filter, Title, ...).
-  // nullopt when no loaded file has given it, so the window keeps its built-in text.
+  // nullopt when no loaded file has given it, so the window keeps its built-in text. Files
+  // never give the window's own caption (FormMain), the rows of list and tree views, other
+  // properties than the translatable ones, or the texts of LabelEdition, LabelVersion,
+  // AdvMetroTileLanguage, LabelProducerLink, LabelWebsiteLink, LabelMailLink and
+  // AdvMetroTaskDialogError, which the program sets itself.
   std::optional<std::string> FormText(std::string_view control, std::string_view property) const;
   // A list property (Items, Tabs, CustomButtons, Columns): one text per entry; an entry that
   // no file has given is empty.

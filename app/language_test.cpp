@@ -202,6 +202,37 @@ TEST_F(LanguageTest, AnEmptyOrMissingValueKeepsThePreviousText) {
   EXPECT_EQ(language.VersionLine(), "Ausgabe 4.200");
 }
 
+TEST_F(LanguageTest, TextsTheProgramSetsItselfAreNeverTakenFromTheFile) {
+  WriteFile("lang/de.ini",
+            "[Form]\n"
+            "LabelVersion.Caption=Version 9.999\nAdvMetroTileLanguage.Caption=FR\n"
+            "AdvMetroTileLanguage.Hint=Langue\nLabelMailLink.Caption=x@y\n"
+            "AdvMetroTaskDialogError.Instruction=Fehler\nLabelEdition.Caption=Pro\n"
+            "LabelProducerLink.Caption=a\nLabelWebsiteLink.Caption=b\n"
+            "FormMain.Caption=Fremd\nListViewEncryptionFiles.Items=/etc/passwd\n"
+            "TreeViewFolders.Items=x\nCheckBoxCopies.Width=10\n.Caption=nobody\n"
+            // Translatable texts of the same kinds still count.
+            "FormMain.Hint=Hinweis\nListViewEncryptionFiles.Columns=Name;Ort\n"
+            "PopupActionBarFilesAdd.Items=a;-;b\nCheckBoxCopies.Caption=Kopien\n");
+  Language language(root() + "/lang");
+  ASSERT_TRUE(language.Load("de", nullptr, &view_));
+  std::vector<std::string> keys;
+  for (const auto& [key, texts] : language.FormTexts()) keys.push_back(key);
+  EXPECT_THAT(keys, ElementsAre("CheckBoxCopies.Caption", "FormMain.Hint",
+                                "ListViewEncryptionFiles.Columns", "PopupActionBarFilesAdd.Items"));
+  EXPECT_EQ(language.FormText("LabelVersion", "Caption"), std::nullopt);
+  EXPECT_TRUE(language.FormList("ListViewEncryptionFiles", "Items").empty());
+}
+
+TEST_F(LanguageTest, AFileThatBeginsWithAByteOrderMarkLoads) {
+  WriteFile("lang/de.ini", "[Messages]\nStr12=Menü\n");
+  WriteFile("lang/en.ini", "\xEF\xBB\xBF[Messages]\nStr12=Menu\n");
+  Language language(root() + "/lang");
+  ASSERT_TRUE(language.Load("en", settings_.get(), &view_));
+  EXPECT_EQ(language.Code(), "en");
+  EXPECT_EQ(language.Str(12), "Menu");
+}
+
 TEST_F(LanguageTest, AnUnusableCodeFallsBackToGermanAndWritesItBack) {
   WriteFile("lang/de.ini", "[Messages]\nStr12=Menü\nStr13=Hilfe\n");
   WriteFile("lang/en.ini", "[Messages]\nStr12=Menu\n");

@@ -48,6 +48,10 @@ IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
 bool IniFile::Parse(std::string_view text) {
   impl_->Reset();
+  // Editors on other systems often begin a UTF-8 file with a byte order mark, which GLib would
+  // take for the start of a line that is neither a group nor a value.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   GError* error = nullptr;
   const bool ok = g_key_file_load_from_data(impl_->file, text.data(), text.size(),
                                             G_KEY_FILE_KEEP_COMMENTS, &error);

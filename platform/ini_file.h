@@ -29,8 +29,8 @@ class IniFile {
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
 
-  // Replaces the content with the parsed text. False (and empty content) when the text is not
-  // an INI document.
+  // Replaces the content with the parsed text; a UTF-8 byte order mark at its start is passed
+  // over. False (and empty content) when the text is not an INI document.
   bool Parse(std::string_view text);
   // Parses the regular file at `path` of at most `maxBytes`. Any result but kLoaded leaves the
   // content empty.
