@@ -285,7 +285,11 @@ void ArchiveWindow::RenderRows(const ArchiveState& s) {
       auto* item = new QTreeWidgetItem(listViewFiles_, {Q(row.fileName), Q(row.folderPath)});
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
       item->setData(0, Qt::UserRole, QVariant::fromValue<qint64>(row.index));
-      item->setToolTip(0, Q(row.folderPath + row.fileName));
+      // Entry names come from the archive: shown as rich text they could carry markup, so the
+      // tooltip is marked rich and the name escaped, which shows it literally.
+      item->setToolTip(0, QStringLiteral("<qt>") +
+                              Q(row.folderPath + row.fileName).toHtmlEscaped() +
+                              QStringLiteral("</qt>"));
       // A row shows its check box only once it has a check state.
       item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
     }
