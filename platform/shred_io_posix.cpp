@@ -135,6 +135,12 @@ void ShredFile::Close() {
 int64_t ClusterSize(const std::string& path) {
   struct statvfs vfs;
   if (::statvfs(path.c_str(), &vfs) != 0) ThrowLastOsError(path);
+  // The chunk size doubles from this value, so a file system reporting 0 (or an absurd size)
+  // would never reach it; such a report is an error of the query.
+  if (vfs.f_bsize == 0 || vfs.f_bsize > (64u << 20)) {
+    errno = EINVAL;
+    ThrowLastOsError(path);
+  }
   return static_cast<int64_t>(vfs.f_bsize);
 }
 
