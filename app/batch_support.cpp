@@ -74,6 +74,29 @@ bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::stri
   return shredder.DeleteFile(path, false);
 }
 
+void EncodeIntoPlace(const std::string& source, const std::string& container,
+                     const std::string& password, uint8_t level,
+                     const TECLProgressEvent& progress) {
+  std::string partPath;
+  {
+    const File part = File::CreateUniqueBeside(container, &partPath);
+    if (!part) {
+      throw Exception("Cannot create " + container + ": " + platform::LastErrorMessage());
+    }
+  }
+  try {
+    // The blocks written before a failure would make a container that decrypts without error
+    // to a cut-off file, so only a finished (or cancelled) encoding takes the name.
+    ECLCompressAndEncryptHugeFile(source, partPath, password, level, progress);
+    if (!platform::RenameReplace(partPath, container)) {
+      throw Exception("Cannot create " + container + ": " + platform::LastErrorMessage());
+    }
+  } catch (...) {
+    platform::DeleteFile(partPath);
+    throw;
+  }
+}
+
 void FlushToDisk(const std::string& path) {
   File file = File::OpenRead(path, false);
   if (!file || !file.Sync() || !platform::SyncParentFolder(path)) {

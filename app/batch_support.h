@@ -3,6 +3,7 @@
 // programs, and the texts the message table lacks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "app/batch_state.h"
@@ -29,6 +30,15 @@ TECLProgressEvent MakeBatchProgressCallback(TBatchView& view, const TBatchState&
 // is made writable first. Returns the shredder's result; raises its errors.
 bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::string& statusText,
                   TBatchView& view, TBatchState& state);
+
+// Encodes `source` into the container `container` (ECLCompressAndEncryptHugeFile). The
+// container is written beside its destination under a temporary name and renamed into place
+// when the encoder returns, which includes a cancel (whose short container then stands there);
+// when the encoder fails, the part written so far is removed and a file that stood at
+// `container` is left as it was. Raises what the encoder raises, or vm::Exception when the
+// temporary file cannot be made or renamed.
+void EncodeIntoPlace(const std::string& source, const std::string& container,
+                     const std::string& password, uint8_t level, const TECLProgressEvent& progress);
 
 // Flushes the file's data and its folder entry to the disk, so that it survives a power loss
 // once the file it replaces is gone. Raises vm::Exception when that fails.

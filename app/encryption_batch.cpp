@@ -117,7 +117,7 @@ class EncryptionRun {
       if (ECLIsEncryptedFile(source)) return Step::kGoOn;
       bool encoderFailed = false;
       try {
-        ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_, progress_);
+        EncodeIntoPlace(source, container, password_.str(), level_, progress_);
       } catch (const std::exception&) {
         view_.Warn(S(62) + CR + CR + source, false);
         state_.ErrorOccured = true;

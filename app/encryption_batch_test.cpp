@@ -280,5 +280,36 @@ TEST_F(EncryptionBatchTest, AFailingEncoderWarnsAndKeepsTheSource) {
   EXPECT_EQ(view_.summary, Summary(1, 2));
 }
 
+TEST_F(EncryptionBatchTest, AnEncoderFailingPartWayLeavesNoShortContainer) {
+  // The source shrinks to its first chunk while it is read: the blocks written so far would
+  // make a container that decrypts without error to a cut-off file. A container that stood at
+  // the name before, whose replacement the user agreed to, is not lost to the failure either.
+  for (const bool previous : {false, true}) {
+    SCOPED_TRACE(previous);
+    const std::string a = Write("a.bin", std::string(2 << 20, 'a'));
+    const std::string container = a + ".vma";
+    std::filesystem::remove(container);
+    if (previous) Write("a.bin.vma", "an older container");
+    view_ = {};
+    view_.onFileProgress = [&](int) { std::filesystem::resize_file(a, 512 * 1024); };
+    const TBatchResult result = Run(Options({a}));
+
+    EXPECT_EQ(view_.Of("warn"), std::vector<std::string>{S(62) + "\r\r" + a});
+    EXPECT_EQ(result.Failed, 1);
+    EXPECT_TRUE(Exists(a));
+    if (previous) {
+      EXPECT_EQ(Read(container), "an older container");
+    } else {
+      EXPECT_FALSE(Exists(container));
+    }
+    // Nothing else is left beside the source.
+    for (const auto& entry : std::filesystem::directory_iterator(root_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "a.bin" || name == "a.bin.vma" || name == "program" || name == "temp")
+          << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vm
