@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "payload/payload_names.h"
 
 namespace vm {
 namespace {
@@ -172,6 +173,24 @@ TEST_F(PayloadTest, ExtractsFromAProgramLargerThanFourGigabytes) {
               static_cast<int64_t>(tail.size()));
   }
   EXPECT_EQ(Extract(Path("program.run")), std::make_pair(true, std::string("payload!")));
+}
+
+TEST(PayloadNames, TheLastFourCharactersAreCutWhateverTheyAre) {
+  const struct {
+    const char* text;
+    const char* cut;
+  } cases[] = {
+      {"/docs/report.pdf.vma", "/docs/report.pdf"},
+      {"noextension", "noexten"},  // no dot is looked for
+      {".vma", ""},
+      {"abc", ""},
+      {"", ""},
+      {"Bericht.ädöü", "Bericht."},    // characters, not bytes
+      {"aéb.x", "a"},                  // no half character stays
+      {"Grüße.txt.vma", "Grüße.txt"},  // characters in front stay whole
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutLastFour(c.text), c.cut) << c.text;
+  EXPECT_EQ(SelfExtractingProgramPath("/docs/report.doc.vma"), "/docs/report.doc.run");
 }
 
 }  // namespace
