@@ -1,14 +1,11 @@
 #include "stubs/common/stub_names.h"
 
+#include "payload/payload_names.h"
 #include "platform/paths.h"
 
 namespace vm::stubs {
 
 namespace {
-
-bool IsContinuationByte(unsigned char c) {
-  return (c & 0xC0) == 0x80;
-}
 
 std::string Trim(const std::string& text) {
   const char* blanks = " \t\r\n";
@@ -20,16 +17,6 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
-std::string CutLastFourCharacters(const std::string& name) {
-  std::size_t end = name.size();
-  for (int cut = 0; cut < 4; ++cut) {
-    if (end == 0) return {};
-    --end;
-    while (end > 0 && IsContinuationByte(static_cast<unsigned char>(name[end]))) --end;
-  }
-  return name.substr(0, end);
-}
-
 std::string FileNameOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -37,7 +24,7 @@ std::string FileNameOf(const std::string& path) {
 
 StubFiles StubFilesFor(const std::string& ownProgramPath, const std::string& tempFolder) {
   StubFiles files;
-  files.baseName = CutLastFourCharacters(FileNameOf(ownProgramPath));
+  files.baseName = CutLastFour(FileNameOf(ownProgramPath));
   files.payloadCopy = tempFolder + files.baseName + ".vma";
   files.decryptedZip = tempFolder + files.baseName + ".zip";
   return files;

@@ -1,15 +1,11 @@
 // How a self-extracting program's own file name gives the names of the files it works with:
 // its last four characters (".run") are cut, whatever they are, and the rest names the payload
-// copy, the decrypted archive and the recreated file.
+// copy, the decrypted archive and the recreated file (CutLastFour of payload/payload_names.h).
 #pragma once
 
 #include <string>
 
 namespace vm::stubs {
-
-// The name without its last four characters (UTF-8 characters, not bytes); empty when the name
-// has four characters or fewer.
-std::string CutLastFourCharacters(const std::string& name);
 
 // The last component of a path ("/a/b/report.doc.run" gives "report.doc.run").
 std::string FileNameOf(const std::string& path);

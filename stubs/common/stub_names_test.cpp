@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "payload/payload_names.h"
+
 namespace vm::stubs {
 namespace {
 
@@ -22,7 +24,7 @@ TEST(StubNames, CutsTheLastFourCharactersWhateverTheyAre) {
       {"Grüße.txt.run", "Grüße.txt"},  // characters in front stay whole
       {"x€€€€", "x"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CutLastFourCharacters(c.name), c.cut) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(CutLastFour(c.name), c.cut) << c.name;
 }
 
 TEST(StubNames, FilesOfARunFollowTheProgramsOwnName) {
