@@ -67,7 +67,8 @@ check "English help" "$(printf 'usage: vaultmere-cli probe FILE\n%s' \
   'Tells whether FILE is an encrypted container:')" "$(help_start "$work/help-en")"
 printf 'plain' >"$work/plain"
 check "probe words stay" "not encrypted" "$(env LANG=C "$cli" --lang de probe "$work/plain")"
-if command -v script >/dev/null; then
+# Only where a pseudo-terminal can be had (containers may have none).
+if command -v script >/dev/null && script -qec true /dev/null </dev/null >/dev/null 2>&1; then
   head -c 20000 /dev/urandom >"$work/bar.bin"
   script -qec "'$cli' --lang de shred --level lower '$work/bar.bin'" /dev/null </dev/null \
     | tr '\r' '\n' >"$work/bar"

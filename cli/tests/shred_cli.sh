@@ -63,7 +63,8 @@ check "dash file exit" 0 $?
 check "dash file gone" "" "$(ls -A "$work" | grep -e '^-dash$' -e '^x$')"
 
 # On a terminal the bar shows the pass and the per-mille figure.
-if command -v script >/dev/null; then
+# Only where a pseudo-terminal can be had (containers may have none).
+if command -v script >/dev/null && script -qec true /dev/null </dev/null >/dev/null 2>&1; then
   head -c 100000 /dev/urandom > "$work/bar.bin"
   script -qec "'$cli' --lang en shred --level lower '$work/bar.bin'" /dev/null </dev/null \
     | tr '\r' '\n' >"$work/bar"
