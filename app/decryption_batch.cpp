@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "app/batch_run.h"
 #include "app/batch_support.h"
 #include "app/language.h"
 #include "container/container.h"
@@ -19,23 +20,14 @@ namespace {
 
 enum class Step { kGoOn, kStop };
 
-class DecryptionRun {
+class DecryptionRun : public TBatchRun {
  public:
   DecryptionRun(const TDecryptionOptions& options, TBatchView& view, TBatchState& state,
                 const Language& language)
-      : options_(options),
-        view_(view),
-        state_(state),
-        language_(language),
-        progress_(MakeBatchProgressCallback(view, state, totalOffset_, totalMaximum_)) {}
+      : TBatchRun(view, state, language, state.DecryptionCancelled), options_(options) {}
 
   TBatchResult Run() {
-    rows_ = static_cast<int>(options_.Files.size());
-    result_.Rows = rows_;
-    view_.SetFileProgress(0, 100);
-    totalMaximum_ = rows_;
-    view_.SetTotalProgress(0, totalMaximum_);
-    state_.InProgress = true;
+    Begin(static_cast<int>(options_.Files.size()));
     try {
       view_.SetSummaryText(S(22) + std::to_string(rows_) + S(23));
       view_.Pump();
@@ -57,7 +49,7 @@ class DecryptionRun {
       }
       // Also a cancel during the last row, which has no next row to be noticed at.
       if (state_.DecryptionCancelled) view_.SetSummaryText(S(26));
-      return EndOfRun();
+      return EndOfRun(S(42));
     } catch (const std::exception& e) {
       // Nothing above is expected to raise; should it, the run still ends cleanly.
       view_.Warn(e.what(), false);
@@ -66,8 +58,6 @@ class DecryptionRun {
   }
 
  private:
-  const std::string& S(int n) const { return language_.Str(n); }
-
   Step Row(const TFileEntry& row, const std::string& source) {
     view_.SetStatusText(source, TStatusFit::kEllipsisLess10);
     view_.Pump();
@@ -137,38 +127,8 @@ class DecryptionRun {
     }
   }
 
-  void Finish() {
-    view_.EndOfRun(S(30));
-    result_.Cancelled = result_.Cancelled || state_.DecryptionCancelled;
-    state_.DecryptionCancelled = false;
-    state_.InProgress = false;
-  }
-
-  TBatchResult EndOfRun() {
-    Finish();
-    view_.SetStatusText(S(42), TStatusFit::kAsIs);
-    view_.Pump();
-    return result_;
-  }
-
-  TBatchResult Stop() {
-    Finish();
-    view_.SetSummaryText(S(31));
-    result_.Stopped = true;
-    view_.Pump();
-    return result_;
-  }
-
   const TDecryptionOptions& options_;
-  TBatchView& view_;
-  TBatchState& state_;
-  const Language& language_;
-  int totalOffset_ = 0;
-  int totalMaximum_ = 0;
-  const TECLProgressEvent progress_;
-  int rows_ = 0;
   std::vector<SecretBytes> candidates_;
-  TBatchResult result_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "app/batch_run.h"
 #include "app/batch_support.h"
 #include "app/compression_levels.h"
 #include "app/language.h"
@@ -36,24 +37,14 @@ int64_t SizeOf(const std::string& path) {
   return file ? file.Size() : -1;
 }
 
-class EncryptionRun {
+class EncryptionRun : public TBatchRun {
  public:
   EncryptionRun(const TEncryptionOptions& options, TBatchView& view, TBatchState& state,
                 const Language& language)
-      : options_(options),
-        view_(view),
-        state_(state),
-        language_(language),
-        progress_(MakeBatchProgressCallback(view, state, totalOffset_, totalMaximum_)) {}
+      : TBatchRun(view, state, language, state.EncryptionCancelled), options_(options) {}
 
   TBatchResult Run() {
-    rows_ = static_cast<int>(options_.Files.size());
-    result_.Rows = rows_;
-    view_.SetFileProgress(0, 100);
-    totalOffset_ = 0;
-    totalMaximum_ = rows_;
-    view_.SetTotalProgress(0, totalMaximum_);
-    state_.InProgress = true;
+    Begin(static_cast<int>(options_.Files.size()));
     try {
       level_ = CompressionLevelFor(options_.Compression, options_.Priority);
       view_.SetSummaryText(S(43) + std::to_string(rows_) + S(44));
@@ -77,8 +68,6 @@ class EncryptionRun {
   }
 
  private:
-  const std::string& S(int n) const { return language_.Str(n); }
-
   TBatchResult PerFile() {
     for (const TFileEntry& row : options_.Files) {
       if (state_.EncryptionCancelled) {
@@ -331,39 +320,9 @@ class EncryptionRun {
     return EndOfRun(S(42));
   }
 
-  void Finish() {
-    view_.EndOfRun(S(30));
-    result_.Cancelled = result_.Cancelled || state_.EncryptionCancelled;
-    state_.EncryptionCancelled = false;
-    state_.InProgress = false;
-  }
-
-  TBatchResult EndOfRun(const std::string& status) {
-    Finish();
-    view_.SetStatusText(status, TStatusFit::kAsIs);
-    view_.Pump();
-    return result_;
-  }
-
-  TBatchResult Stop() {
-    Finish();
-    view_.SetSummaryText(S(31));
-    result_.Stopped = true;
-    view_.Pump();
-    return result_;
-  }
-
   const TEncryptionOptions& options_;
-  TBatchView& view_;
-  TBatchState& state_;
-  const Language& language_;
-  int totalOffset_ = 0;
-  int totalMaximum_ = 0;
-  const TECLProgressEvent progress_;
-  int rows_ = 0;
   uint8_t level_ = 1;
   SecretBytes password_;
-  TBatchResult result_;
 };
 
 }  // namespace

@@ -1,0 +1,73 @@
+// What an encryption run and a decryption run share: the view, the run state, the texts, the
+// progress callback with its total-bar range, the outcome, and the three ways a run ends.
+#pragma once
+
+#include <string>
+
+#include "app/batch_state.h"
+#include "app/batch_support.h"
+#include "app/batch_view.h"
+#include "app/language.h"
+
+namespace vm {
+
+class TBatchRun {
+ protected:
+  // `cancelled` is the run state's cancel flag of this direction.
+  TBatchRun(TBatchView& view, TBatchState& state, const Language& language, bool& cancelled)
+      : view_(view),
+        state_(state),
+        language_(language),
+        cancelled_(cancelled),
+        progress_(MakeBatchProgressCallback(view, state, totalOffset_, totalMaximum_)) {}
+
+  // Starts a run over `rows` rows: both bars at their start, InProgress set.
+  void Begin(int rows) {
+    rows_ = rows;
+    result_.Rows = rows;
+    view_.SetFileProgress(0, 100);
+    totalOffset_ = 0;
+    totalMaximum_ = rows;
+    view_.SetTotalProgress(0, totalMaximum_);
+    state_.InProgress = true;
+  }
+
+  const std::string& S(int n) const { return language_.Str(n); }
+
+  // Every way out: the view's end of run, the cancel flag and InProgress cleared.
+  void Finish() {
+    view_.EndOfRun(S(30));
+    result_.Cancelled = result_.Cancelled || cancelled_;
+    cancelled_ = false;
+    state_.InProgress = false;
+  }
+
+  // A run that went through its rows.
+  TBatchResult EndOfRun(const std::string& status) {
+    Finish();
+    view_.SetStatusText(status, TStatusFit::kAsIs);
+    view_.Pump();
+    return result_;
+  }
+
+  // A run stopped by a declined overwrite, a cancel or a failed archive step.
+  TBatchResult Stop() {
+    Finish();
+    view_.SetSummaryText(S(31));
+    result_.Stopped = true;
+    view_.Pump();
+    return result_;
+  }
+
+  TBatchView& view_;
+  TBatchState& state_;
+  const Language& language_;
+  bool& cancelled_;
+  int totalOffset_ = 0;
+  int totalMaximum_ = 0;
+  const TECLProgressEvent progress_;
+  int rows_ = 0;
+  TBatchResult result_;
+};
+
+}  // namespace vm
