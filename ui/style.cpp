@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QStyle>
+#include <QWidget>
 
 #include "ui/indicator_style.h"
 
@@ -101,6 +103,13 @@ void ApplyStyle(QApplication& app) {
   app.setFont(font);
 
   app.setStyleSheet(QString::fromLatin1(kStyleSheet));
+}
+
+void SetRole(QWidget* widget, const char* role) {
+  if (widget->property("role").toString() == QLatin1String(role)) return;
+  widget->setProperty("role", role);
+  widget->style()->unpolish(widget);
+  widget->style()->polish(widget);
 }
 
 }  // namespace vm::ui

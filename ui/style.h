@@ -4,6 +4,7 @@
 #include <QColor>
 
 class QApplication;
+class QWidget;
 
 namespace vm::ui {
 
@@ -30,5 +31,9 @@ void ApplyStyle(QApplication& app);
 
 // The style sheet that ApplyStyle installs; exposed for windows that restyle a child.
 const char* StyleSheet();
+
+// Gives `widget` the style sheet role `role` (its "role" property) and restyles it, so that the
+// change shows at once; nothing happens when it has that role already.
+void SetRole(QWidget* widget, const char* role);
 
 }  // namespace vm::ui

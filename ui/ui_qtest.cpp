@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 
 #include "ui/close_button.h"
+#include "ui/controls.h"
 #include "ui/folder_dialog.h"
 #include "ui/frameless_window.h"
 #include "ui/language.h"
@@ -46,6 +48,27 @@ class UiTest : public QObject {
     const QRect down = brightBox();
     QVERIFY(!up.isEmpty());
     QCOMPARE(down, up.translated(1, 1));
+  }
+
+  void aNewRoleRestylesAtOnce() {
+    QLabel label(QStringLiteral("Password"));
+    label.setProperty("role", "fieldLabel");
+    label.show();
+    QCOMPARE(label.palette().color(QPalette::WindowText), vm::ui::palette::kMuted);
+    vm::ui::SetRole(&label, "fieldLabelError");
+    QCOMPARE(label.property("role").toString(), QStringLiteral("fieldLabelError"));
+    QCOMPARE(label.palette().color(QPalette::WindowText), vm::ui::palette::kDanger);
+    vm::ui::SetRole(&label, "fieldLabel");
+    QCOMPARE(label.palette().color(QPalette::WindowText), vm::ui::palette::kMuted);
+  }
+
+  void passwordFieldsHideTheirTextFromEyesAndInputMethods() {
+    QLineEdit edit;
+    vm::ui::MakePasswordField(&edit);
+    QCOMPARE(edit.echoMode(), QLineEdit::Password);
+    for (Qt::InputMethodHint hint :
+         {Qt::ImhHiddenText, Qt::ImhNoPredictiveText, Qt::ImhSensitiveData})
+      QVERIFY(edit.inputMethodHints() & hint);
   }
 
   void windowIsFramelessTitledAndClosesFromItsButton() {

@@ -15,18 +15,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "base/secure_wipe.h"
 #include "stubs/archive/product_link.h"
+#include "ui/controls.h"
 #include "ui/emblem_widget.h"
 #include "ui/folder_dialog.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/pump.h"
+#include "ui/style.h"
 
 namespace vm::stubs {
 
@@ -34,24 +35,6 @@ namespace {
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-void SetText(QLabel* label, const QString& text) {
-  if (label->text() != text) label->setText(text);
-}
-
-// Changes a label's style role and lets the style sheet see the change.
-void SetRole(QWidget* widget, const char* role) {
-  if (widget->property("role").toString() == QLatin1String(role)) return;
-  widget->setProperty("role", role);
-  widget->style()->unpolish(widget);
-  widget->style()->polish(widget);
 }
 
 }  // namespace
@@ -72,7 +55,7 @@ void ArchiveWindow::BuildControls() {
   column->setContentsMargins(18, 14, 18, 16);
   column->setSpacing(12);
 
-  labelSettingsInfo_ = Named(new QLabel, "LabelSettingsInfo");
+  labelSettingsInfo_ = ui::Named(new QLabel, "LabelSettingsInfo");
   labelSettingsInfo_->setWordWrap(true);
   labelSettingsInfo_->setTextFormat(Qt::RichText);
   labelSettingsInfo_->setProperty("role", "instruction");
@@ -83,13 +66,11 @@ void ArchiveWindow::BuildControls() {
 
   auto* passwordRow = new QHBoxLayout;
   passwordRow->setSpacing(8);
-  labelDecryptionPassword_ = Named(new QLabel, "LabelDecryptionPassword");
+  labelDecryptionPassword_ = ui::Named(new QLabel, "LabelDecryptionPassword");
   labelDecryptionPassword_->setProperty("role", "fieldLabel");
-  editPassword_ = Named(new QLineEdit, "EditPassword");
-  editPassword_->setEchoMode(QLineEdit::Password);
-  editPassword_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText |
-                                     Qt::ImhSensitiveData);
-  buttonShow_ = Named(new QPushButton, "ButtonShow");
+  editPassword_ = ui::Named(new QLineEdit, "EditPassword");
+  ui::MakePasswordField(editPassword_);
+  buttonShow_ = ui::Named(new QPushButton, "ButtonShow");
   buttonShow_->setProperty("role", "primary");
   buttonShow_->setDefault(true);
   passwordRow->addWidget(labelDecryptionPassword_);
@@ -114,7 +95,7 @@ void ArchiveWindow::BuildControls() {
 }
 
 QWidget* ArchiveWindow::BuildPanel() {
-  panelShow_ = Named(new QFrame, "LMDSimplePanelShow");
+  panelShow_ = ui::Named(new QFrame, "LMDSimplePanelShow");
   panelShow_->setStyleSheet(
       QStringLiteral("#LMDSimplePanelShow { background: #ffffff; border: 1px solid #c9d2dc; "
                      "border-radius: 6px; }"));
@@ -124,10 +105,10 @@ QWidget* ArchiveWindow::BuildPanel() {
   layout->addStretch(2);
   layout->addWidget(new ui::EmblemWidget(ui::EmblemWidget::Look::kHero, 96), 0, Qt::AlignHCenter);
   layout->addSpacing(6);
-  labelShow_ = Named(new QLabel, "LabelShow");
+  labelShow_ = ui::Named(new QLabel, "LabelShow");
   labelShow_->setAlignment(Qt::AlignCenter);
   labelShow_->setProperty("role", "status");
-  progressBarDecryptShow_ = Named(new QProgressBar, "ProgressBarDecryptShow");
+  progressBarDecryptShow_ = ui::Named(new QProgressBar, "ProgressBarDecryptShow");
   progressBarDecryptShow_->setRange(0, 100);
   progressBarDecryptShow_->setTextVisible(false);
   progressBarDecryptShow_->setMaximumWidth(320);
@@ -145,7 +126,7 @@ QWidget* ArchiveWindow::BuildPanel() {
   auto* linkRow = new QHBoxLayout;
   linkRow->setSpacing(12);
   linkRow->addWidget(new ui::EmblemWidget(ui::EmblemWidget::Look::kBadge, 40), 0, Qt::AlignTop);
-  labelLink_ = Named(new QLabel, "ElHTMLLabelLink");
+  labelLink_ = ui::Named(new QLabel, "ElHTMLLabelLink");
   labelLink_->setTextFormat(Qt::RichText);
   labelLink_->setProperty("role", "link");
   labelLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
@@ -162,7 +143,7 @@ QWidget* ArchiveWindow::BuildListing() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(10);
 
-  listViewFiles_ = Named(new QTreeWidget, "ListViewFiles");
+  listViewFiles_ = ui::Named(new QTreeWidget, "ListViewFiles");
   listViewFiles_->setColumnCount(2);
   listViewFiles_->setRootIsDecorated(false);
   listViewFiles_->setUniformRowHeights(true);
@@ -176,7 +157,7 @@ QWidget* ArchiveWindow::BuildListing() {
   listViewFiles_->setColumnWidth(0, 200);
   layout->addWidget(listViewFiles_, 1);
 
-  popupMenuExtract_ = Named(new QMenu(this), "PopupMenuExtract");
+  popupMenuExtract_ = ui::Named(new QMenu(this), "PopupMenuExtract");
   auto addItem = [this](const char* name) {
     QAction* action = popupMenuExtract_->addAction(QString());
     action->setObjectName(QString::fromLatin1(name));
@@ -206,10 +187,10 @@ QWidget* ArchiveWindow::BuildListing() {
 
   auto* folderRow = new QHBoxLayout;
   folderRow->setSpacing(8);
-  labelTargetFolder_ = Named(new QLabel, "LabelTargetFolder");
+  labelTargetFolder_ = ui::Named(new QLabel, "LabelTargetFolder");
   labelTargetFolder_->setProperty("role", "fieldLabel");
-  comboEditDecryptOutput_ = Named(new QLineEdit, "ComboEditDecryptOutput");
-  bitBtnDecryptOutput_ = Named(new QPushButton, "BitBtnDecryptOutput");
+  comboEditDecryptOutput_ = ui::Named(new QLineEdit, "ComboEditDecryptOutput");
+  bitBtnDecryptOutput_ = ui::Named(new QPushButton, "BitBtnDecryptOutput");
   bitBtnDecryptOutput_->setIcon(ui::FolderIcon());
   bitBtnDecryptOutput_->setProperty("role", "browse");
   bitBtnDecryptOutput_->setToolTip(QString::fromUtf8(kFolderDialogTitle));
@@ -232,11 +213,11 @@ QWidget* ArchiveWindow::BuildListing() {
   auto* placeLayout = new QVBoxLayout(place);
   placeLayout->setContentsMargins(0, 0, 0, 0);
   placeLayout->setSpacing(6);
-  checkBoxKeepStructure_ = Named(new QCheckBox, "CheckBoxKeepStructure");
-  checkBoxReplace_ = Named(new QCheckBox, "CheckBoxReplace");
-  labelStatus_ = Named(new QLabel, "LabelStatus");
+  checkBoxKeepStructure_ = ui::Named(new QCheckBox, "CheckBoxKeepStructure");
+  checkBoxReplace_ = ui::Named(new QCheckBox, "CheckBoxReplace");
+  labelStatus_ = ui::Named(new QLabel, "LabelStatus");
   labelStatus_->setProperty("role", "status");
-  progressBarDecrypt_ = Named(new QProgressBar, "ProgressBarDecrypt");
+  progressBarDecrypt_ = ui::Named(new QProgressBar, "ProgressBarDecrypt");
   progressBarDecrypt_->setRange(0, 100);
   progressBarDecrypt_->setTextVisible(false);
   placeLayout->addWidget(checkBoxKeepStructure_);
@@ -246,7 +227,7 @@ QWidget* ArchiveWindow::BuildListing() {
   placeLayout->addStretch(1);
   place->setMinimumHeight(checkBoxKeepStructure_->sizeHint().height() * 2 + 6);
   bottom->addWidget(place, 1);
-  buttonDecryption_ = Named(new QPushButton, "ButtonDecryption");
+  buttonDecryption_ = ui::Named(new QPushButton, "ButtonDecryption");
   buttonDecryption_->setProperty("role", "primary");
   buttonDecryption_->setMinimumWidth(120);
   bottom->addWidget(buttonDecryption_, 0, Qt::AlignBottom);
@@ -303,10 +284,10 @@ void ArchiveWindow::RenderRows(const ArchiveState& s) {
 
 void ArchiveWindow::Render(const ArchiveState& s) {
   const ArchiveTexts& t = controller_ ? controller_->texts() : ArchiveTextsFor(false);
-  SetText(labelSettingsInfo_, Q(s.instruction));
-  SetRole(labelSettingsInfo_, s.instructionIsResult ? "result" : "instruction");
-  SetText(labelDecryptionPassword_, Q(s.passwordLabel));
-  SetRole(labelDecryptionPassword_, s.passwordLabelRed ? "fieldLabelError" : "fieldLabel");
+  ui::SetText(labelSettingsInfo_, Q(s.instruction));
+  ui::SetRole(labelSettingsInfo_, s.instructionIsResult ? "result" : "instruction");
+  ui::SetText(labelDecryptionPassword_, Q(s.passwordLabel));
+  ui::SetRole(labelDecryptionPassword_, s.passwordLabelRed ? "fieldLabelError" : "fieldLabel");
   editPassword_->setEnabled(s.passwordEnabled);
   buttonShow_->setText(Q(s.showButtonText));
   buttonShow_->setEnabled(s.showButtonEnabled);
@@ -314,19 +295,20 @@ void ArchiveWindow::Render(const ArchiveState& s) {
 
   pages_->setCurrentIndex(s.listVisible ? 1 : 0);
   panelShow_->setVisible(s.panelVisible);
-  SetText(labelShow_, Q(s.panelStatus));
-  SetRole(labelShow_, s.panelStatusIsError ? "error" : "status");
+  ui::SetText(labelShow_, Q(s.panelStatus));
+  ui::SetRole(labelShow_, s.panelStatusIsError ? "error" : "status");
   labelShow_->setVisible(s.panelStatusVisible);
   progressBarDecryptShow_->setVisible(s.panelProgressVisible);
   progressBarDecryptShow_->setValue(s.panelProgress);
-  SetText(labelLink_, QStringLiteral("<b>Vaultmere</b><br>%1 <a href=\"%2\">%3</a>")
-                          .arg(Q(s.linkText).toHtmlEscaped(), QString::fromLatin1(kProductWebsite),
-                               QUrl(QString::fromLatin1(kProductWebsite)).host()));
+  ui::SetText(labelLink_,
+              QStringLiteral("<b>Vaultmere</b><br>%1 <a href=\"%2\">%3</a>")
+                  .arg(Q(s.linkText).toHtmlEscaped(), QString::fromLatin1(kProductWebsite),
+                       QUrl(QString::fromLatin1(kProductWebsite)).host()));
 
   listing_->setVisible(s.listVisible);
   listViewFiles_->setHeaderLabels({Q(s.columnFile), Q(s.columnFolder)});
   RenderRows(s);
-  SetText(labelTargetFolder_, Q(s.folderLabel));
+  ui::SetText(labelTargetFolder_, Q(s.folderLabel));
   if (comboEditDecryptOutput_->text() != Q(s.destination)) {
     comboEditDecryptOutput_->setText(Q(s.destination));
     comboEditDecryptOutput_->setCursorPosition(0);
@@ -343,7 +325,7 @@ void ArchiveWindow::Render(const ArchiveState& s) {
   }
   checkBoxKeepStructure_->setVisible(s.checkBoxesVisible);
   checkBoxReplace_->setVisible(s.checkBoxesVisible);
-  SetText(labelStatus_, Q(s.statusText));
+  ui::SetText(labelStatus_, Q(s.statusText));
   labelStatus_->setVisible(s.statusVisible);
   progressBarDecrypt_->setVisible(s.progressVisible);
   progressBarDecrypt_->setValue(s.progress);

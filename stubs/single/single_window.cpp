@@ -8,14 +8,15 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "base/secure_wipe.h"
+#include "ui/controls.h"
 #include "ui/folder_dialog.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/pump.h"
+#include "ui/style.h"
 
 namespace vm::stubs {
 
@@ -23,25 +24,6 @@ namespace {
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-void SetText(QLabel* label, const std::string& text) {
-  const QString q = Q(text);
-  if (label->text() != q) label->setText(q);
-}
-
-// Changes a label's style role and lets the style sheet see the change.
-void SetRole(QWidget* widget, const char* role) {
-  if (widget->property("role").toString() == QLatin1String(role)) return;
-  widget->setProperty("role", role);
-  widget->style()->unpolish(widget);
-  widget->style()->polish(widget);
 }
 
 }  // namespace
@@ -63,7 +45,7 @@ void SingleWindow::BuildControls() {
   column->setContentsMargins(16, 12, 16, 14);
   column->setSpacing(10);
 
-  labelSettingsInfo_ = Named(new QLabel, "LabelSettingsInfo");
+  labelSettingsInfo_ = ui::Named(new QLabel, "LabelSettingsInfo");
   labelSettingsInfo_->setWordWrap(true);
   labelSettingsInfo_->setProperty("role", "instruction");
   labelSettingsInfo_->setTextFormat(Qt::PlainText);
@@ -75,16 +57,14 @@ void SingleWindow::BuildControls() {
   auto* fields = new QGridLayout;
   fields->setHorizontalSpacing(8);
   fields->setVerticalSpacing(8);
-  labelDecryptionPassword_ = Named(new QLabel, "LabelDecryptionPassword");
+  labelDecryptionPassword_ = ui::Named(new QLabel, "LabelDecryptionPassword");
   labelDecryptionPassword_->setProperty("role", "fieldLabel");
-  editPassword_ = Named(new QLineEdit, "EditPassword");
-  editPassword_->setEchoMode(QLineEdit::Password);
-  editPassword_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText |
-                                     Qt::ImhSensitiveData);
-  labelTargetFolder_ = Named(new QLabel, "LabelTargetFolder");
+  editPassword_ = ui::Named(new QLineEdit, "EditPassword");
+  ui::MakePasswordField(editPassword_);
+  labelTargetFolder_ = ui::Named(new QLabel, "LabelTargetFolder");
   labelTargetFolder_->setProperty("role", "fieldLabel");
-  comboEditDecryptOutput_ = Named(new QLineEdit, "ComboEditDecryptOutput");
-  bitBtnDecryptOutput_ = Named(new QPushButton, "BitBtnDecryptOutput");
+  comboEditDecryptOutput_ = ui::Named(new QLineEdit, "ComboEditDecryptOutput");
+  bitBtnDecryptOutput_ = ui::Named(new QPushButton, "BitBtnDecryptOutput");
   bitBtnDecryptOutput_->setIcon(ui::FolderIcon());
   bitBtnDecryptOutput_->setProperty("role", "browse");
   bitBtnDecryptOutput_->setToolTip(QString::fromUtf8(kFolderDialogTitle));
@@ -102,11 +82,11 @@ void SingleWindow::BuildControls() {
   auto* placeLayout = new QVBoxLayout(place);
   placeLayout->setContentsMargins(0, 2, 0, 0);
   placeLayout->setSpacing(6);
-  checkBoxDecryptionOpen_ = Named(new QCheckBox, "CheckBoxDecryptionOpen");
-  checkBoxDecryptionDeleteAfter_ = Named(new QCheckBox, "CheckBoxDecryptionDeleteAfter");
-  labelStatus_ = Named(new QLabel, "LabelStatus");
+  checkBoxDecryptionOpen_ = ui::Named(new QCheckBox, "CheckBoxDecryptionOpen");
+  checkBoxDecryptionDeleteAfter_ = ui::Named(new QCheckBox, "CheckBoxDecryptionDeleteAfter");
+  labelStatus_ = ui::Named(new QLabel, "LabelStatus");
   labelStatus_->setProperty("role", "status");
-  progressBarDecrypt_ = Named(new QProgressBar, "ProgressBarDecrypt");
+  progressBarDecrypt_ = ui::Named(new QProgressBar, "ProgressBarDecrypt");
   progressBarDecrypt_->setRange(0, 100);
   progressBarDecrypt_->setTextVisible(false);
   placeLayout->addWidget(checkBoxDecryptionOpen_);
@@ -120,7 +100,7 @@ void SingleWindow::BuildControls() {
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttonDecryption_ = Named(new QPushButton, "ButtonDecryption");
+  buttonDecryption_ = ui::Named(new QPushButton, "ButtonDecryption");
   buttonDecryption_->setProperty("role", "primary");
   buttonDecryption_->setDefault(true);
   buttonDecryption_->setMinimumWidth(110);
@@ -158,11 +138,11 @@ void SingleWindow::BrowseForFolder() {
 }
 
 void SingleWindow::Render(const SingleState& s) {
-  SetText(labelSettingsInfo_, s.instruction);
-  SetRole(labelSettingsInfo_, s.instructionIsSuccess ? "success" : "instruction");
-  SetText(labelDecryptionPassword_, s.passwordLabel);
-  SetText(labelTargetFolder_, s.folderLabel);
-  SetText(labelStatus_, s.statusText);
+  ui::SetText(labelSettingsInfo_, Q(s.instruction));
+  ui::SetRole(labelSettingsInfo_, s.instructionIsSuccess ? "success" : "instruction");
+  ui::SetText(labelDecryptionPassword_, Q(s.passwordLabel));
+  ui::SetText(labelTargetFolder_, Q(s.folderLabel));
+  ui::SetText(labelStatus_, Q(s.statusText));
   checkBoxDecryptionOpen_->setText(Q(s.openCheckText));
   checkBoxDecryptionDeleteAfter_->setText(Q(s.deleteCheckText));
   buttonDecryption_->setText(Q(s.buttonText));
