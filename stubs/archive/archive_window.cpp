@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
@@ -19,11 +18,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "base/secure_wipe.h"
 #include "stubs/archive/product_link.h"
 #include "ui/controls.h"
 #include "ui/emblem_widget.h"
-#include "ui/folder_dialog.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/pump.h"
@@ -40,8 +37,7 @@ QString Q(const std::string& text) {
 }  // namespace
 
 ArchiveWindow::ArchiveWindow(ArchiveSetup setup, StubEngine& engine, QWidget* parent)
-    : ui::FramelessWindow(QSize(550, 450), parent) {
-  setObjectName(QStringLiteral("FormMain"));
+    : StubWindow(QSize(550, 450), parent) {
   BuildControls();
   controller_ = std::make_unique<ArchiveController>(std::move(setup), engine, *this);
   Render(controller_->state());
@@ -83,11 +79,8 @@ void ArchiveWindow::BuildControls() {
   pages_->addWidget(BuildListing());
   column->addWidget(pages_, 1);
 
-  connect(editPassword_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    std::string bytes = text.toStdString();
-    controller_->SetPassword(bytes);
-    SecureWipe(bytes);
-  });
+  ForwardPassword(editPassword_,
+                  [this](const std::string& password) { controller_->SetPassword(password); });
   connect(editPassword_, &QLineEdit::returnPressed, this, [this] {
     if (buttonShow_->isEnabled()) controller_->ShowContent();
   });
@@ -249,12 +242,8 @@ std::vector<int> ArchiveWindow::HighlightedRows() const {
 }
 
 void ArchiveWindow::BrowseForFolder() {
-  const QString start = comboEditDecryptOutput_->text().trimmed();
-  if (auto folder =
-          ui::ChooseFolder(this, QString::fromUtf8(kFolderDialogTitle),
-                           start.isEmpty() ? Q(controller_->setup().homeFolder) : start)) {
-    controller_->SetDestination(folder->toStdString());
-  }
+  if (auto folder = ChooseDestination(comboEditDecryptOutput_, controller_->setup().homeFolder))
+    controller_->SetDestination(*folder);
 }
 
 void ArchiveWindow::RenderRows(const ArchiveState& s) {
@@ -358,17 +347,11 @@ void ArchiveWindow::FocusPassword() {
 }
 
 void ArchiveWindow::EndProgram() {
-  ended_ = true;
-  close();
+  End();
 }
 
-void ArchiveWindow::closeEvent(QCloseEvent* event) {
-  if (ended_ || controller_->RequestClose()) {
-    ended_ = true;
-    event->accept();
-  } else {
-    event->ignore();
-  }
+bool ArchiveWindow::AllowClose() {
+  return controller_->RequestClose();
 }
 
 }  // namespace vm::stubs

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "stubs/archive/archive_controller.h"
-#include "ui/frameless_window.h"
+#include "stubs/common/stub_window.h"
 
 class QCheckBox;
 class QFrame;
@@ -20,7 +20,7 @@ class QTreeWidget;
 
 namespace vm::stubs {
 
-class ArchiveWindow : public ui::FramelessWindow, public ArchiveView {
+class ArchiveWindow : public StubWindow, public ArchiveView {
   Q_OBJECT
  public:
   // `engine` must outlive the window.
@@ -28,7 +28,6 @@ class ArchiveWindow : public ui::FramelessWindow, public ArchiveView {
   ~ArchiveWindow() override;
 
   ArchiveController& controller() { return *controller_; }
-  bool ended() const { return ended_; }
 
   // ArchiveView
   void Render(const ArchiveState& state) override;
@@ -38,10 +37,8 @@ class ArchiveWindow : public ui::FramelessWindow, public ArchiveView {
   void FocusPassword() override;
   void EndProgram() override;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
+  bool AllowClose() override;
   void BuildControls();
   QWidget* BuildPanel();
   QWidget* BuildListing();
@@ -71,7 +68,6 @@ class ArchiveWindow : public ui::FramelessWindow, public ArchiveView {
   QPushButton* buttonDecryption_;
   std::unique_ptr<ArchiveController> controller_;
   int renderedRowsGeneration_ = -1;
-  bool ended_ = false;
 };
 
 }  // namespace vm::stubs

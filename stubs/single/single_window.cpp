@@ -1,7 +1,6 @@
 #include "stubs/single/single_window.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,9 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/secure_wipe.h"
 #include "ui/controls.h"
-#include "ui/folder_dialog.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/pump.h"
@@ -29,9 +26,8 @@ QString Q(const std::string& text) {
 }  // namespace
 
 SingleWindow::SingleWindow(SingleSetup setup, StubEngine& engine, QWidget* parent)
-    : ui::FramelessWindow(QSize(349, 270), parent),
+    : StubWindow(QSize(349, 270), parent),
       language_(setup.german ? ui::Language::kGerman : ui::Language::kEnglish) {
-  setObjectName(QStringLiteral("FormMain"));
   BuildControls();
   controller_ = std::make_unique<SingleController>(std::move(setup), engine, *this);
   Render(controller_->state());
@@ -107,11 +103,8 @@ void SingleWindow::BuildControls() {
   buttons->addWidget(buttonDecryption_);
   column->addLayout(buttons);
 
-  connect(editPassword_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    std::string bytes = text.toStdString();
-    controller_->SetPassword(bytes);
-    SecureWipe(bytes);
-  });
+  ForwardPassword(editPassword_,
+                  [this](const std::string& password) { controller_->SetPassword(password); });
   connect(comboEditDecryptOutput_, &QLineEdit::textEdited, this,
           [this](const QString& text) { controller_->SetDestination(text.toStdString()); });
   connect(checkBoxDecryptionOpen_, &QCheckBox::toggled, this,
@@ -129,12 +122,8 @@ void SingleWindow::BuildControls() {
 }
 
 void SingleWindow::BrowseForFolder() {
-  const QString start = comboEditDecryptOutput_->text().trimmed();
-  if (auto folder =
-          ui::ChooseFolder(this, QString::fromUtf8(kFolderDialogTitle),
-                           start.isEmpty() ? Q(controller_->setup().homeFolder) : start)) {
-    controller_->SetDestination(folder->toStdString());
-  }
+  if (auto folder = ChooseDestination(comboEditDecryptOutput_, controller_->setup().homeFolder))
+    controller_->SetDestination(*folder);
 }
 
 void SingleWindow::Render(const SingleState& s) {
@@ -182,17 +171,11 @@ void SingleWindow::Pump() {
 }
 
 void SingleWindow::EndProgram() {
-  ended_ = true;
-  close();
+  End();
 }
 
-void SingleWindow::closeEvent(QCloseEvent* event) {
-  if (ended_ || controller_->RequestClose()) {
-    ended_ = true;
-    event->accept();
-  } else {
-    event->ignore();
-  }
+bool SingleWindow::AllowClose() {
+  return controller_->RequestClose();
 }
 
 }  // namespace vm::stubs

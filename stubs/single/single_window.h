@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "stubs/common/stub_window.h"
 #include "stubs/single/single_controller.h"
-#include "ui/frameless_window.h"
 #include "ui/language.h"
 
 class QCheckBox;
@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace vm::stubs {
 
-class SingleWindow : public ui::FramelessWindow, public SingleView {
+class SingleWindow : public StubWindow, public SingleView {
   Q_OBJECT
  public:
   // `engine` must outlive the window.
@@ -32,13 +32,8 @@ class SingleWindow : public ui::FramelessWindow, public SingleView {
   void Pump() override;
   void EndProgram() override;
 
-  // True once the program has ended itself (after opening the file or through a close).
-  bool ended() const { return ended_; }
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
+  bool AllowClose() override;
   void BuildControls();
   void BrowseForFolder();
 
@@ -55,7 +50,6 @@ class SingleWindow : public ui::FramelessWindow, public SingleView {
   QProgressBar* progressBarDecrypt_;
   QPushButton* buttonDecryption_;
   std::unique_ptr<SingleController> controller_;
-  bool ended_ = false;
 };
 
 }  // namespace vm::stubs

@@ -1,0 +1,48 @@
+#include "stubs/common/stub_window.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+
+#include "base/secure_wipe.h"
+#include "stubs/common/stub_texts.h"
+#include "ui/folder_dialog.h"
+
+namespace vm::stubs {
+
+StubWindow::StubWindow(QSize clientSize, QWidget* parent)
+    : ui::FramelessWindow(clientSize, parent) {
+  setObjectName(QStringLiteral("FormMain"));
+}
+
+void StubWindow::End() {
+  ended_ = true;
+  close();
+}
+
+void StubWindow::ForwardPassword(QLineEdit* field, std::function<void(const std::string&)> take) {
+  connect(field, &QLineEdit::textChanged, this, [take = std::move(take)](const QString& text) {
+    std::string bytes = text.toStdString();
+    take(bytes);
+    SecureWipe(bytes);
+  });
+}
+
+std::optional<std::string> StubWindow::ChooseDestination(const QLineEdit* field,
+                                                         const std::string& homeFolder) {
+  const QString start = field->text().trimmed();
+  if (auto folder = ui::ChooseFolder(this, QString::fromUtf8(kFolderDialogTitle),
+                                     start.isEmpty() ? QString::fromStdString(homeFolder) : start))
+    return folder->toStdString();
+  return std::nullopt;
+}
+
+void StubWindow::closeEvent(QCloseEvent* event) {
+  if (ended_ || AllowClose()) {
+    ended_ = true;
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace vm::stubs

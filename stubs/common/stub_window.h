@@ -1,0 +1,44 @@
+// The part both self-extracting programs' windows share: the frameless window named
+// "FormMain", the password field that hands its text on, the choice of the destination folder,
+// and the end of the program, which a close by the user first asks about.
+#pragma once
+
+#include <QSize>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/frameless_window.h"
+
+class QLineEdit;
+
+namespace vm::stubs {
+
+class StubWindow : public ui::FramelessWindow {
+ public:
+  // True once the program has ended itself (after its work or through a close).
+  bool ended() const { return ended_; }
+
+ protected:
+  StubWindow(QSize clientSize, QWidget* parent);
+
+  // Ends the program: the window closes without asking.
+  void End();
+  // Asked when the user closes the window (and the program has not ended): true lets it close.
+  virtual bool AllowClose() = 0;
+
+  // Hands each new text of the password field `field` to `take` as UTF-8 and wipes that copy
+  // afterwards.
+  void ForwardPassword(QLineEdit* field, std::function<void(const std::string&)> take);
+  // Lets the user choose a destination folder, starting at the one in `field` or, when that is
+  // empty, at `homeFolder`. Returns the chosen folder, or nullopt when the dialog was cancelled.
+  std::optional<std::string> ChooseDestination(const QLineEdit* field,
+                                               const std::string& homeFolder);
+
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  bool ended_ = false;
+};
+
+}  // namespace vm::stubs
