@@ -1,12 +1,14 @@
 // Start-up shared by both self-extracting programs: the application object's look and
-// language, the user's temporary folder and the program's own file.
+// language, the user's temporary folder and the program's own file, and the run of the window.
 #pragma once
 
 #include <QApplication>
 #include <optional>
 #include <string>
 
+#include "stubs/common/engine_backend.h"
 #include "ui/language.h"
+#include "ui/pump.h"
 
 namespace vm::stubs {
 
@@ -21,5 +23,25 @@ struct StubStart {
 // folder is unusable (a link planted in its place, someone else's folder), tells the user and
 // returns nullopt: the program must end.
 std::optional<StubStart> StartStub(QApplication& app);
+
+// The whole of a stub program's main(): starts the application, opens a `Window` on a `Setup`
+// of the program's own file and folders over the real engine, and runs until the program ends.
+template <typename Window, typename Setup>
+int RunStub(int& argc, char** argv) {
+  QApplication app(argc, argv);
+  const auto start = StartStub(app);
+  if (!start) return 1;
+
+  EngineBackend engine(ui::EventPump());
+  Setup setup;
+  setup.ownProgramPath = start->ownProgramPath;
+  setup.tempFolder = start->tempFolder;
+  setup.homeFolder = start->homeFolder;
+  setup.german = start->language == ui::Language::kGerman;
+
+  Window window(setup, engine);
+  window.show();
+  return app.exec();
+}
 
 }  // namespace vm::stubs
