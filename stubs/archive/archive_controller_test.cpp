@@ -15,9 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadText;
-using testing::ScratchFolder;
+using testing::StubFolder;
 using testing::WriteText;
-using testing::WriteZip;
 using testing::ZipItem;
 
 class RecordingView : public ArchiveView {
@@ -62,16 +61,8 @@ class WatchedEngine : public EngineBackend {
 
 class ArchiveControllerTest : public ::testing::Test {
  protected:
-  ArchiveControllerTest() {
-    fs::create_directories(dir / "temp");
-    fs::create_directories(dir / "home");
-  }
-
   // The archive program "bundle.run" carrying `items` with the password "pw".
-  void MakeProgram(const std::vector<ZipItem>& items) {
-    WriteZip(dir / "bundle.zip", items);
-    testing::MakeSelfExtracting(dir / "bundle.zip", dir / "bundle.run", "pw", dir / "c.vma");
-  }
+  void MakeProgram(const std::vector<ZipItem>& items) { testing::MakeArchiveProgram(dir, items); }
   void MakeStandardProgram() {
     MakeProgram({{"Contracts/", "", old_},
                  {"Contracts/Lease.pdf", "lease", old_},
@@ -105,7 +96,7 @@ class ArchiveControllerTest : public ::testing::Test {
   }
 
  public:
-  ScratchFolder dir;
+  StubFolder dir;
 
  protected:
   WatchedEngine engine;

@@ -17,23 +17,18 @@
 #include "ui/close_button.h"
 #include "ui/pump.h"
 #include "ui/style.h"
+#include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
 
 namespace fs = std::filesystem;
 using vm::stubs::ArchiveSetup;
 using vm::stubs::ArchiveWindow;
 using vm::stubs::testing::ReadText;
-using vm::stubs::testing::ScratchFolder;
+using vm::stubs::testing::StubFolder;
+using vm::ui::testing::Find;
 using vm::ui::testing::ModalAnswerer;
 
 namespace {
-
-template <typename W>
-W* Find(QWidget& window, const char* name) {
-  W* widget = window.findChild<W*>(QString::fromLatin1(name));
-  if (!widget) qFatal("no control %s", name);
-  return widget;
-}
 
 QStringList Captions(QMenu* menu) {
   QStringList captions;
@@ -49,16 +44,12 @@ class ArchiveWindowTest : public QObject {
  private slots:
   void initTestCase() { vm::ui::ApplyStyle(*qApp); }
   void init() {
-    dir_ = std::make_unique<ScratchFolder>();
-    fs::create_directories(*dir_ / "temp");
-    fs::create_directories(*dir_ / "home");
+    dir_ = std::make_unique<StubFolder>();
     const std::time_t old = std::time(nullptr) - 86400 * 5;
-    vm::stubs::testing::WriteZip(*dir_ / "bundle.zip", {{"Contracts/", "", old},
-                                                        {"Contracts/Lease.pdf", "lease", old},
-                                                        {"Notes.txt", "notes", old},
-                                                        {"Photos/Beach.jpg", "beach", old}});
-    vm::stubs::testing::MakeSelfExtracting(*dir_ / "bundle.zip", *dir_ / "bundle.run", "pw",
-                                           *dir_ / "c.vma");
+    vm::stubs::testing::MakeArchiveProgram(*dir_, {{"Contracts/", "", old},
+                                                   {"Contracts/Lease.pdf", "lease", old},
+                                                   {"Notes.txt", "notes", old},
+                                                   {"Photos/Beach.jpg", "beach", old}});
   }
   void cleanup() { dir_.reset(); }
 
@@ -221,7 +212,7 @@ class ArchiveWindowTest : public QObject {
     QTest::keyClick(edit, Qt::Key_Return);
   }
 
-  std::unique_ptr<ScratchFolder> dir_;
+  std::unique_ptr<StubFolder> dir_;
   vm::stubs::EngineBackend engine_{vm::ui::EventPump()};
 };
 

@@ -111,8 +111,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(outFolder);
   vm::ui::ApplyStyle(app);
 
-  testing::ScratchFolder dir;
-  fs::create_directories(dir / "temp");
+  testing::StubFolder dir;
   fs::create_directories(dir / "home/Documents");
   EngineBackend engine(vm::ui::EventPump());
 
@@ -166,17 +165,18 @@ int main(int argc, char** argv) {
 
   // A self-extracting archive with folders, and big entries for the extraction bar.
   const std::time_t t = std::time(nullptr) - 86400 * 30;
-  testing::WriteZip(dir / "bundle.zip", {{"Contracts/", "", t},
-                                         {"Contracts/Lease 2024.pdf", "lease", t},
-                                         {"Contracts/Insurance.pdf", "insurance", t},
-                                         {"Photos/", "", t},
-                                         {"Photos/Holiday/", "", t},
-                                         {"Photos/Holiday/Beach.jpg", big.substr(0, 6 << 20), t},
-                                         {"Photos/Holiday/Harbour.jpg", big.substr(6 << 20), t},
-                                         {"Tax return.ods", "tax", t},
-                                         {"Passwords.kdbx", "kdbx", t},
-                                         {"Notes.txt", "notes", t}});
-  testing::MakeSelfExtracting(dir / "bundle.zip", dir / "Family papers.run", "pw", dir / "c.vma");
+  testing::MakeArchiveProgram(dir,
+                              {{"Contracts/", "", t},
+                               {"Contracts/Lease 2024.pdf", "lease", t},
+                               {"Contracts/Insurance.pdf", "insurance", t},
+                               {"Photos/", "", t},
+                               {"Photos/Holiday/", "", t},
+                               {"Photos/Holiday/Beach.jpg", big.substr(0, 6 << 20), t},
+                               {"Photos/Holiday/Harbour.jpg", big.substr(6 << 20), t},
+                               {"Tax return.ods", "tax", t},
+                               {"Passwords.kdbx", "kdbx", t},
+                               {"Notes.txt", "notes", t}},
+                              "Family papers.run");
   const ArchiveSetup archive{dir / "Family papers.run", dir / "temp/", dir / "home", false};
 
   {

@@ -14,14 +14,16 @@
 #include "stubs/single/single_window.h"
 #include "ui/pump.h"
 #include "ui/style.h"
+#include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
 
 namespace fs = std::filesystem;
 using vm::stubs::SingleSetup;
 using vm::stubs::SingleWindow;
 using vm::stubs::testing::ReadText;
-using vm::stubs::testing::ScratchFolder;
+using vm::stubs::testing::StubFolder;
 using vm::stubs::testing::WriteText;
+using vm::ui::testing::Find;
 using vm::ui::testing::ModalAnswerer;
 
 namespace {
@@ -39,13 +41,6 @@ class RecordingLauncher : public vm::platform::ShellLauncher {
   bool existedWhenOpened = false;
 };
 
-template <typename W>
-W* Find(QWidget& window, const char* name) {
-  W* widget = window.findChild<W*>(QString::fromLatin1(name));
-  if (!widget) qFatal("no control %s", name);
-  return widget;
-}
-
 }  // namespace
 
 class SingleWindowTest : public QObject {
@@ -57,9 +52,7 @@ class SingleWindowTest : public QObject {
   }
   void cleanupTestCase() { vm::platform::SetShellLauncher(nullptr); }
   void init() {
-    dir_ = std::make_unique<ScratchFolder>();
-    fs::create_directories(*dir_ / "temp");
-    fs::create_directories(*dir_ / "home");
+    dir_ = std::make_unique<StubFolder>();
     launcher_.opened.clear();
   }
   void cleanup() { dir_.reset(); }
@@ -239,7 +232,7 @@ class SingleWindowTest : public QObject {
 
   bool TempFolderIsEmpty() { return fs::is_empty(*dir_ / "temp"); }
 
-  std::unique_ptr<ScratchFolder> dir_;
+  std::unique_ptr<StubFolder> dir_;
   RecordingLauncher launcher_;
   vm::stubs::EngineBackend engine_{vm::ui::EventPump()};
 };

@@ -16,21 +16,16 @@
 #include "stubs/single/single_window.h"
 #include "ui/pump.h"
 #include "ui/style.h"
+#include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
 
 namespace fs = std::filesystem;
 using vm::stubs::testing::ReadText;
-using vm::stubs::testing::ScratchFolder;
+using vm::stubs::testing::StubFolder;
 using vm::stubs::testing::WriteText;
+using vm::ui::testing::Find;
 
 namespace {
-
-template <typename W>
-W* Find(QWidget& window, const char* name) {
-  W* widget = window.findChild<W*>(QString::fromLatin1(name));
-  if (!widget) qFatal("no control %s", name);
-  return widget;
-}
 
 std::string Noise(size_t size, unsigned seed) {
   std::mt19937 gen(seed);
@@ -57,9 +52,7 @@ class EndToEndTest : public QObject {
  private slots:
   void initTestCase() {
     vm::ui::ApplyStyle(*qApp);
-    dir_ = std::make_unique<ScratchFolder>();
-    fs::create_directories(*dir_ / "temp");
-    fs::create_directories(*dir_ / "home");
+    dir_ = std::make_unique<StubFolder>();
     WriteText(*dir_ / "pw", "Zugangsdaten-2024\n");
 
     // A file of several blocks, and a small tree for the archive, with times of the past.
@@ -172,7 +165,7 @@ class EndToEndTest : public QObject {
   }
 
  private:
-  std::unique_ptr<ScratchFolder> dir_;
+  std::unique_ptr<StubFolder> dir_;
   vm::stubs::EngineBackend engine_{vm::ui::EventPump()};
 };
 

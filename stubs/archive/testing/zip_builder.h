@@ -1,5 +1,5 @@
 // Test helper: writes ZIP archives with exactly the entries a test asks for, hostile names
-// included (the ZIP library stores names as given).
+// included (the ZIP library stores names as given), and archive programs that carry them.
 #pragma once
 
 #include <zip.h>
@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "stubs/common/testing/sfx_fixture.h"
 
 namespace vm::stubs::testing {
 
@@ -51,6 +53,15 @@ inline void WriteZip(const std::string& path, const std::vector<ZipItem>& items)
     zip_discard(archive);
     throw std::runtime_error("cannot write " + path);
   }
+}
+
+// Makes `dir / programName` an archive program carrying a ZIP archive of `items` encrypted
+// with `password`; the ZIP archive stays behind as `dir / "bundle.zip"`.
+inline void MakeArchiveProgram(const ScratchFolder& dir, const std::vector<ZipItem>& items,
+                               const std::string& programName = "bundle.run",
+                               const std::string& password = "pw") {
+  WriteZip(dir / "bundle.zip", items);
+  MakeSelfExtracting(dir / "bundle.zip", dir / programName, password, dir / "c.vma");
 }
 
 }  // namespace vm::stubs::testing

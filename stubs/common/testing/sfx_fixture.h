@@ -41,6 +41,15 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// A scratch folder laid out as a stub's setup expects: an empty "temp" and "home" inside.
+class StubFolder : public ScratchFolder {
+ public:
+  StubFolder() {
+    std::filesystem::create_directories(*this / "temp");
+    std::filesystem::create_directories(*this / "home");
+  }
+};
+
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
