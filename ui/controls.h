@@ -19,6 +19,10 @@ W* Named(W* widget, const char* name) {
 // Sets a label's text only when it differs, so that an unchanged text causes no new layout.
 void SetText(QLabel* label, const QString& text);
 
+// Sets a field's text only when it differs, and then shows its beginning (a long path would
+// otherwise show its end); an unchanged text keeps the user's cursor where it is.
+void SetText(QLineEdit* field, const QString& text);
+
 // Makes `edit` a password field: its text is hidden, and input methods neither predict nor
 // remember it.
 void MakePasswordField(QLineEdit* edit);

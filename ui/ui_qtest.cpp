@@ -71,6 +71,19 @@ class UiTest : public QObject {
       QVERIFY(edit.inputMethodHints() & hint);
   }
 
+  void aNewFieldTextShowsItsBeginningAndAnUnchangedOneKeepsTheCursor() {
+    QLineEdit field;
+    const QString path = QStringLiteral("/home/someone/Documents/Quarterly reports/2024");
+    vm::ui::SetText(&field, path);
+    QCOMPARE(field.text(), path);
+    QCOMPARE(field.cursorPosition(), 0);
+    field.setCursorPosition(5);
+    vm::ui::SetText(&field, path);
+    QCOMPARE(field.cursorPosition(), 5);
+    vm::ui::SetText(&field, path + QStringLiteral("/Q3"));
+    QCOMPARE(field.cursorPosition(), 0);
+  }
+
   void windowIsFramelessTitledAndClosesFromItsButton() {
     vm::ui::FramelessWindow window(QSize(349, 270));
     window.show();

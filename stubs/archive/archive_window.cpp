@@ -51,13 +51,7 @@ void ArchiveWindow::BuildControls() {
   column->setContentsMargins(18, 14, 18, 16);
   column->setSpacing(12);
 
-  labelSettingsInfo_ = ui::Named(new QLabel, "LabelSettingsInfo");
-  labelSettingsInfo_->setWordWrap(true);
-  labelSettingsInfo_->setTextFormat(Qt::RichText);
-  labelSettingsInfo_->setProperty("role", "instruction");
-  // Room for two lines, so that a longer text does not move the controls below.
-  labelSettingsInfo_->setMinimumHeight(labelSettingsInfo_->fontMetrics().lineSpacing() * 2 + 2);
-  labelSettingsInfo_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  labelSettingsInfo_ = MakeInstructionLabel(Qt::RichText);
   column->addWidget(labelSettingsInfo_);
 
   auto* passwordRow = new QHBoxLayout;
@@ -298,10 +292,7 @@ void ArchiveWindow::Render(const ArchiveState& s) {
   listViewFiles_->setHeaderLabels({Q(s.columnFile), Q(s.columnFolder)});
   RenderRows(s);
   ui::SetText(labelTargetFolder_, Q(s.folderLabel));
-  if (comboEditDecryptOutput_->text() != Q(s.destination)) {
-    comboEditDecryptOutput_->setText(Q(s.destination));
-    comboEditDecryptOutput_->setCursorPosition(0);
-  }
+  ui::SetText(comboEditDecryptOutput_, Q(s.destination));
   comboEditDecryptOutput_->setEnabled(s.destinationEnabled);
   bitBtnDecryptOutput_->setEnabled(s.destinationEnabled);
   {

@@ -1,10 +1,12 @@
 #include "stubs/common/stub_window.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "base/secure_wipe.h"
 #include "stubs/common/stub_texts.h"
+#include "ui/controls.h"
 #include "ui/folder_dialog.h"
 
 namespace vm::stubs {
@@ -17,6 +19,16 @@ StubWindow::StubWindow(QSize clientSize, QWidget* parent)
 void StubWindow::End() {
   ended_ = true;
   close();
+}
+
+QLabel* StubWindow::MakeInstructionLabel(Qt::TextFormat format) {
+  auto* label = ui::Named(new QLabel, "LabelSettingsInfo");
+  label->setWordWrap(true);
+  label->setTextFormat(format);
+  label->setProperty("role", "instruction");
+  label->setMinimumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return label;
 }
 
 void StubWindow::ForwardPassword(QLineEdit* field, std::function<void(const std::string&)> take) {

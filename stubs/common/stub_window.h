@@ -10,6 +10,7 @@
 
 #include "ui/frameless_window.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace vm::stubs {
@@ -27,6 +28,9 @@ class StubWindow : public ui::FramelessWindow {
   // Asked when the user closes the window (and the program has not ended): true lets it close.
   virtual bool AllowClose() = 0;
 
+  // The instruction line at the top, "LabelSettingsInfo": wrapped text in `format`, with room
+  // for two lines so that a text of either length does not move the controls below.
+  QLabel* MakeInstructionLabel(Qt::TextFormat format);
   // Hands each new text of the password field `field` to `take` as UTF-8 and wipes that copy
   // afterwards.
   void ForwardPassword(QLineEdit* field, std::function<void(const std::string&)> take);

@@ -41,13 +41,7 @@ void SingleWindow::BuildControls() {
   column->setContentsMargins(16, 12, 16, 14);
   column->setSpacing(10);
 
-  labelSettingsInfo_ = ui::Named(new QLabel, "LabelSettingsInfo");
-  labelSettingsInfo_->setWordWrap(true);
-  labelSettingsInfo_->setProperty("role", "instruction");
-  labelSettingsInfo_->setTextFormat(Qt::PlainText);
-  // Room for two lines, so that a shorter text does not move the controls below.
-  labelSettingsInfo_->setMinimumHeight(labelSettingsInfo_->fontMetrics().lineSpacing() * 2 + 2);
-  labelSettingsInfo_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  labelSettingsInfo_ = MakeInstructionLabel(Qt::PlainText);
   column->addWidget(labelSettingsInfo_);
 
   auto* fields = new QGridLayout;
@@ -135,10 +129,7 @@ void SingleWindow::Render(const SingleState& s) {
   checkBoxDecryptionOpen_->setText(Q(s.openCheckText));
   checkBoxDecryptionDeleteAfter_->setText(Q(s.deleteCheckText));
   buttonDecryption_->setText(Q(s.buttonText));
-  if (comboEditDecryptOutput_->text() != Q(s.destination)) {
-    comboEditDecryptOutput_->setText(Q(s.destination));
-    comboEditDecryptOutput_->setCursorPosition(0);
-  }
+  ui::SetText(comboEditDecryptOutput_, Q(s.destination));
   {
     const QSignalBlocker a(checkBoxDecryptionOpen_);
     const QSignalBlocker b(checkBoxDecryptionDeleteAfter_);
