@@ -10,6 +10,7 @@
 #include "container/crc32.h"
 #include "container/format.h"
 #include "platform/file.h"
+#include "platform/file_attributes.h"
 
 namespace vm {
 namespace {
@@ -118,6 +119,8 @@ void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
                                    const TECLProgressEvent& onProgress) {
   File source = File::OpenRead(sourceName);
   if (!source) throw Exception(msg::CannotOpen(sourceName));
+  // Creating the destination would truncate the source itself when both name one file.
+  if (source.IsSameFileAs(destName)) throw Exception(msg::CannotCreate(destName));
   File dest = File::CreateReplace(destName);
   if (!dest) throw Exception(msg::CannotCreate(destName));
 
@@ -165,6 +168,8 @@ void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::s
                                      const TECLProgressEvent& onProgress) {
   File source = File::OpenRead(sourceName);
   if (!source) throw Exception(msg::CannotOpen(sourceName));
+  // The plain content never takes the place of the container it comes from.
+  if (source.IsSameFileAs(destName)) throw Exception(msg::CannotCreate(destName));
   // The output goes to a new file beside the destination and replaces the destination only when
   // decoding ends normally: a wrong password or a damaged block never costs the file that stood
   // there.
@@ -218,7 +223,9 @@ void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName
 }
 
 bool ECLIsEncryptedFile(const std::string& fileName) {
-  if (!platform::FileExists(fileName)) return false;
+  // A missing file is no container, and neither is a folder, a pipe or a device (opening a pipe
+  // could wait forever).
+  if (!platform::IsRegularFile(fileName)) return false;
   File file = File::OpenRead(fileName, false);
   if (!file) throw Exception(msg::CannotOpen(fileName));
   const int64_t size = file.Size();

@@ -1,6 +1,7 @@
 #include "container/container.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -249,6 +250,57 @@ TEST_F(ContainerTest, CreateReplacesALinkAtTheDestinationNotItsTarget) {
   fs::create_symlink(dir_ / "victim", dir_ / "decoded.bin");
   EXPECT_EQ(Decode(dir_ / "src.vma", ""), SampleData(1000));
   EXPECT_EQ(ReadAll(dir_ / "victim"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+}
+
+TEST_F(ContainerTest, SourceAndDestinationNamingOneFileAreRefusedAndKept) {
+  const auto data = SampleData(5000);
+  WriteAll(dir_ / "a", data);
+  fs::create_hard_link(dir_ / "a", dir_ / "hard");
+  const std::string container = Encode(SampleData(3000), "pw", 1, "c");
+  const auto sealed = ReadAll(container);
+  for (const std::string& dest : {dir_ / "a", dir_ / "./a", dir_ / "hard"}) {
+    EXPECT_EQ(MessageOf([&] { ECLCompressAndEncryptHugeFile(dir_ / "a", dest, "", 1, nullptr); }),
+              "Cannot create file \"" + dest + "\"");
+    EXPECT_EQ(ReadAll(dir_ / "a"), data) << dest;
+  }
+  const std::string sameContainer = dir_ / "./c.vma";
+  EXPECT_EQ(
+      MessageOf([&] { ECLDecompressAndDecryptHugeFile(container, sameContainer, "pw", nullptr); }),
+      "Cannot create file \"" + sameContainer + "\"");
+  EXPECT_EQ(ReadAll(container), sealed);
+  // A link to the source at the destination is a file of its own and is replaced.
+  fs::create_symlink(dir_ / "a", dir_ / "link");
+  ECLCompressAndEncryptHugeFile(dir_ / "a", dir_ / "link", "", 1, nullptr);
+  EXPECT_EQ(ReadAll(dir_ / "a"), data);
+  EXPECT_FALSE(fs::is_symlink(dir_ / "link"));
+  ExpectOnlyFiles({"a", "hard", "c", "c.vma", "link"});
+}
+
+// The output is written under a temporary name beside the destination first; a destination
+// name near the file system's limit still decodes, and nothing else is left behind.
+TEST_F(ContainerTest, DecodesUnderANameNearTheLengthLimit) {
+  const auto data = SampleData(2000);
+  const std::string container = Encode(data, "pw", 2, "c");
+  const std::string longName(250, 'n');
+  ECLDecompressAndDecryptHugeFile(container, dir_ / longName, "pw", nullptr);
+  EXPECT_EQ(ReadAll(dir_ / longName), data);
+  ExpectOnlyFiles({"c", "c.vma", longName});
+}
+
+TEST_F(ContainerTest, FoldersAndPipesAreNoFilesToCode) {
+  const std::string folder = dir_ / "folder";
+  const std::string pipe = dir_ / "pipe";
+  fs::create_directory(folder);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& name : {folder, pipe}) {
+    // A pipe without a writer must not make any of these wait.
+    EXPECT_FALSE(ECLIsEncryptedFile(name)) << name;
+    EXPECT_EQ(MessageOf([&] { ECLCompressAndEncryptHugeFile(name, dir_ / "o", "", 1, nullptr); }),
+              "Cannot open file \"" + name + "\"");
+    EXPECT_EQ(MessageOf([&] { ECLDecompressAndDecryptHugeFile(name, dir_ / "o", "", nullptr); }),
+              "Cannot open file \"" + name + "\"");
+  }
+  ExpectOnlyFiles({"folder", "pipe"});
 }
 
 TEST_F(ContainerTest, CandidatesDecodeWithTheOneThatPasses) {

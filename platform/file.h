@@ -16,7 +16,8 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Opens an existing file for reading. `sequential` hints that it is read front to back.
+  // Opens an existing regular file for reading. `sequential` hints that it is read front to
+  // back. Anything else (a folder, a pipe, a device) is refused without waiting on it.
   static File OpenRead(const std::string& path, bool sequential = true);
   // Opens an existing regular file for reading and writing without truncating it.
   static File OpenReadWrite(const std::string& path);
@@ -42,6 +43,10 @@ class File {
   // Flushes the file's data to the disk.
   bool Sync();
   void Close();
+
+  // True when `path` names this open file itself, under any name (a hard link included). A
+  // symbolic link at `path` is not followed: it is a file of its own.
+  bool IsSameFileAs(const std::string& path) const;
 
   int native_handle() const { return fd_; }
 

@@ -35,9 +35,24 @@ File& File::operator=(File&& other) noexcept {
 
 File File::OpenRead(const std::string& path, bool sequential) {
   int fd;
+  // Non-blocking, so that opening a pipe without a writer returns at once and can be refused.
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return File();
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return File();
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return File();
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   AdviseSequential(fd, sequential);
   return File(fd);
 }
@@ -65,14 +80,21 @@ File File::CreateUniqueBeside(const std::string& dest, std::string* tempPath) {
   std::random_device seed;
   std::mt19937_64 gen(seed());
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  // The name of the destination plus a suffix, unless that is too long for the file system;
+  // then a short hidden name in the same folder.
+  std::string stem = dest + ".part-";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = dest + ".part-";
+    std::string name = stem;
     for (int i = 0; i < 8; ++i) name += kAlphabet[gen() % (sizeof(kAlphabet) - 1)];
     const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       *tempPath = name;
       AdviseSequential(fd, true);
       return File(fd);
+    }
+    if (errno == ENAMETOOLONG && stem != FolderOf(dest) + "/.part-") {
+      stem = FolderOf(dest) + "/.part-";
+      continue;
     }
     if (errno != EEXIST) return File();
   }
@@ -117,6 +139,12 @@ int64_t File::Size() const {
   struct stat st;
   if (::fstat(fd_, &st) != 0) return -1;
   return st.st_size;
+}
+
+bool File::IsSameFileAs(const std::string& path) const {
+  struct stat mine, other;
+  return ::fstat(fd_, &mine) == 0 && ::lstat(path.c_str(), &other) == 0 &&
+         mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
 
 bool File::Truncate(int64_t size) {
