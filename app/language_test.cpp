@@ -35,7 +35,7 @@ const char* const kCliKeys[] = {
     "EncryptingNeedsPassword", "DecryptingNeedsPassword",
     // The password.
     "PasswordPrompt", "RepeatPasswordPrompt", "NoPasswordGiven", "PasswordsDiffer",
-    "PasswordFileUnreadable", "PasswordNotRepresentable",
+    "PasswordFileUnreadable", "PasswordNotRepresentable", "EmptyPasswordForEncode",
     // Progress bars and shred.
     "EncodingLabel", "DecodingLabel", "ShredPass", "CannotShred", "ShredNoSuchFile",
     "ShredNotDeleted", "ShredDeletedIncompletely",

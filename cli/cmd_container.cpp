@@ -65,6 +65,10 @@ int RunEncode(const Args& input) {
 
   auto text = ReadPasswordText(source, true, &problem);
   if (!text) return Fail(problem);
+  // An empty line typed or read means no encryption at all; that must be asked for explicitly.
+  if (text->empty() && source.kind != PasswordSourceKind::kNone) {
+    return Fail(Text("EmptyPasswordForEncode"));
+  }
   auto bytes = platform::PasswordBytesForEncryption(text->str());
   if (!bytes) return Fail(Text("PasswordNotRepresentable"));
   try {

@@ -49,7 +49,9 @@ std::optional<SecretBytes> PasswordBytesInCharset(std::string_view text, const c
   bool ok = true;
   while (inLeft > 0) {
     if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
-    if (errno != EILSEQ || !replace || outLeft == 0) {
+    // EILSEQ: a character the set lacks (or a broken sequence); EINVAL: a sequence cut off at the
+    // end of the text. With replacement, both become one "?".
+    if ((errno != EILSEQ && errno != EINVAL) || !replace || outLeft == 0) {
       ok = false;
       break;
     }

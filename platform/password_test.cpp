@@ -45,5 +45,14 @@ TEST(PasswordBytes, UnrepresentableCharacterIsRefusedForEncryptionButReplacedFor
   EXPECT_EQ(western->str(), "pay \x80 5");
 }
 
+TEST(PasswordBytes, ATextCutInsideACharacterStillGivesACandidate) {
+  const std::string cut = "abc\xC3";  // the first byte of a two-byte character, then the end
+  auto replaced = PasswordBytesInCharset(cut, "UTF-8", true);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->str(), "abc?");
+  EXPECT_FALSE(PasswordBytesInCharset(cut, "UTF-8", false));
+  EXPECT_FALSE(PasswordBytesForDecryption(cut).empty());
+}
+
 }  // namespace
 }  // namespace vm::platform

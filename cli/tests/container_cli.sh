@@ -53,6 +53,11 @@ check "bad level is a usage error" 2 $?
 check "missing DEST is a usage error" 2 $?
 "$cli" decode "$work/c.vma" "$work/z" </dev/null 2>/dev/null
 check "no password source without a terminal" 1 $?
+: > "$work/empty"
+"$cli" encode --password-file "$work/empty" "$work/plain.bin" "$work/e.vma" 2>/dev/null
+check "an empty password file does not mean no encryption" 1 $?
+test -e "$work/e.vma"
+check "nothing written for an empty password" 1 $?
 "$cli" --help >/dev/null
 check "help" 0 $?
 
