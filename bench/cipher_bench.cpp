@@ -23,85 +23,73 @@ std::vector<uint8_t> SampleBuffer() {
   return buffer;
 }
 
-void BM_AesEncodeBlock(benchmark::State& state) {
-  vm::TCipher_Rijndael cipher("benchmark password");
+// Runs `code` over the sample buffer in every iteration and reports bytes per second.
+template <typename Code>
+void MeasureOverBuffer(benchmark::State& state, Code&& code) {
   std::vector<uint8_t> buffer = SampleBuffer();
   for (auto _ : state) {
-    for (int32_t at = 0; at < kBufferSize; at += 16) cipher.EncodeBlock(buffer.data() + at);
+    code(buffer.data());
     benchmark::DoNotOptimize(buffer.data());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kBufferSize);
+}
+
+// Block by block through a keyed object, or through the table code alone (which runs where the
+// processor lacks AES instructions).
+template <typename Block>
+void MeasureBlocks(benchmark::State& state, Block&& block) {
+  MeasureOverBuffer(state, [&](uint8_t* data) {
+    for (int32_t at = 0; at < kBufferSize; at += 16) block(data + at);
+  });
+}
+
+struct TableKeys {
+  uint8_t encryption[240], decryption[240];
+  TableKeys() {
+    const std::vector<uint8_t> key(16, 0x42);
+    vm::AesExpandKey(key.data(), 10, encryption, decryption);
+  }
+};
+
+void BM_AesEncodeBlock(benchmark::State& state) {
+  vm::TCipher_Rijndael cipher("benchmark password");
+  MeasureBlocks(state, [&](uint8_t* b) { cipher.EncodeBlock(b); });
 }
 BENCHMARK(BM_AesEncodeBlock);
 
 void BM_AesDecodeBlock(benchmark::State& state) {
   vm::TCipher_Rijndael cipher("benchmark password");
-  std::vector<uint8_t> buffer = SampleBuffer();
-  for (auto _ : state) {
-    for (int32_t at = 0; at < kBufferSize; at += 16) cipher.DecodeBlock(buffer.data() + at);
-    benchmark::DoNotOptimize(buffer.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * kBufferSize);
+  MeasureBlocks(state, [&](uint8_t* b) { cipher.DecodeBlock(b); });
 }
 BENCHMARK(BM_AesDecodeBlock);
 
-// The table code alone, which runs where the processor lacks AES instructions.
 void BM_AesEncodeBlockTable(benchmark::State& state) {
-  uint8_t encryptionKeys[240], decryptionKeys[240];
-  const std::vector<uint8_t> key(16, 0x42);
-  vm::AesExpandKey(key.data(), 10, encryptionKeys, decryptionKeys);
-  std::vector<uint8_t> buffer = SampleBuffer();
-  for (auto _ : state) {
-    for (int32_t at = 0; at < kBufferSize; at += 16) {
-      vm::AesEncryptBlockTable(encryptionKeys, 10, buffer.data() + at);
-    }
-    benchmark::DoNotOptimize(buffer.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * kBufferSize);
+  const TableKeys keys;
+  MeasureBlocks(state, [&](uint8_t* b) { vm::AesEncryptBlockTable(keys.encryption, 10, b); });
 }
 BENCHMARK(BM_AesEncodeBlockTable);
 
 void BM_AesDecodeBlockTable(benchmark::State& state) {
-  uint8_t encryptionKeys[240], decryptionKeys[240];
-  const std::vector<uint8_t> key(16, 0x42);
-  vm::AesExpandKey(key.data(), 10, encryptionKeys, decryptionKeys);
-  std::vector<uint8_t> buffer = SampleBuffer();
-  for (auto _ : state) {
-    for (int32_t at = 0; at < kBufferSize; at += 16) {
-      vm::AesDecryptBlockTable(decryptionKeys, 10, buffer.data() + at);
-    }
-    benchmark::DoNotOptimize(buffer.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * kBufferSize);
+  const TableKeys keys;
+  MeasureBlocks(state, [&](uint8_t* b) { vm::AesDecryptBlockTable(keys.decryption, 10, b); });
 }
 BENCHMARK(BM_AesDecodeBlockTable);
 
 // One fresh object per buffer, coded in place: the container's pattern.
 void BM_CtsEncodeBuffer(benchmark::State& state) {
-  std::vector<uint8_t> buffer = SampleBuffer();
-  for (auto _ : state) {
+  MeasureOverBuffer(state, [](uint8_t* data) {
     vm::TCipher_Rijndael cipher("benchmark password");
-    cipher.EncodeBuffer(buffer.data(), buffer.data(), kBufferSize);
-    benchmark::DoNotOptimize(buffer.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * kBufferSize);
+    cipher.EncodeBuffer(data, data, kBufferSize);
+  });
 }
 BENCHMARK(BM_CtsEncodeBuffer);
 
 void BM_CtsDecodeBuffer(benchmark::State& state) {
-  std::vector<uint8_t> buffer = SampleBuffer();
-  for (auto _ : state) {
+  MeasureOverBuffer(state, [](uint8_t* data) {
     vm::TCipher_Rijndael cipher("benchmark password");
-    cipher.DecodeBuffer(buffer.data(), buffer.data(), kBufferSize);
-    benchmark::DoNotOptimize(buffer.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * kBufferSize);
+    cipher.DecodeBuffer(data, data, kBufferSize);
+  });
 }
 BENCHMARK(BM_CtsDecodeBuffer);
 
