@@ -146,9 +146,31 @@ void TCipher::CheckInitialized() const {
   }
 }
 
-void TCipher::CodeFinalPart(const uint8_t* s, uint8_t* d, int32_t size) {
+void TCipher::KeyStreamBlock() {
   std::memcpy(FBuffer, FFeedback, FBufSize);
   EncodeBlock(FBuffer);
+}
+
+void TCipher::CodeOfb(const uint8_t* s, uint8_t* d, int32_t size) {
+  uint8_t* const f = FFeedback;
+  const int32_t bs = FBufSize;
+  for (int32_t i = 0; i < size; ++i) {
+    KeyStreamBlock();
+    d[i] = s[i] ^ FBuffer[0];
+    std::memmove(f, f + 1, bs - 1);
+    f[bs - 1] = FBuffer[0];
+  }
+}
+
+// A final part takes a key stream from the chaining register, which ECB leaves as it is, so
+// decoding undoes it.
+void TCipher::CodeEcbFinalPart(const uint8_t* s, uint8_t* d, int32_t size) {
+  KeyStreamBlock();
+  XorBytes(d, s, FBuffer, size);
+}
+
+void TCipher::CodeFinalPart(const uint8_t* s, uint8_t* d, int32_t size) {
+  KeyStreamBlock();
   XorBytes(d, s, FBuffer, size);
   XorBytes(FFeedback, FFeedback, FBuffer, FBufSize);
 }
@@ -179,8 +201,7 @@ void TCipher::EncodeBuffer(const void* source, void* dest, int32_t size) {
       break;
     case cmCFB:
       for (int32_t i = 0; i < size; ++i) {
-        std::memcpy(FBuffer, f, bs);
-        EncodeBlock(FBuffer);
+        KeyStreamBlock();
         const uint8_t c = s[i] ^ FBuffer[0];
         std::memmove(f, f + 1, bs - 1);
         f[bs - 1] = c;
@@ -188,26 +209,14 @@ void TCipher::EncodeBuffer(const void* source, void* dest, int32_t size) {
       }
       break;
     case cmOFB:
-      for (int32_t i = 0; i < size; ++i) {
-        std::memcpy(FBuffer, f, bs);
-        EncodeBlock(FBuffer);
-        d[i] = s[i] ^ FBuffer[0];
-        std::memmove(f, f + 1, bs - 1);
-        f[bs - 1] = FBuffer[0];
-      }
+      CodeOfb(s, d, size);
       break;
     case cmECB:
       for (; size >= bs; size -= bs, s += bs, d += bs) {
         if (d != s) std::memcpy(d, s, bs);
         EncodeBlock(d);
       }
-      // A final part takes a key stream from the chaining register, which ECB leaves as it
-      // is, so decoding undoes it.
-      if (size > 0) {
-        std::memcpy(FBuffer, f, bs);
-        EncodeBlock(FBuffer);
-        XorBytes(d, s, FBuffer, size);
-      }
+      if (size > 0) CodeEcbFinalPart(s, d, size);
       break;
     case cmCTSMAC:
     case cmCBCMAC:
@@ -249,8 +258,7 @@ void TCipher::DecodeBuffer(const void* source, void* dest, int32_t size) {
       break;
     case cmCFB:
       for (int32_t i = 0; i < size; ++i) {
-        std::memcpy(FBuffer, f, bs);
-        EncodeBlock(FBuffer);
+        KeyStreamBlock();
         const uint8_t c = s[i];
         std::memmove(f, f + 1, bs - 1);
         f[bs - 1] = c;
@@ -258,24 +266,14 @@ void TCipher::DecodeBuffer(const void* source, void* dest, int32_t size) {
       }
       break;
     case cmOFB:
-      for (int32_t i = 0; i < size; ++i) {
-        std::memcpy(FBuffer, f, bs);
-        EncodeBlock(FBuffer);
-        d[i] = s[i] ^ FBuffer[0];
-        std::memmove(f, f + 1, bs - 1);
-        f[bs - 1] = FBuffer[0];
-      }
+      CodeOfb(s, d, size);
       break;
     case cmECB:
       for (; size >= bs; size -= bs, s += bs, d += bs) {
         if (d != s) std::memcpy(d, s, bs);
         DecodeBlock(d);
       }
-      if (size > 0) {
-        std::memcpy(FBuffer, f, bs);
-        EncodeBlock(FBuffer);
-        XorBytes(d, s, FBuffer, size);
-      }
+      if (size > 0) CodeEcbFinalPart(s, d, size);
       break;
     case cmCTSMAC:
     case cmCBCMAC:
@@ -307,8 +305,7 @@ void TCipher::CodeMac(const uint8_t* s, int32_t size) {
       break;
     case cmCFBMAC:
       for (int32_t i = 0; i < size; ++i) {
-        std::memcpy(FBuffer, f, bs);
-        EncodeBlock(FBuffer);
+        KeyStreamBlock();
         std::memmove(f, f + 1, bs - 1);
         f[bs - 1] = s[i] ^ FBuffer[0];
       }
@@ -318,8 +315,7 @@ void TCipher::CodeMac(const uint8_t* s, int32_t size) {
   }
   if (size > 0) {
     XorBytes(f, f, s, size);
-    std::memcpy(FBuffer, f, bs);
-    EncodeBlock(FBuffer);
+    KeyStreamBlock();
     XorBytes(f, f, FBuffer, bs);
   }
 }

@@ -120,6 +120,12 @@ class TCipher : public TProtection {
 
  private:
   void CheckInitialized() const;
+  // FBuffer = the encryption of the chaining register: the key stream of the byte modes and of
+  // final parts.
+  void KeyStreamBlock();
+  // OFB codes alike in both directions.
+  void CodeOfb(const uint8_t* s, uint8_t* d, int32_t size);
+  void CodeEcbFinalPart(const uint8_t* s, uint8_t* d, int32_t size);
   // The final part of fewer than BufSize bytes in the CTS and CBC modes.
   void CodeFinalPart(const uint8_t* s, uint8_t* d, int32_t size);
   void CodeMac(const uint8_t* s, int32_t size);
