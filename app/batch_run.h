@@ -8,6 +8,7 @@
 #include "app/batch_support.h"
 #include "app/batch_view.h"
 #include "app/language.h"
+#include "shredder/file_shredder.h"
 
 namespace vm {
 
@@ -33,6 +34,26 @@ class TBatchRun {
   }
 
   const std::string& S(int n) const { return language_.Str(n); }
+
+  // A row whose output was made but whose follow-up step (times, attributes, shredding, the
+  // program) failed.
+  void FailRowAfterOutput(const std::string& source) {
+    view_.Warn(S(69) + CR + CR + source, false);
+    state_.ErrorOccured = true;
+    ++result_.Failed;
+  }
+
+  // The status line while shredding at `level`: message `normal`, `higher` or `highest`.
+  std::string ShredStatus(TSecurityLevel level, int normal, int higher, int highest) const {
+    switch (level) {
+      case slHigher:
+        return S(higher);
+      case slHighest:
+        return S(highest);
+      default:
+        return S(normal);
+    }
+  }
 
   // Every way out: the view's end of run, the cancel flag and InProgress cleared.
   void Finish() {

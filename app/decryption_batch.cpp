@@ -109,22 +109,13 @@ class DecryptionRun : public TBatchRun {
         platform::DeleteFile(source);
       }
     } catch (const std::exception&) {
-      view_.Warn(S(69) + CR + CR + source, false);
-      state_.ErrorOccured = true;
-      ++result_.Failed;
+      FailRowAfterOutput(source);
     }
     return Step::kGoOn;
   }
 
   std::string ShredStatus() const {
-    switch (options_.ShredLevel) {
-      case slHigher:
-        return S(37);
-      case slHighest:
-        return S(38);
-      default:
-        return S(36);
-    }
+    return TBatchRun::ShredStatus(options_.ShredLevel, 36, 37, 38);
   }
 
   const TDecryptionOptions& options_;

@@ -149,22 +149,13 @@ class EncryptionRun : public TBatchRun {
       }
       ++result_.Done;
     } catch (const std::exception&) {
-      view_.Warn(S(69) + CR + CR + source, false);
-      state_.ErrorOccured = true;
-      ++result_.Failed;
+      FailRowAfterOutput(source);
     }
     return Step::kGoOn;
   }
 
   std::string ShredStatus() const {
-    switch (options_.ShredLevel) {
-      case slHigher:
-        return S(67);
-      case slHighest:
-        return S(68);
-      default:
-        return S(66);
-    }
+    return TBatchRun::ShredStatus(options_.ShredLevel, 66, 67, 68);
   }
 
   TZipEvents ZipEvents() {
