@@ -4,15 +4,7 @@
 # copy and shredding it after use, and the exit codes.
 set -u
 built=$(cd "$(dirname "$1")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/check.bash"
 exists() { [ -e "$1" ] && echo yes || echo no; }
 
 # The program runs from a folder of its own, so that the stand-in stubs beside it are found.

@@ -2,15 +2,7 @@
 # encode, decode and probe through vaultmere-cli: exit codes, messages and round trips.
 set -u
 cli=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/check.bash"
 
 head -c 700000 /dev/urandom > "$work/plain.bin"
 printf 'right\nignored second line\n' > "$work/pw"

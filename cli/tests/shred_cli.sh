@@ -2,15 +2,7 @@
 # shred through vaultmere-cli: files go, refusals leave everything as it was, exit codes.
 set -u
 cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/check.bash"
 
 # Every level removes its files; nothing is printed when standard error is no terminal.
 for level in lowest lower normal higher highest; do
