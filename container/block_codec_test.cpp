@@ -14,26 +14,8 @@ namespace {
 
 using testing_support::SampleData;
 
-std::vector<uint8_t> Encode(const std::vector<uint8_t>& in, const std::string& password,
-                            uint8_t level, bool skipChecksum = true) {
-  MallocBuffer out;
-  int32_t size = 0;
-  EXPECT_TRUE(ECLCompressAndEncryptBuffer(in.data(), static_cast<int32_t>(in.size()), &out, &size,
-                                          password, level, skipChecksum));
-  return std::vector<uint8_t>(out.get(), out.get() + size);
-}
-
-bool Decode(const std::vector<uint8_t>& block, const std::string& password,
-            std::vector<uint8_t>* plain) {
-  MallocBuffer out;
-  int32_t size = 0;
-  if (!ECLDecompressAndDecryptBuffer(block.data(), static_cast<int32_t>(block.size()), &out,
-                                     password, &size)) {
-    return false;
-  }
-  plain->assign(out.get(), out.get() + size);
-  return true;
-}
+using testing_support::DecodeBlock;
+using testing_support::EncodeBlock;
 
 TEST(ECLChunkSize, LevelTable) {
   const int32_t expected[] = {1'048'576, 524'288, 1'048'576, 1'048'576, 1'572'864,
@@ -45,7 +27,7 @@ TEST(ECLChunkSize, LevelTable) {
 
 TEST(BlockCodec, StoredBlockWithoutPasswordIsHeaderAndInput) {
   const auto input = SampleData(1000);
-  const auto block = Encode(input, "", 0);
+  const auto block = EncodeBlock(input, "", 0);
   ASSERT_EQ(block.size(), 24 + input.size());
   EXPECT_EQ(0, std::memcmp(block.data(), "AACS", 4));
   EXPECT_EQ(format::GetI32(&block[4]), 1000);
@@ -59,10 +41,10 @@ TEST(BlockCodec, EveryLevelRoundTripsWithAndWithoutPassword) {
   const auto input = SampleData(300'000);
   for (uint8_t level : {0, 1, 2, 5, 7, 8, 9}) {
     for (const std::string password : {"", "pa55word"}) {
-      const auto block = Encode(input, password, level);
+      const auto block = EncodeBlock(input, password, level);
       EXPECT_EQ(block[16], level);
       std::vector<uint8_t> plain;
-      ASSERT_TRUE(Decode(block, password, &plain)) << int(level);
+      ASSERT_TRUE(DecodeBlock(block, password, &plain)) << int(level);
       EXPECT_EQ(plain, input) << int(level);
     }
   }
@@ -70,26 +52,26 @@ TEST(BlockCodec, EveryLevelRoundTripsWithAndWithoutPassword) {
 
 TEST(BlockCodec, EncryptedBlockNeedsItsPassword) {
   const auto input = SampleData(5000);
-  const auto plainBlock = Encode(input, "", 0);
-  const auto block = Encode(input, "secret", 0);
+  const auto plainBlock = EncodeBlock(input, "", 0);
+  const auto block = EncodeBlock(input, "secret", 0);
   EXPECT_EQ(block[18], 1);
   EXPECT_EQ(block[19], 1);
   EXPECT_NE(std::vector<uint8_t>(block.begin() + 24, block.end()),
             std::vector<uint8_t>(plainBlock.begin() + 24, plainBlock.end()));
   std::vector<uint8_t> plain;
-  EXPECT_FALSE(Decode(block, "", &plain));
-  ASSERT_TRUE(Decode(block, "secret", &plain));
+  EXPECT_FALSE(DecodeBlock(block, "", &plain));
+  ASSERT_TRUE(DecodeBlock(block, "secret", &plain));
   EXPECT_EQ(plain, input);
 }
 
 TEST(BlockCodec, ChecksumCatchesAFlippedBit) {
   const auto input = SampleData(5000);
-  auto block = Encode(input, "", 0, false);
+  auto block = EncodeBlock(input, "", 0, false);
   EXPECT_EQ(block[17], 1);
   std::vector<uint8_t> plain;
-  EXPECT_TRUE(Decode(block, "", &plain));
+  EXPECT_TRUE(DecodeBlock(block, "", &plain));
   block[100] ^= 0x01;
-  EXPECT_FALSE(Decode(block, "", &plain));
+  EXPECT_FALSE(DecodeBlock(block, "", &plain));
 }
 
 TEST(BlockCodec, UnknownLevelAndEmptyInputFail) {
@@ -98,20 +80,20 @@ TEST(BlockCodec, UnknownLevelAndEmptyInputFail) {
   int32_t size = 0;
   EXPECT_FALSE(ECLCompressAndEncryptBuffer(input.data(), 100, &out, &size, "", 10, true));
   EXPECT_FALSE(ECLCompressAndEncryptBuffer(input.data(), 0, &out, &size, "", 0, true));
-  auto block = Encode(input, "", 0);
+  auto block = EncodeBlock(input, "", 0);
   block[16] = 10;
   std::vector<uint8_t> plain;
-  EXPECT_FALSE(Decode(block, "", &plain));
+  EXPECT_FALSE(DecodeBlock(block, "", &plain));
   EXPECT_FALSE(ECLDecompressAndDecryptBuffer(block.data(), 0, &out, "", &size));
 }
 
 TEST(BlockCodec, ExtraBytesAreSkippedAndAWrongLengthRaises) {
   const auto input = SampleData(300);
-  auto block = Encode(input, "", 1);
+  auto block = EncodeBlock(input, "", 1);
   format::PutI32(&block[20], 4);
   block.insert(block.begin() + 24, {9, 9, 9, 9});
   std::vector<uint8_t> plain;
-  ASSERT_TRUE(Decode(block, "", &plain));
+  ASSERT_TRUE(DecodeBlock(block, "", &plain));
   EXPECT_EQ(plain, input);
   MallocBuffer out;
   int32_t size = 0;
@@ -136,13 +118,13 @@ TEST(BlockCodec, HostileLengthsFailWithoutTouchingMemoryOutside) {
   for (const Case c : {Case{n + 24, -24, n, false}, Case{-4, n + 4, n, false}, Case{n, 0, -1, true},
                        Case{n, 0, INT32_MAX, true}}) {
     for (uint8_t level : {0, 1, 7}) {
-      auto block = Encode(input, "", level);
+      auto block = EncodeBlock(input, "", level);
       block.resize(24 + n);
       format::PutI32(&block[4], c.dataSize);
       format::PutI32(&block[8], c.plainSize);
       format::PutI32(&block[20], c.extraSize);
       std::vector<uint8_t> plain;
-      const bool decoded = Decode(block, "", &plain);
+      const bool decoded = DecodeBlock(block, "", &plain);
       if (!c.mayDecode) {
         EXPECT_FALSE(decoded) << c.dataSize << " " << int(level);
       }

@@ -46,24 +46,8 @@ Bytes Lines(size_t size, uint32_t seed) {
   return out;
 }
 
-Bytes EncodeBlock(const Bytes& in, const std::string& password, uint8_t level) {
-  MallocBuffer out;
-  int32_t size = 0;
-  EXPECT_TRUE(ECLCompressAndEncryptBuffer(in.data(), static_cast<int32_t>(in.size()), &out, &size,
-                                          password, level, true));
-  return Bytes(out.get(), out.get() + size);
-}
-
-bool DecodeBlock(const Bytes& block, const std::string& password, Bytes* plain) {
-  MallocBuffer out;
-  int32_t size = 0;
-  if (!ECLDecompressAndDecryptBuffer(block.data(), static_cast<int32_t>(block.size()), &out,
-                                     password, &size)) {
-    return false;
-  }
-  plain->assign(out.get(), out.get() + size);
-  return true;
-}
+using testing_support::DecodeBlock;
+using testing_support::EncodeBlock;
 
 // The sub-stream lengths of a block's PPM payload, checked against the framing as it goes.
 std::vector<int32_t> SubStreams(const Bytes& block, const PpmLevel& level, int32_t plainSize) {

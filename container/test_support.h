@@ -1,12 +1,16 @@
 // Small helpers for the container tests: a private temporary folder and whole-file access.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "container/block_codec.h"
 
 namespace vm::testing_support {
 
@@ -43,6 +47,29 @@ inline std::vector<uint8_t> SampleData(size_t size, uint32_t seed = 1) {
                                : static_cast<uint8_t>(gen());
   }
   return out;
+}
+
+// One block of `in` (the test fails when encoding does).
+inline std::vector<uint8_t> EncodeBlock(const std::vector<uint8_t>& in, const std::string& password,
+                                        uint8_t level, bool skipChecksum = true) {
+  MallocBuffer out;
+  int32_t size = 0;
+  EXPECT_TRUE(ECLCompressAndEncryptBuffer(in.data(), static_cast<int32_t>(in.size()), &out, &size,
+                                          password, level, skipChecksum));
+  return std::vector<uint8_t>(out.get(), out.get() + size);
+}
+
+// The plain data of one block, or false.
+inline bool DecodeBlock(const std::vector<uint8_t>& block, const std::string& password,
+                        std::vector<uint8_t>* plain) {
+  MallocBuffer out;
+  int32_t size = 0;
+  if (!ECLDecompressAndDecryptBuffer(block.data(), static_cast<int32_t>(block.size()), &out,
+                                     password, &size)) {
+    return false;
+  }
+  plain->assign(out.get(), out.get() + size);
+  return true;
 }
 
 }  // namespace vm::testing_support
