@@ -7,6 +7,7 @@
 #include "payload/payload.h"
 #include "platform/file.h"
 #include "platform/file_attributes.h"
+#include "platform/output_file.h"
 
 namespace vm {
 namespace {
@@ -74,29 +75,6 @@ bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::stri
   return shredder.DeleteFile(path, false);
 }
 
-void EncodeIntoPlace(const std::string& source, const std::string& container,
-                     const std::string& password, uint8_t level,
-                     const TECLProgressEvent& progress) {
-  std::string partPath;
-  {
-    const File part = File::CreateUniqueBeside(container, &partPath);
-    if (!part) {
-      throw Exception("Cannot create " + container + ": " + platform::LastErrorMessage());
-    }
-  }
-  try {
-    // The blocks written before a failure would make a container that decrypts without error
-    // to a cut-off file, so only a finished (or cancelled) encoding takes the name.
-    ECLCompressAndEncryptHugeFile(source, partPath, password, level, progress);
-    if (!platform::RenameReplace(partPath, container)) {
-      throw Exception("Cannot create " + container + ": " + platform::LastErrorMessage());
-    }
-  } catch (...) {
-    platform::DeleteFile(partPath);
-    throw;
-  }
-}
-
 void FlushToDisk(const std::string& path) {
   File file = File::OpenRead(path, false);
   if (!file || !file.Sync() || !platform::SyncParentFolder(path)) {
@@ -106,35 +84,20 @@ void FlushToDisk(const std::string& path) {
 
 void MakeSelfExtractingProgram(const std::string& stubPath, const std::string& containerPath,
                                const std::string& programPath) {
-  std::string tempPath;
-  File program = File::CreateUniqueBeside(programPath, &tempPath);
+  platform::OutputFile program = platform::OutputFile::Create(programPath);
   if (!program) {
     throw Exception("Cannot create " + programPath + ": " + platform::LastErrorMessage());
   }
-  try {
-    CopyWhole(stubPath, program, tempPath);
-    program.Close();
-    File container = File::OpenRead(containerPath);
-    if (!container) {
-      throw Exception("Cannot open " + containerPath + ": " + platform::LastErrorMessage());
-    }
-    if (!AppendPayload(tempPath, container)) throw Exception("Cannot write " + programPath);
-    container.Close();
-    platform::MakeExecutable(tempPath);
-    File written = File::OpenRead(tempPath, false);
-    if (!written || !written.Sync()) {
-      throw Exception("Cannot write " + programPath + ": " + platform::LastErrorMessage());
-    }
-    written.Close();
-    if (!platform::RenameReplace(tempPath, programPath)) {
-      throw Exception("Cannot create " + programPath + ": " + platform::LastErrorMessage());
-    }
-  } catch (...) {
-    program.Close();
-    platform::DeleteFile(tempPath);
-    throw;
+  CopyWhole(stubPath, program.file(), programPath);
+  File container = File::OpenRead(containerPath);
+  if (!container) {
+    throw Exception("Cannot open " + containerPath + ": " + platform::LastErrorMessage());
   }
-  platform::SyncParentFolder(programPath);
+  AppendPayload(program.file(), programPath, container);
+  // The container's permissions, and its owner may run it.
+  if (!program.SetMode(container.Permissions() | 0100) || !program.Commit()) {
+    throw Exception("Cannot write " + programPath + ": " + platform::LastErrorMessage());
+  }
 }
 
 const char* BatchTextKey(TBatchText text) {

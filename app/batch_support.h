@@ -31,23 +31,14 @@ TECLProgressEvent MakeBatchProgressCallback(TBatchView& view, const TBatchState&
 bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::string& statusText,
                   TBatchView& view, TBatchState& state);
 
-// Encodes `source` into the container `container` (ECLCompressAndEncryptHugeFile). The
-// container is written beside its destination under a temporary name and renamed into place
-// when the encoder returns, which includes a cancel (whose short container then stands there);
-// when the encoder fails, the part written so far is removed and a file that stood at
-// `container` is left as it was. Raises what the encoder raises, or vm::Exception when the
-// temporary file cannot be made or renamed.
-void EncodeIntoPlace(const std::string& source, const std::string& container,
-                     const std::string& password, uint8_t level, const TECLProgressEvent& progress);
-
 // Flushes the file's data and its folder entry to the disk, so that it survives a power loss
 // once the file it replaces is gone. Raises vm::Exception when that fails.
 void FlushToDisk(const std::string& path);
 
 // Makes the self-extracting program `programPath`: a copy of `stubPath` with the container
-// appended as payload, given the execute permission and flushed to the disk. It is built beside
-// the destination under a temporary name and renamed into place only when complete, so a
-// failure never leaves a half-made program and never touches a file that stood there. Raises
+// appended as payload, with the container's permissions plus the owner's execute permission,
+// flushed to the disk. It takes its name only when complete, so a failure never leaves a
+// half-made program and never touches a file that stood there. Raises
 // vm::Exception (or a subclass) on failure.
 void MakeSelfExtractingProgram(const std::string& stubPath, const std::string& containerPath,
                                const std::string& programPath);

@@ -106,7 +106,7 @@ class EncryptionRun : public TBatchRun {
       if (ECLIsEncryptedFile(source)) return Step::kGoOn;
       bool encoderFailed = false;
       try {
-        EncodeIntoPlace(source, container, password_.str(), level_, progress_);
+        ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_, progress_);
       } catch (const std::exception&) {
         view_.Warn(S(62) + CR + CR + source, false);
         state_.ErrorOccured = true;

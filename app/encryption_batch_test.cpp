@@ -144,7 +144,7 @@ TEST_F(EncryptionBatchTest, DecliningToOverwriteAContainerStopsAndKeepsBoth) {
   EXPECT_EQ(view_.summary, S(31));
 }
 
-TEST_F(EncryptionBatchTest, CancelDuringEncodingLeavesTheSourceAndAShortContainer) {
+TEST_F(EncryptionBatchTest, CancelDuringEncodingLeavesTheSourceAndNoContainer) {
   // Several chunks, so that the encoder reports progress before its end.
   std::string content(3 << 20, '\0');
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7919 >> 5);
@@ -154,9 +154,12 @@ TEST_F(EncryptionBatchTest, CancelDuringEncodingLeavesTheSourceAndAShortContaine
   const TBatchResult result = Run(Options({a, b}));
 
   EXPECT_EQ(Read(a), content);
-  EXPECT_TRUE(Exists(a + ".vma"));
-  EXPECT_LT(std::filesystem::file_size(a + ".vma"), content.size() / 2);
+  EXPECT_FALSE(Exists(a + ".vma"));
   EXPECT_FALSE(Exists(b + ".vma"));
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(a).parent_path())) {
+    EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
+  }
   EXPECT_EQ(view_.summary, S(31));
   EXPECT_EQ(view_.status, S(73));
   EXPECT_EQ(result.Done, 0);

@@ -5,6 +5,7 @@
 
 #include "app/language.h"
 #include "platform/file.h"
+#include "platform/output_file.h"
 
 namespace vm {
 namespace {
@@ -102,24 +103,15 @@ bool WriteJobFile(const std::string& path, const std::string& versionLine,
     return false;
   }
   const std::string bytes = FormatJobFile(versionLine, files, settings);
-  std::string tempPath;
-  platform::File file = platform::File::CreateUniqueBeside(path, &tempPath);
-  if (!file) {
+  platform::OutputFile output = platform::OutputFile::Create(path);
+  if (!output ||
+      output.file().Write(bytes.data(), static_cast<int64_t>(bytes.size())) !=
+          static_cast<int64_t>(bytes.size()) ||
+      !output.Commit()) {
     *error = platform::LastErrorMessage();
     return false;
   }
-  const bool written = file.Write(bytes.data(), static_cast<int64_t>(bytes.size())) ==
-                           static_cast<int64_t>(bytes.size()) &&
-                       file.Sync();
-  if (!written) *error = platform::LastErrorMessage();
-  file.Close();
-  if (written && platform::RenameReplace(tempPath, path)) {
-    platform::SyncParentFolder(path);
-    return true;
-  }
-  if (written) *error = platform::LastErrorMessage();
-  platform::DeleteFile(tempPath);
-  return false;
+  return true;
 }
 
 std::optional<std::string> ReadJobFileBytes(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "container/format.h"
 #include "platform/file.h"
 #include "platform/file_attributes.h"
+#include "platform/output_file.h"
 
 namespace vm {
 namespace {
@@ -64,8 +65,9 @@ void CheckHeader(const uint8_t* header, const std::string& sourceName,
   }
 }
 
-// Decodes every block of `source` (positioned after the file header) into `dest`.
-void DecodeBlocks(File& source, File& dest, const uint8_t* header, const std::string& sourceName,
+// Decodes every block of `source` (positioned after the file header) into `dest`. False when
+// the callback stopped it.
+bool DecodeBlocks(File& source, File& dest, const uint8_t* header, const std::string& sourceName,
                   const std::string& destName, const std::string& password,
                   const TECLProgressEvent& onProgress) {
   int64_t capacity = ECLChunkSize(header[format::kFileLevelOffset]);
@@ -108,8 +110,9 @@ void DecodeBlocks(File& source, File& dest, const uint8_t* header, const std::st
     if (dest.Write(plain.get(), plainSize) != plainSize) {
       throw Exception(msg::CannotWrite(destName));
     }
-    if (ReportProgress(onProgress, position, total)) break;
+    if (ReportProgress(onProgress, position, total) && position < total) return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -121,8 +124,11 @@ void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
   if (!source) throw Exception(msg::CannotOpen(sourceName));
   // Creating the destination would truncate the source itself when both name one file.
   if (source.IsSameFileAs(destName)) throw Exception(msg::CannotCreate(destName));
-  File dest = File::CreateReplace(destName);
-  if (!dest) throw Exception(msg::CannotCreate(destName));
+  // The container takes its name only when complete: a stopped or failed encoding would leave
+  // blocks that decode without error to a cut-off file.
+  platform::OutputFile output = platform::OutputFile::Create(destName);
+  if (!output) throw Exception(msg::CannotCreate(destName));
+  File& dest = output.file();
 
   uint8_t header[format::kFileHeaderSize] = {};
   std::memcpy(header, format::kFileMagic, 4);
@@ -159,8 +165,12 @@ void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
     if (dest.Write(block.get(), blockSize) != blockSize) {
       throw Exception(msg::CannotWrite(destName));
     }
-    if (ReportProgress(onProgress, position, size)) break;
+    // A stop asked for at the last block comes too late to stop anything.
+    if (ReportProgress(onProgress, position, size) && position < size) return;
   }
+  // The container carries the permissions of its original, as it carries its times.
+  output.SetMode(source.Permissions() & 0777);
+  if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
 }
 
 void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::string& destName,
@@ -170,30 +180,23 @@ void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::s
   if (!source) throw Exception(msg::CannotOpen(sourceName));
   // The plain content never takes the place of the container it comes from.
   if (source.IsSameFileAs(destName)) throw Exception(msg::CannotCreate(destName));
-  // The output goes to a new file beside the destination and replaces the destination only when
-  // decoding ends normally: a wrong password or a damaged block never costs the file that stood
-  // there.
-  std::string tempName;
-  File dest = File::CreateUniqueBeside(destName, &tempName);
-  if (!dest) throw Exception(msg::CannotCreate(destName));
-  try {
-    uint8_t header[format::kFileHeaderSize];
-    if (source.Read(header, sizeof(header)) != sizeof(header)) {
-      throw Exception(msg::CannotRead(sourceName));
-    }
-    CheckHeader(header, sourceName, password);
-    DecodeBlocks(source, dest, header, sourceName, destName, password, onProgress);
-    if (!dest.Sync()) throw Exception(msg::CannotWrite(destName));
-    dest.Close();
-    if (!platform::RenameReplace(tempName, destName)) {
-      throw Exception(msg::CannotCreate(destName));
-    }
-    platform::SyncParentFolder(destName);
-  } catch (...) {
-    dest.Close();
-    platform::DeleteFile(tempName);
-    throw;
+  // The output replaces the destination only when decoding ends normally: a wrong password, a
+  // damaged block or a stop never costs the file that stood there, and no cut plain file is
+  // left anywhere.
+  platform::OutputFile output =
+      platform::OutputFile::Create(destName, platform::OutputKind::kPlain);
+  if (!output) throw Exception(msg::CannotCreate(destName));
+  uint8_t header[format::kFileHeaderSize];
+  if (source.Read(header, sizeof(header)) != sizeof(header)) {
+    throw Exception(msg::CannotRead(sourceName));
   }
+  CheckHeader(header, sourceName, password);
+  if (!DecodeBlocks(source, output.file(), header, sourceName, destName, password, onProgress)) {
+    return;
+  }
+  // The plain file gets the container's permissions, within what the user's umask allows.
+  output.SetMode(source.Permissions() & 0777 & ~platform::CurrentUmask());
+  if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
 }
 
 void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName,

@@ -17,14 +17,17 @@ namespace vm {
 using TECLProgressEvent = std::function<void(void* sender, double percent, bool& abort)>;
 
 // Writes a container of `sourceName` to `destName`. `password` holds the password bytes (empty
-// means no encryption). Returns normally on success and on abort.
+// means no encryption). Returns normally on success and on abort. The container takes its
+// name only when complete: after an abort or a failure nothing of it remains and a file that
+// stood at `destName` is untouched. The container gets the permission bits of the source.
 void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
                                    const std::string& password, uint8_t level,
                                    const TECLProgressEvent& onProgress);
 
-// Writes the plain content of the container `sourceName` to `destName`. The output is written
-// beside the destination first and renamed into place when the operation ends normally, so a
-// failure (a wrong password, a damaged block) leaves a file at `destName` untouched.
+// Writes the plain content of the container `sourceName` to `destName`. The output takes its
+// name only when the operation ends normally, so a failure (a wrong password, a damaged block)
+// or an abort leaves a file at `destName` untouched and no plain data anywhere. It gets the
+// container's permission bits less the process's umask.
 void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::string& destName,
                                      const std::string& password,
                                      const TECLProgressEvent& onProgress);

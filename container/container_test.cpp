@@ -12,6 +12,7 @@
 #include "container/crc32.h"
 #include "container/format.h"
 #include "container/test_support.h"
+#include "platform/output_file.h"
 
 namespace vm {
 namespace {
@@ -206,7 +207,7 @@ TEST_F(ContainerTest, OpenAndCreateFailuresNameTheFile) {
             "Cannot create file \"" + badDest + "\"");
 }
 
-TEST_F(ContainerTest, ProgressRoundsHalvesToEvenAndAbortStopsAfterOneBlock) {
+TEST_F(ContainerTest, ProgressRoundsHalvesToEven) {
   WriteAll(dir_ / "eight", SampleData(8 * 524'288));
   std::vector<double> seen;
   ECLCompressAndEncryptHugeFile(dir_ / "eight", dir_ / "eight.vma", "", 1,
@@ -216,14 +217,69 @@ TEST_F(ContainerTest, ProgressRoundsHalvesToEvenAndAbortStopsAfterOneBlock) {
                                   seen.push_back(percent);
                                 });
   EXPECT_EQ(seen, (std::vector<double>{12, 25, 38, 50, 62, 75, 88, 100}));
+}
 
-  ECLCompressAndEncryptHugeFile(dir_ / "eight", dir_ / "first.vma", "", 0,
-                                [](void*, double, bool& abort) { abort = true; });
-  EXPECT_EQ(fs::file_size(dir_ / "first.vma"), 128u + 24 + 1'048'576);
-  // Decoding stops likewise and keeps what it wrote.
-  ECLDecompressAndDecryptHugeFile(dir_ / "eight.vma", dir_ / "part", "",
-                                  [](void*, double, bool& abort) { abort = true; });
-  EXPECT_EQ(fs::file_size(dir_ / "part"), 524'288u);
+// A stop after any block, with unnamed and with named temporary files: no part of the stopped
+// output remains, the file that stood at the destination is byte for byte what it was, and the
+// source is intact.
+TEST_F(ContainerTest, AStopAfterAnyBlockLeavesNothingAndKeepsTheDestination) {
+  const auto data = SampleData(5 * 524'288 + 77);
+  WriteAll(dir_ / "src", data);
+  ECLCompressAndEncryptHugeFile(dir_ / "src", dir_ / "src.vma", "pw", 1, nullptr);
+  const auto container = ReadAll(dir_ / "src.vma");
+  const std::vector<uint8_t> kept = {'o', 'l', 'd'};
+  for (const bool named : {false, true}) {
+    platform::UseNamedTemporaryFilesOnly(named);
+    for (int k = 1; k <= 6; ++k) {
+      SCOPED_TRACE("named " + std::to_string(named) + ", stop after block " + std::to_string(k));
+      auto stopAfterK = [k, calls = 0](void*, double, bool& abort) mutable {
+        abort = ++calls == k;
+      };
+      WriteAll(dir_ / "dest", kept);
+      ECLCompressAndEncryptHugeFile(dir_ / "src", dir_ / "dest", "pw", 1, stopAfterK);
+      EXPECT_EQ(ReadAll(dir_ / "dest"), k < 6 ? kept : container);
+      EXPECT_EQ(ReadAll(dir_ / "src"), data);
+      WriteAll(dir_ / "dest", kept);
+      ECLDecompressAndDecryptHugeFile(dir_ / "src.vma", dir_ / "dest", "pw", stopAfterK);
+      EXPECT_EQ(ReadAll(dir_ / "dest"), k < 6 ? kept : data);
+      EXPECT_EQ(ReadAll(dir_ / "src.vma"), container);
+      ExpectOnlyFiles({"src", "src.vma", "dest"});
+    }
+  }
+  platform::UseNamedTemporaryFilesOnly(false);
+}
+
+// Folders, pipes and sockets at the destination are refused before anything is opened there.
+TEST_F(ContainerTest, SpecialFilesAtTheDestinationAreRefusedUntouched) {
+  const std::string container = Encode(SampleData(3000), "", 1, "c");
+  fs::create_directory(dir_ / "folder");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  for (const std::string node : {"folder", "fifo"}) {
+    const std::string dest = dir_ / node;
+    EXPECT_EQ(MessageOf([&] { ECLDecompressAndDecryptHugeFile(container, dest, "", nullptr); }),
+              "Cannot create file \"" + dest + "\"");
+    EXPECT_EQ(MessageOf([&] { ECLCompressAndEncryptHugeFile(dir_ / "c", dest, "", 1, nullptr); }),
+              "Cannot create file \"" + dest + "\"");
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+}
+
+// The container keeps its original's permission bits; the plain file gets the container's,
+// less the umask.
+TEST_F(ContainerTest, PermissionsTravelWithTheData) {
+  const mode_t mask = ::umask(027);
+  for (const unsigned mode : {0600u, 0640u, 0755u, 0666u}) {
+    SCOPED_TRACE(mode);
+    WriteAll(dir_ / "p", SampleData(100));
+    ASSERT_EQ(::chmod((dir_ / "p").c_str(), mode), 0);
+    ECLCompressAndEncryptHugeFile(dir_ / "p", dir_ / "p.vma", "pw", 1, nullptr);
+    EXPECT_EQ(fs::status(dir_ / "p.vma").permissions(), fs::perms(mode));
+    ECLDecompressAndDecryptHugeFile(dir_ / "p.vma", dir_ / "back", "pw", nullptr);
+    EXPECT_EQ(fs::status(dir_ / "back").permissions(), fs::perms(mode & ~027u));
+  }
+  ::umask(mask);
 }
 
 TEST_F(ContainerTest, ProbeNeedsAWholeEncryptedHeader) {

@@ -44,14 +44,19 @@ std::optional<PayloadRange> PayloadRangeOf(int64_t fileSize, int32_t trailer) {
 
 bool AppendPayload(const std::string& targetPath, File& payload) {
   if (!platform::FileExists(targetPath)) return false;
+  File target = File::OpenReadWrite(targetPath);
+  if (!target) ThrowIoError(targetPath);
+  AppendPayload(target, targetPath, payload);
+  return true;
+}
+
+void AppendPayload(File& target, const std::string& targetPath, File& payload) {
   errno = 0;
   const int64_t size = payload.Size();
   if (size < 0) ThrowIoError("");
   if (!PayloadFits(size)) {
     throw Exception("The payload of " + targetPath + " is too large for a self-extracting file.");
   }
-  File target = File::OpenReadWrite(targetPath);
-  if (!target) ThrowIoError(targetPath);
   const int64_t end = target.Size();
   if (end < 0 || !target.Seek(end)) ThrowIoError(targetPath);
   if (!payload.Seek(0)) ThrowIoError("");
@@ -63,7 +68,6 @@ bool AppendPayload(const std::string& targetPath, File& payload) {
       static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
   errno = 0;
   if (target.Write(trailer, sizeof(trailer)) != kPayloadTrailerSize) ThrowIoError(targetPath);
-  return true;
 }
 
 bool ExtractPayload(const std::string& programPath, File& destination) {

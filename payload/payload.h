@@ -39,6 +39,8 @@ std::optional<PayloadRange> PayloadRangeOf(int64_t fileSize, int32_t trailer);
 // payload cannot be read, which may leave the target partly extended. The target is closed in
 // every case; the caller keeps and closes `payload`.
 bool AppendPayload(const std::string& targetPath, platform::File& payload);
+// The same for the open file `target` (named `targetPath` in messages), which stays open.
+void AppendPayload(platform::File& target, const std::string& targetPath, platform::File& payload);
 
 // Copies the payload of the self-extracting program `programPath` to `destination` at its
 // current position. Returns false, writing nothing, when the program does not exist, is

@@ -24,9 +24,8 @@ class File {
   // Creates the file for reading and writing, replacing any existing file. A symbolic link at
   // the path is replaced itself; the open never follows it to another file.
   static File CreateReplace(const std::string& path, bool sequential = true);
-  // Creates a new file beside `dest` under a unique name (which is stored in `*tempPath`).
-  // The name is unguessable and the create exclusive, so nothing planted there is followed.
-  static File CreateUniqueBeside(const std::string& dest, std::string* tempPath);
+  // Takes ownership of an open file descriptor.
+  static File Adopt(int fd) { return File(fd); }
 
   bool valid() const { return fd_ >= 0; }
   explicit operator bool() const { return valid(); }
@@ -39,6 +38,8 @@ class File {
   bool Seek(int64_t position);
   // The length of the file, or -1 on error.
   int64_t Size() const;
+  // The permission bits of the file (mode & 07777), or 0 on error.
+  unsigned Permissions() const;
   bool Truncate(int64_t size);
   // Flushes the file's data to the disk.
   bool Sync();
@@ -57,6 +58,9 @@ class File {
 
 // The error of the last failed file-service call, as a message of the operating system.
 std::string LastErrorMessage();
+
+// The file-creation mask of the process, read without changing it.
+unsigned CurrentUmask();
 
 bool FileExists(const std::string& path);
 // True when the path names a symbolic link (which is not followed).

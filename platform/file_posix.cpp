@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
+#include <fstream>
+#include <string>
 
 #include "platform/file.h"
+#include "platform/output_file.h"
 
 namespace vm::platform {
 namespace {
@@ -66,6 +68,8 @@ File File::OpenReadWrite(const std::string& path) {
 }
 
 File File::CreateReplace(const std::string& path, bool sequential) {
+  // A folder, a device or a pipe at the path is refused before any open could block on it.
+  if (IsSpecialDestination(path)) return File();
   constexpr int kFlags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::open(path.c_str(), kFlags, 0666);
   if (fd < 0 && errno == ELOOP) {
@@ -74,31 +78,6 @@ File File::CreateReplace(const std::string& path, bool sequential) {
   }
   AdviseSequential(fd, sequential);
   return File(fd);
-}
-
-File File::CreateUniqueBeside(const std::string& dest, std::string* tempPath) {
-  std::random_device seed;
-  std::mt19937_64 gen(seed());
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  // The name of the destination plus a suffix, unless that is too long for the file system;
-  // then a short hidden name in the same folder.
-  std::string stem = dest + ".part-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = stem;
-    for (int i = 0; i < 8; ++i) name += kAlphabet[gen() % (sizeof(kAlphabet) - 1)];
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      *tempPath = name;
-      AdviseSequential(fd, true);
-      return File(fd);
-    }
-    if (errno == ENAMETOOLONG && stem != FolderOf(dest) + "/.part-") {
-      stem = FolderOf(dest) + "/.part-";
-      continue;
-    }
-    if (errno != EEXIST) return File();
-  }
-  return File();
 }
 
 int64_t File::Read(void* buffer, int64_t size) {
@@ -141,6 +120,12 @@ int64_t File::Size() const {
   return st.st_size;
 }
 
+unsigned File::Permissions() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
 bool File::IsSameFileAs(const std::string& path) const {
   struct stat mine, other;
   return ::fstat(fd_, &mine) == 0 && ::lstat(path.c_str(), &other) == 0 &&
@@ -164,6 +149,19 @@ void File::Close() {
 
 std::string LastErrorMessage() {
   return std::strerror(errno);
+}
+
+unsigned CurrentUmask() {
+  // The kernel reports it in the process status; setting and restoring it would race with
+  // other threads creating files.
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<unsigned>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
 }
 
 bool FileExists(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include "platform/file.h"
 #include "platform/ini_file.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 
 namespace vm::platform {
@@ -42,22 +43,14 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
-// Replaces the file with `text`: a temporary file beside it, flushed, renamed over it.
+// Replaces the file with `text`, which takes the name only once it is whole on the disk.
 bool ReplaceFile(const std::string& path, const std::string& text) {
   if (!ForceDirectories(FolderOf(path), true)) return false;
-  std::string tempPath;
-  File file = File::CreateUniqueBeside(path, &tempPath);
-  if (!file) return false;
-  const bool written = file.Write(text.data(), static_cast<int64_t>(text.size())) ==
-                           static_cast<int64_t>(text.size()) &&
-                       file.Sync();
-  file.Close();
-  if (!written || !RenameReplace(tempPath, path)) {
-    DeleteFile(tempPath);
-    return false;
-  }
-  SyncParentFolder(path);
-  return true;
+  OutputFile output = OutputFile::Create(path);
+  return output &&
+         output.file().Write(text.data(), static_cast<int64_t>(text.size())) ==
+             static_cast<int64_t>(text.size()) &&
+         output.Commit();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "platform/file_attributes.h"
 #include "platform/file_times.h"
+#include "platform/output_file.h"
 #include "stubs/archive/entry_path.h"
 
 namespace vm::stubs {
@@ -218,12 +219,13 @@ int ZipArchive::Extract(const std::vector<int64_t>& indices, const ExtractOption
       }
     }
 
-    std::string tempPath;
-    platform::File out = platform::File::CreateUniqueBeside(target.string(), &tempPath);
-    if (!out) {
+    platform::OutputFile output =
+        platform::OutputFile::Create(target.string(), platform::OutputKind::kPlain);
+    if (!output) {
       finishSkipped(SkipReason::kWriteFailed);
       continue;
     }
+    platform::File& out = output.file();
     std::optional<SkipReason> failure;
     zip_file_t* in = zip_fopen_index(archive_, static_cast<zip_uint64_t>(e->index), 0);
     if (!in) {
@@ -248,22 +250,21 @@ int ZipArchive::Extract(const std::vector<int64_t>& indices, const ExtractOption
       // The checksum is compared at the end: only a clean close vouches for the data.
       if (zip_fclose(in) != 0 && !failure) failure = SkipReason::kDamaged;
     }
-    if (!failure && !aborted && !out.Sync()) failure = SkipReason::kWriteFailed;
-    out.Close();
     if (aborted || failure) {
-      platform::DeleteFile(tempPath);
+      output.Discard();
       if (failure) finishSkipped(*failure);
       continue;
     }
-    fs::last_write_time(tempPath, ToFileTime(e->modified), ec);
+    fs::last_write_time(output.working_path(), ToFileTime(e->modified), ec);
+    // The permissions a newly created file of the user gets.
+    output.SetMode(0666 & ~platform::CurrentUmask());
     if (e->executable) {
       try {
-        platform::MakeExecutable(tempPath);
+        platform::MakeExecutable(output.working_path());
       } catch (const Exception&) {
       }
     }
-    if (!platform::RenameReplace(tempPath, target.string())) {
-      platform::DeleteFile(tempPath);
+    if (!output.Commit()) {
       finishSkipped(SkipReason::kWriteFailed);
       continue;
     }

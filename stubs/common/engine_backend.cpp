@@ -8,6 +8,7 @@
 #include "platform/file.h"
 #include "platform/file_attributes.h"
 #include "platform/file_times.h"
+#include "platform/output_file.h"
 #include "platform/password.h"
 #include "platform/paths.h"
 #include "platform/shell_open.h"
@@ -18,13 +19,13 @@ namespace vm::stubs {
 EngineBackend::EngineBackend(std::function<void()> pump) : pump_(std::move(pump)) {}
 
 bool EngineBackend::CopyPayload(const std::string& programPath, const std::string& copyPath) {
-  // The copy lives in the user's private temporary folder; a link planted at its name is
-  // replaced, never followed.
-  platform::File copy = platform::File::CreateReplace(copyPath);
+  // The copy lives in the user's private temporary folder and takes its name only when whole;
+  // a link planted at its name is replaced, never followed.
+  platform::OutputFile copy = platform::OutputFile::Create(copyPath);
   if (!copy) throw Exception("Cannot create file " + copyPath + ".");
-  const bool copied = ExtractPayload(programPath, copy);
-  if (copied && !copy.Sync()) throw Exception("Cannot write file " + copyPath + ".");
-  return copied;
+  if (!ExtractPayload(programPath, copy.file())) return false;
+  if (!copy.Commit()) throw Exception("Cannot write file " + copyPath + ".");
+  return true;
 }
 
 bool EngineBackend::FileExists(const std::string& path) {

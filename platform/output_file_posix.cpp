@@ -1,0 +1,318 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+#include "platform/output_file.h"
+#include "platform/paths.h"
+
+namespace vm::platform {
+namespace {
+
+// The marker in the name of every named temporary output; the clean-up at start removes only
+// files whose name carries it.
+constexpr char kTempMarker[] = ".part-";
+
+bool g_namedOnly = false;
+
+bool NamedOnly() {
+  static const bool fromEnvironment = [] {
+    const char* value = std::getenv("VM_NAMED_TEMPORARY_FILES");
+    return value && std::strcmp(value, "1") == 0;
+  }();
+  return g_namedOnly || fromEnvironment;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string RandomSuffix() {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937_64 gen(seed());
+  std::string suffix;
+  for (int i = 0; i < 8; ++i) suffix += kAlphabet[gen() % (sizeof(kAlphabet) - 1)];
+  return suffix;
+}
+
+// Creates a new file beside `dest` under a unique name with `mode`, storing the name in `*name`.
+// The name is unguessable and the create exclusive, so nothing planted there is followed. A
+// name too long for the file system falls back to a short hidden one in the same folder.
+int CreateNamedBeside(const std::string& dest, mode_t mode, std::string* name) {
+  std::string stem = dest + kTempMarker;
+  const std::string shortStem = FolderOf(dest) + "/" + kTempMarker;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = stem + RandomSuffix();
+    const int fd =
+        ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      *name = candidate;
+      return fd;
+    }
+    if (errno == ENAMETOOLONG && stem != shortStem) {
+      stem = shortStem;
+      continue;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// The start time of process `pid` in clock ticks since boot, which tells a process from a
+// later one that got the same number; empty when there is no such process.
+std::string StartTimeOf(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold blanks: count fields after its closing one.
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return {};
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  // Field 22 of the line is the start time; the state is field 3.
+  for (int i = 3; i <= 22 && (fields >> field); ++i) {
+  }
+  return field;
+}
+
+std::string JournalFolder() {
+  return AppDataDir() + "unfinished/";
+}
+
+// The journal of this process's named temporary outputs: a record "+K<path>\0" when one is
+// created (K is P for plain data, S for sealed) and "-<path>\0" when it is committed or
+// removed. The file goes when the last pending output has ended.
+class Journal {
+ public:
+  static Journal& Instance() {
+    static Journal journal;
+    return journal;
+  }
+
+  void Add(const std::string& path, OutputKind kind) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fd_ < 0) Open();
+    Append(std::string("+") + (kind == OutputKind::kPlain ? 'P' : 'S') + path);
+    ++pending_;
+  }
+
+  void Remove(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pending_ == 0) return;
+    Append("-" + path);
+    if (--pending_ == 0 && fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+      ::unlink(path_.c_str());
+    }
+  }
+
+  static std::string OwnName() {
+    return std::to_string(::getpid()) + "-" + StartTimeOf(::getpid());
+  }
+
+ private:
+  void Open() {
+    const std::string folder = JournalFolder();
+    if (!ForceDirectories(folder, true)) return;
+    path_ = folder + OwnName();
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+  }
+
+  void Append(const std::string& record) {
+    if (fd_ < 0) return;
+    const std::string bytes = record + '\0';
+    // One write per record, so that a crash never leaves half a record before a whole one.
+    [[maybe_unused]] const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+  }
+
+  std::mutex mutex_;
+  std::string path_;
+  int fd_ = -1;
+  int pending_ = 0;
+};
+
+bool IsOwnTemporaryName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return path.find(kTempMarker, slash == std::string::npos ? 0 : slash) != std::string::npos;
+}
+
+}  // namespace
+
+bool IsSpecialDestination(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return false;
+  errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+  return true;
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      destination_(std::move(other.destination_)),
+      workingPath_(std::move(other.workingPath_)),
+      tempName_(std::move(other.tempName_)),
+      kind_(other.kind_) {
+  other.tempName_.clear();
+}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    file_ = std::move(other.file_);
+    destination_ = std::move(other.destination_);
+    workingPath_ = std::move(other.workingPath_);
+    tempName_ = std::move(other.tempName_);
+    other.tempName_.clear();
+    kind_ = other.kind_;
+  }
+  return *this;
+}
+
+OutputFile OutputFile::Create(const std::string& destination, OutputKind kind, bool sequential) {
+  OutputFile output;
+  if (destination.empty()) {
+    errno = ENOENT;
+    return output;
+  }
+  if (IsSpecialDestination(destination)) return output;
+  int fd = -1;
+  if (!NamedOnly()) {
+    fd = ::open(FolderOf(destination).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // Only a file system without unnamed files falls back to a named one; any other error
+    // (a missing folder, no permission) is the answer.
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return output;
+  }
+  if (fd >= 0) {
+    output.workingPath_ = "/proc/self/fd/" + std::to_string(fd);
+  } else {
+    fd = CreateNamedBeside(destination, 0600, &output.tempName_);
+    if (fd < 0) return output;
+    output.workingPath_ = output.tempName_;
+    Journal::Instance().Add(output.tempName_, kind);
+  }
+  if (sequential) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  output.file_ = File::Adopt(fd);
+  output.destination_ = destination;
+  output.kind_ = kind;
+  return output;
+}
+
+bool OutputFile::SetMode(unsigned mode) {
+  return ::fchmod(file_.native_handle(), static_cast<mode_t>(mode & 07777)) == 0;
+}
+
+bool OutputFile::Commit() {
+  if (!valid()) {
+    errno = EBADF;
+    return false;
+  }
+  bool ok = file_.Sync() && !IsSpecialDestination(destination_);
+  if (ok && tempName_.empty()) {
+    // An unnamed file gets its name by a link. A link cannot replace an existing name, so then
+    // it is linked under a temporary name first and renamed over the destination.
+    const int fd = file_.native_handle();
+    auto link = [fd, this](const std::string& name) {
+      if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+      if (errno != ENOENT && errno != EPERM) return false;
+      // Without the capability for an empty path the process's own link to the file serves.
+      return ::linkat(AT_FDCWD, workingPath_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+             0;
+    };
+    ok = link(destination_);
+    if (!ok && errno == EEXIST) {
+      std::string staging;
+      for (int attempt = 0; attempt < 100 && !ok; ++attempt) {
+        staging = destination_ + kTempMarker + RandomSuffix();
+        ok = link(staging);
+        if (!ok && errno != EEXIST) break;
+      }
+      if (ok && ::rename(staging.c_str(), destination_.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(staging.c_str());
+        errno = error;
+        ok = false;
+      }
+    }
+  } else if (ok) {
+    ok = ::rename(tempName_.c_str(), destination_.c_str()) == 0;
+  }
+  if (!ok) {
+    const int error = errno;
+    Discard();
+    errno = error;
+    return false;
+  }
+  file_.Close();
+  if (!tempName_.empty()) {
+    Journal::Instance().Remove(tempName_);
+    tempName_.clear();
+  }
+  workingPath_.clear();
+  SyncParentFolder(destination_);
+  return true;
+}
+
+void OutputFile::Discard() {
+  // Closing an unnamed file is all it takes for its data to go.
+  file_.Close();
+  if (!tempName_.empty()) {
+    ::unlink(tempName_.c_str());
+    Journal::Instance().Remove(tempName_);
+    tempName_.clear();
+  }
+  workingPath_.clear();
+}
+
+std::vector<OutputLeftover> TakeLeftoversOfEndedRuns() {
+  std::vector<OutputLeftover> leftovers;
+  const std::string folder = JournalFolder();
+  const std::string own = Journal::OwnName();
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const auto dash = name.find('-');
+    if (name == own || dash == std::string::npos) continue;
+    const long pid = std::strtol(name.c_str(), nullptr, 10);
+    if (pid > 0 && StartTimeOf(pid) == name.substr(dash + 1)) continue;  // still running
+    std::ifstream in(it->path(), std::ios::binary);
+    std::vector<OutputLeftover> pending;
+    for (std::string record; std::getline(in, record, '\0');) {
+      if (record.size() > 2 && record[0] == '+') {
+        pending.push_back(
+            {record.substr(2), record[1] == 'P' ? OutputKind::kPlain : OutputKind::kSealed});
+      } else if (record.size() > 1 && record[0] == '-') {
+        std::erase_if(pending, [&](const OutputLeftover& l) { return l.path == record.substr(1); });
+      }
+    }
+    for (OutputLeftover& leftover : pending) {
+      struct stat st;
+      if (IsOwnTemporaryName(leftover.path) && ::lstat(leftover.path.c_str(), &st) == 0 &&
+          S_ISREG(st.st_mode) && st.st_uid == ::getuid()) {
+        leftovers.push_back(std::move(leftover));
+      }
+    }
+    std::filesystem::remove(it->path(), error);
+    error.clear();
+  }
+  return leftovers;
+}
+
+void UseNamedTemporaryFilesOnly(bool on) {
+  g_namedOnly = on;
+}
+
+}  // namespace vm::platform
