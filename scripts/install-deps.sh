@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev
   qt6-base-dev libzip-dev zipcmp zipmerge ziptool libglib2.0-dev shared-mime-info
-  libnautilus-extension-dev desktop-file-utils
+  libnautilus-extension-dev libkf5config-bin
   xvfb xauth unzip python3
 )
 
