@@ -55,24 +55,43 @@ class TBatchRun {
     }
   }
 
+  // True when a cancel kept a row from its end or rows from being handled. A cancel that came
+  // only after the last row had finished changes nothing of the run.
+  bool CancelTookEffect() const {
+    return cancelled_ && (rowCutByCancel_ || result_.Position < rows_);
+  }
+
+  // Called where a row ends early: the cancel (if set) is what cut it.
+  void NoteRowCut() {
+    if (cancelled_) rowCutByCancel_ = true;
+  }
+
   // Every way out: the view's end of run, the cancel flag and InProgress cleared.
   void Finish() {
     view_.EndOfRun(S(30));
-    result_.Cancelled = result_.Cancelled || cancelled_;
+    result_.Cancelled = result_.Cancelled || CancelTookEffect();
     cancelled_ = false;
     state_.InProgress = false;
   }
 
-  // A run that went through its rows.
-  TBatchResult EndOfRun(const std::string& status) {
+  // A run that went through its rows, or that a cancel ended between rows: then the summary
+  // `cancelledText` is all that is said of its end.
+  TBatchResult EndOfRun(const std::string& status, const std::string& cancelledText) {
+    const bool cancelled = CancelTookEffect();
     Finish();
-    view_.SetStatusText(status, TStatusFit::kAsIs);
+    if (cancelled) {
+      view_.SetSummaryText(cancelledText);
+      view_.SetStatusText(cancelledText, TStatusFit::kAsIs);
+    } else {
+      view_.SetStatusText(status, TStatusFit::kAsIs);
+    }
     view_.Pump();
     return result_;
   }
 
   // A run stopped by a declined overwrite, a cancel or a failed archive step.
   TBatchResult Stop() {
+    result_.Cancelled = result_.Cancelled || cancelled_;
     Finish();
     view_.SetSummaryText(S(31));
     result_.Stopped = true;
@@ -88,6 +107,7 @@ class TBatchRun {
   int totalMaximum_ = 0;
   const TECLProgressEvent progress_;
   int rows_ = 0;
+  bool rowCutByCancel_ = false;
   TBatchResult result_;
 };
 

@@ -47,9 +47,7 @@ class DecryptionRun : public TBatchRun {
                              S(41));
         view_.Pump();
       }
-      // Also a cancel during the last row, which has no next row to be noticed at.
-      if (state_.DecryptionCancelled) view_.SetSummaryText(S(26));
-      return EndOfRun(S(42));
+      return EndOfRun(S(42), S(26));
     } catch (const std::exception& e) {
       // Nothing above is expected to raise; should it, the run still ends cleanly.
       view_.Warn(e.what(), false);
@@ -88,6 +86,7 @@ class DecryptionRun : public TBatchRun {
     }
     try {
       if (state_.ErrorOccured || !platform::FileExists(output) || ECLIsEncryptedFile(output)) {
+        NoteRowCut();
         return Step::kGoOn;
       }
       platform::SetFileTimes(output, times);

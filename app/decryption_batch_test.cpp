@@ -180,14 +180,34 @@ TEST_F(DecryptionBatchTest, CancelDuringDecodingKeepsTheContainer) {
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31 >> 7);
   const std::string container = MakeContainer("big.bin.vma", content);
   const std::string second = MakeContainer("second.txt.vma", "second");
+  // The file that stood at the output name, which the user agreed to replace.
+  const std::string standing = Write("big.bin", "standing");
   view_.onFileProgress = [this](int) { CancelDecryption(state_); };
   const TBatchResult result = Run(Options({container, second}));
   EXPECT_TRUE(Exists(container));
   EXPECT_TRUE(Exists(second));
+  EXPECT_EQ(Read(standing), "standing");
   EXPECT_FALSE(Exists(Path("second.txt")));
   EXPECT_TRUE(result.Cancelled);
+  // Only the cancel is told: no "complete" after it.
   EXPECT_EQ(view_.summary, S(26));
+  EXPECT_EQ(view_.status, S(26));
+}
+
+TEST_F(DecryptionBatchTest, ACancelAfterTheLastRowLeavesTheRunsOwnEnd) {
+  const std::string container = MakeContainer("a.txt.vma", "alpha");
+  // The click lands in the pump after the row's end.
+  view_.onPump = [this, clicked = false]() mutable {
+    if (!clicked && !view_.totalProgress.empty() && view_.totalProgress.back() == 1) {
+      clicked = true;
+      CancelDecryption(state_);
+    }
+  };
+  const TBatchResult result = Run(Options({container}));
+  EXPECT_EQ(Read(Path("a.txt")), "alpha");
+  EXPECT_FALSE(result.Cancelled);
   EXPECT_EQ(view_.status, S(42));
+  EXPECT_NE(view_.summary, S(26));
 }
 
 TEST_F(DecryptionBatchTest, ACopyIsShreddedOnlyOnceItsProgramHasLetGo) {

@@ -70,10 +70,7 @@ class EncryptionRun : public TBatchRun {
  private:
   TBatchResult PerFile() {
     for (const TFileEntry& row : options_.Files) {
-      if (state_.EncryptionCancelled) {
-        view_.SetSummaryText(S(31));
-        break;
-      }
+      if (state_.EncryptionCancelled) break;
       state_.ErrorOccured = false;
       const std::string source = row.FullPath();
       if (platform::IsRegularFile(source) && Row(row, source) == Step::kStop) return Stop();
@@ -83,10 +80,7 @@ class EncryptionRun : public TBatchRun {
                            S(58));
       view_.Pump();
     }
-    // A cancel during the last row has no next row to be noticed at; the summary says so all
-    // the same.
-    if (state_.EncryptionCancelled) view_.SetSummaryText(S(31));
-    return EndOfRun(S(73));
+    return EndOfRun(S(73), S(31));
   }
 
   Step Row(const TFileEntry& row, const std::string& source) {
@@ -115,6 +109,7 @@ class EncryptionRun : public TBatchRun {
       if (encoderFailed) ++result_.Failed;
       if (state_.ErrorOccured || !platform::FileExists(container) ||
           !ECLIsEncryptedFile(container)) {
+        NoteRowCut();
         return Step::kGoOn;
       }
       platform::SetFileTimes(container, times);
@@ -308,7 +303,9 @@ class EncryptionRun : public TBatchRun {
     view_.SetTotalProgress(300, totalMaximum_);
     view_.SetSummaryText(S(56) + std::to_string(result_.Done) + S(57) + std::to_string(rows_) +
                          S(58));
-    return EndOfRun(S(42));
+    // The archive holds every row.
+    result_.Position = rows_;
+    return EndOfRun(S(42), S(31));
   }
 
   const TEncryptionOptions& options_;

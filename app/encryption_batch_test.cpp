@@ -161,7 +161,7 @@ TEST_F(EncryptionBatchTest, CancelDuringEncodingLeavesTheSourceAndNoContainer) {
     EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
   }
   EXPECT_EQ(view_.summary, S(31));
-  EXPECT_EQ(view_.status, S(73));
+  EXPECT_EQ(view_.status, S(31));
   EXPECT_EQ(result.Done, 0);
   EXPECT_TRUE(result.Cancelled);
   for (const std::string& status : view_.Of("status")) EXPECT_NE(status, S(66));

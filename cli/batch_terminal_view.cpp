@@ -1,21 +1,15 @@
 #include "cli/batch_terminal_view.h"
 
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <sstream>
 
 #include "cli/cli_language.h"
+#include "platform/termination_signals.h"
 
 namespace vm::cli {
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) {
-  g_interrupted = 1;
-}
 
 std::string AsciiLower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -35,13 +29,9 @@ bool IsYes(const std::string& answer) {
 }  // namespace
 
 TerminalBatchView::TerminalBatchView(bool assumeYes, std::function<void()> cancel)
-    : assumeYes_(assumeYes), cancel_(std::move(cancel)), bar_("") {
-  g_interrupted = 0;
-  std::signal(SIGINT, OnInterrupt);
-}
+    : assumeYes_(assumeYes), cancel_(std::move(cancel)), bar_("") {}
 
 TerminalBatchView::~TerminalBatchView() {
-  std::signal(SIGINT, SIG_DFL);
   bar_.Finish();
 }
 
@@ -122,8 +112,9 @@ bool TerminalBatchView::AskYesNo(const std::string& text) {
 }
 
 void TerminalBatchView::Pump() {
-  if (g_interrupted && cancelEnabled_) {
-    g_interrupted = 0;
+  // A stop signal is the cancel button, pressed once cancelling is enabled.
+  if (!cancelled_ && cancelEnabled_ && platform::CaughtTerminationSignal()) {
+    cancelled_ = true;
     if (cancel_) cancel_();
   }
 }

@@ -1,6 +1,6 @@
 // The batches' view on a terminal: status and summary texts as lines on standard output, the
-// progress as a bar on standard error, confirmations asked on the terminal, and Ctrl-C as the
-// cancel button.
+// progress as a bar on standard error, confirmations asked on the terminal, and a stop signal
+// (Ctrl-C, SIGTERM, SIGHUP) as the cancel button.
 #pragma once
 
 #include <functional>
@@ -15,8 +15,8 @@ namespace vm::cli {
 class TerminalBatchView : public TBatchView {
  public:
   // `assumeYes` answers OK to every confirmation. Without it, confirmations are asked on the
-  // controlling terminal, and count as Cancel when there is none. `cancel` is what Ctrl-C does
-  // once cancelling is enabled (at once, or as soon as it is enabled again).
+  // controlling terminal, and count as Cancel when there is none. `cancel` is what a stop signal
+  // does once cancelling is enabled (at once, or as soon as it is enabled again).
   TerminalBatchView(bool assumeYes, std::function<void()> cancel);
   ~TerminalBatchView() override;
   TerminalBatchView(const TerminalBatchView&) = delete;
@@ -46,6 +46,7 @@ class TerminalBatchView : public TBatchView {
   int totalPosition_ = 0;
   int totalMaximum_ = 0;
   bool cancelEnabled_ = true;
+  bool cancelled_ = false;
 };
 
 }  // namespace vm::cli

@@ -11,6 +11,7 @@
 #include "cli/usage.h"
 #include "container/container.h"
 #include "platform/password.h"
+#include "platform/termination_signals.h"
 
 namespace vm::cli {
 namespace {
@@ -32,9 +33,12 @@ bool HasUnknownOption(const Args& args, std::string* which) {
   return false;
 }
 
+// The progress on the bar; a stop signal stops the operation.
 TECLProgressEvent BarCallback(ProgressBar& bar) {
-  if (!bar.enabled()) return nullptr;
-  return [&bar](void*, double percent, bool&) { bar.Update(percent); };
+  return [&bar](void*, double percent, bool& abort) {
+    if (bar.enabled()) bar.Update(percent);
+    if (platform::CaughtTerminationSignal()) abort = true;
+  };
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "cli/usage.h"
 #include "platform/os_error.h"
 #include "platform/shred_io.h"
+#include "platform/termination_signals.h"
 #include "shredder/file_shredder.h"
 
 namespace vm::cli {
@@ -106,6 +107,8 @@ int RunShred(const Args& args) {
 
   bool allShredded = true;
   for (const std::string& file : files) {
+    // A stop request ends the run between files: the one in hand is shredded to its end.
+    if (platform::CaughtTerminationSignal()) break;
     if (!ShredOne(level, file)) allShredded = false;
   }
   return allShredded ? 0 : 1;

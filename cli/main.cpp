@@ -1,4 +1,5 @@
 // vaultmere-cli: the command-line front end over the engine's operations.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -7,6 +8,8 @@
 #include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
+#include "platform/termination_signals.h"
+#include "shredder/leftovers.h"
 
 namespace {
 
@@ -35,9 +38,23 @@ void PrintUsage(std::FILE* out) {
                vm::cli::Text("LanguageOption").c_str());
 }
 
+// Runs the command; a stop signal caught meanwhile ends the program with the status a shell
+// gives a program ended by it, once the command has removed what it had not finished.
+int RunCommand(const Command& command, const vm::cli::Args& args) {
+  const int status = command.run(args);
+  if (const int signal = vm::platform::CaughtTerminationSignal()) {
+    const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    vm::cli::PrintError(vm::cli::Text("StoppedBySignal", {name}));
+    return 128 + signal;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  vm::platform::CatchTerminationSignals();
+  vm::RemoveLeftoversOfEndedRuns();
   vm::cli::Args args(argv + 1, argv + argc);
   std::optional<std::string> language;
   const bool languageOptionOk = vm::cli::TakeLanguageOption(args, &language);
@@ -56,7 +73,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const Command& c : kCommands) {
-    if (name == c.name) return c.run(vm::cli::Args(args.begin() + 1, args.end()));
+    if (name == c.name) return RunCommand(c, vm::cli::Args(args.begin() + 1, args.end()));
   }
   std::fprintf(stderr, "%s\n", vm::cli::Text("UnknownCommand", {name}).c_str());
   PrintUsage(stderr);
