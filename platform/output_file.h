@@ -79,6 +79,12 @@ struct OutputLeftover {
 // ones shredded). Runs still going on are left alone.
 std::vector<OutputLeftover> TakeLeftoversOfEndedRuns();
 
+// Records the named file `path` of plain data that is to live only while this run goes on
+// (a decrypted archive being shown), so that after a crash the next start shreds it.
+// ForgetTemporaryFile ends the record once the file is gone.
+void RecordTemporaryFile(const std::string& path);
+void ForgetTemporaryFile(const std::string& path);
+
 // For tests: makes every later output use a named temporary file, as on a file system without
 // unnamed files. The environment variable VM_NAMED_TEMPORARY_FILES=1 does the same.
 void UseNamedTemporaryFilesOnly(bool on);

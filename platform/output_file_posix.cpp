@@ -10,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "platform/output_file.h"
@@ -92,8 +93,9 @@ std::string JournalFolder() {
 }
 
 // The journal of this process's named temporary outputs: a record "+K<path>\0" when one is
-// created (K is P for plain data, S for sealed) and "-<path>\0" when it is committed or
-// removed. The file goes when the last pending output has ended.
+// created (K is P for plain data, S for sealed, T for a recorded temporary file of plain data)
+// and "-<path>\0" when it is committed or removed. The file goes when the last pending output
+// has ended.
 class Journal {
  public:
   static Journal& Instance() {
@@ -101,18 +103,20 @@ class Journal {
     return journal;
   }
 
-  void Add(const std::string& path, OutputKind kind) {
+  void Add(const std::string& path, char kind) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ < 0) Open();
-    Append(std::string("+") + (kind == OutputKind::kPlain ? 'P' : 'S') + path);
-    ++pending_;
+    Append(std::string("+") + kind + path);
+    pending_.insert(path);
   }
 
   void Remove(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (pending_ == 0) return;
+    const auto it = pending_.find(path);
+    if (it == pending_.end()) return;
+    pending_.erase(it);
     Append("-" + path);
-    if (--pending_ == 0 && fd_ >= 0) {
+    if (pending_.empty() && fd_ >= 0) {
       ::close(fd_);
       fd_ = -1;
       ::unlink(path_.c_str());
@@ -141,7 +145,7 @@ class Journal {
   std::mutex mutex_;
   std::string path_;
   int fd_ = -1;
-  int pending_ = 0;
+  std::multiset<std::string> pending_;
 };
 
 bool IsOwnTemporaryName(const std::string& path) {
@@ -201,7 +205,7 @@ OutputFile OutputFile::Create(const std::string& destination, OutputKind kind, b
     fd = CreateNamedBeside(destination, 0600, &output.tempName_);
     if (fd < 0) return output;
     output.workingPath_ = output.tempName_;
-    Journal::Instance().Add(output.tempName_, kind);
+    Journal::Instance().Add(output.tempName_, kind == OutputKind::kPlain ? 'P' : 'S');
   }
   if (sequential) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   output.file_ = File::Adopt(fd);
@@ -309,6 +313,14 @@ std::vector<OutputLeftover> TakeLeftoversOfEndedRuns() {
     error.clear();
   }
   return leftovers;
+}
+
+void RecordTemporaryFile(const std::string& path) {
+  Journal::Instance().Add(path, 'T');
+}
+
+void ForgetTemporaryFile(const std::string& path) {
+  Journal::Instance().Remove(path);
 }
 
 void UseNamedTemporaryFilesOnly(bool on) {

@@ -16,6 +16,9 @@ int CaughtTerminationSignal();
 // (valid after CatchTerminationSignals).
 int TerminationSignalDescriptor();
 
+// Empties the descriptor's queue once its signals have been handled.
+void DrainTerminationSignals();
+
 // For tests: forgets a caught signal.
 void ResetCaughtTerminationSignal();
 

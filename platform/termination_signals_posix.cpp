@@ -40,6 +40,12 @@ int TerminationSignalDescriptor() {
   return g_pipe[0];
 }
 
+void DrainTerminationSignals() {
+  char bytes[64];
+  while (g_pipe[0] >= 0 && ::read(g_pipe[0], bytes, sizeof(bytes)) > 0) {
+  }
+}
+
 void ResetCaughtTerminationSignal() {
   g_caught = 0;
 }

@@ -94,6 +94,7 @@ void ArchiveController::ShowContent() {
       std::string& text;
       ~Wipe() { SecureWipe(text); }
     } wipe{password};
+    engine_.MarkTemporaryPlainFile(targetFile_, true);
     engine_.Decode(sourceFile_, targetFile_, password, [&](int percent, bool& abort) {
       state_.panelProgress = percent;
       Show();
@@ -117,6 +118,7 @@ void ArchiveController::ShowContent() {
         engine_.DeleteFile(targetFile_);
       }
     }
+    engine_.MarkTemporaryPlainFile(targetFile_, false);
     busy_ = false;
     if (closeRequested_) {
       state_.phase = ArchivePhase::kEnded;
@@ -252,6 +254,7 @@ void ArchiveController::ShredTarget() {
   } catch (const Exception&) {
     engine_.DeleteFile(targetFile_);
   }
+  engine_.MarkTemporaryPlainFile(targetFile_, false);
 }
 
 void ArchiveController::RemoveTemporaryFiles() {

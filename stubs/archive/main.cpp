@@ -4,5 +4,6 @@
 #include "stubs/common/stub_app.h"
 
 int main(int argc, char** argv) {
-  return vm::stubs::RunStub<vm::stubs::ArchiveWindow, vm::stubs::ArchiveSetup>(argc, argv);
+  return vm::stubs::RunStub<vm::stubs::ArchiveWindow, vm::stubs::ArchiveSetup>(
+      argc, argv, vm::stubs::StubKind::kArchive);
 }

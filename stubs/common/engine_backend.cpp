@@ -91,6 +91,14 @@ bool EngineBackend::ShredFile(const std::string& path, const ShredProgress& prog
   return shredder.DeleteFile(path, false);
 }
 
+void EngineBackend::MarkTemporaryPlainFile(const std::string& path, bool live) {
+  if (live) {
+    platform::RecordTemporaryFile(path);
+  } else {
+    platform::ForgetTemporaryFile(path);
+  }
+}
+
 void EngineBackend::OpenFile(const std::string& path) {
   platform::ShellOpen(path);
 }

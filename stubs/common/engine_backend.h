@@ -24,6 +24,7 @@ class EngineBackend : public StubEngine {
   void CopyFileTimes(const std::string& from, const std::string& to) override;
   bool DeleteFile(const std::string& path) override;
   bool ShredFile(const std::string& path, const ShredProgress& progress) override;
+  void MarkTemporaryPlainFile(const std::string& path, bool live) override;
   void OpenFile(const std::string& path) override;
   void OpenFileAndWait(const std::string& path) override;
 

@@ -30,9 +30,9 @@ class StubEngine {
   virtual bool IsEncryptedFile(const std::string& path) = 0;
   // Decodes the container `source` into `target` with the password typed as `passwordText`
   // (UTF-8). Raises vm::Exception on any failure (wrong password, damaged data, write error),
-  // leaving nothing at `target` that was not there before. After an abort the part decoded so
-  // far stands at `target`. An exception thrown by `progress` ends the decode and passes
-  // through like a failure: nothing new at `target`, a file that stood there untouched.
+  // leaving nothing at `target` that was not there before; so does an abort. An exception thrown by
+  // `progress` ends the decode and passes through like a failure: nothing new at `target`, a file
+  // that stood there untouched.
   virtual void Decode(const std::string& source, const std::string& target,
                       const std::string& passwordText, const DecodeProgress& progress) = 0;
 
@@ -44,6 +44,13 @@ class StubEngine {
   // Overwrites and deletes the file at the normal security level, keeping the window alive.
   // True when the file was destroyed; raises vm::Exception when it cannot be opened.
   virtual bool ShredFile(const std::string& path, const ShredProgress& progress) = 0;
+
+  // Marks the temporary file of plain data `path` as living only while the program runs
+  // (`live`), so that a crash leaves it to be shredded at the next start, or ends that mark.
+  virtual void MarkTemporaryPlainFile(const std::string& path, bool live) {
+    (void)path;
+    (void)live;
+  }
 
   // Opens the file with its default application and returns at once.
   virtual void OpenFile(const std::string& path) = 0;

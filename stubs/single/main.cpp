@@ -4,5 +4,6 @@
 #include "stubs/single/single_window.h"
 
 int main(int argc, char** argv) {
-  return vm::stubs::RunStub<vm::stubs::SingleWindow, vm::stubs::SingleSetup>(argc, argv);
+  return vm::stubs::RunStub<vm::stubs::SingleWindow, vm::stubs::SingleSetup>(
+      argc, argv, vm::stubs::StubKind::kSingleFile);
 }

@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QtTest>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <random>
 
 #include "stubs/archive/archive_window.h"
 #include "stubs/common/engine_backend.h"
+#include "stubs/common/stub_app.h"
 #include "stubs/common/testing/sfx_fixture.h"
 #include "stubs/single/single_window.h"
 #include "ui/pump.h"
@@ -135,9 +137,12 @@ class EndToEndTest : public QObject {
       QVERIFY2(std::chrono::abs(drift) <= std::chrono::seconds(2), f);
     }
 
+    // A stop signal closes the window as its close button does: the decrypted ZIP is shredded.
     const std::string zip = window.controller().targetFile();
     QVERIFY(fs::exists(zip));
-    window.close();
+    vm::stubs::CloseOnTerminationSignals(window);
+    ::raise(SIGTERM);
+    QTRY_VERIFY(!window.isVisible());
     QVERIFY(!fs::exists(zip));
     QVERIFY(fs::is_empty(*dir_ / "temp"));
   }
@@ -156,11 +161,45 @@ class EndToEndTest : public QObject {
       // A program that cannot open its window, or finds its start-up impossible, ends at once.
       QVERIFY2(!process.waitForFinished(1500), name);
       QCOMPARE(process.state(), QProcess::Running);
+      // SIGTERM closes the window, and the program ends normally.
       process.terminate();
       QVERIFY(process.waitForFinished(10000));
+      QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(process.exitCode(), 0);
       QString errors = QString::fromLocal8Bit(process.readAllStandardError());
       errors.remove(QStringLiteral("This plugin does not support propagateSizeHints()\n"));
       QVERIFY2(errors.trimmed().isEmpty(), qPrintable(errors));
+    }
+  }
+
+  // On a terminal: --version and --help answer without a window, and without a graphical
+  // session the program says that it needs one.
+  void eachProgramAnswersOnATerminal() {
+    for (const char* name : {"made/report.doc.run", "made/bundle.run"}) {
+      const QString program = QString::fromStdString(*dir_ / name);
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(variable));
+      env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+      const struct {
+        QStringList arguments;
+        int code;
+        const char* says;
+      } cases[] = {
+          {{"--version"}, 0, "Vaultmere self-"},
+          {{"--help"}, 0, "needs a graphical session"},
+          {{}, 1, "needs a graphical session"},
+      };
+      for (const auto& c : cases) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, c.arguments);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), c.code);
+        const QString said = QString::fromLocal8Bit(process.readAllStandardOutput() +
+                                                    process.readAllStandardError());
+        QVERIFY2(said.contains(QString::fromLatin1(c.says)), qPrintable(said));
+      }
     }
   }
 
