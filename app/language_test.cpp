@@ -41,7 +41,7 @@ const char* const kCliKeys[] = {
     "ShredNotDeleted", "ShredDeletedIncompletely",
     // The batches on a terminal.
     "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers",
-    "ConfirmedByYesOption", "CancelledWithoutTerminal", "AnsweredNo",
+    "ConfirmedByYesOption", "CancelledWithoutTerminal", "AnsweredNo", "StoppedBySignal",
     // Help.
     "EncodeHelp", "DecodeHelp", "ProbeHelp", "ShredHelp", "EncryptHelp", "DecryptHelp"};
 
