@@ -51,13 +51,15 @@ CodecOutput BZCompressBuffer(const void* input, int32_t inputSize, int blockSize
   return out.Release(TotalOut(bs));
 }
 
-CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize) {
+CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
+                               int64_t outputLimit) {
   if (inputSize < 0) throw EBZDecompressionError(ErrorText(BZ_PARAM_ERROR));
   const int64_t step = RoundUp256(inputSize);
   // The expected length only sizes the first area; past 64 MiB the output grows on demand, so a
   // hostile length cannot reserve gigabytes up front.
   const int64_t firstArea = std::max<int64_t>(step, 64 << 20);
-  GrowableOutput out(expectedSize > 0 ? std::min<int64_t>(expectedSize, firstArea) : step);
+  GrowableOutput out(expectedSize > 0 ? std::min<int64_t>(expectedSize, firstArea) : step,
+                     outputLimit);
 
   bz_stream bs{};
   bs.next_in = static_cast<char*>(const_cast<void*>(input));
@@ -72,6 +74,7 @@ CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t exp
   } guard{&bs};
   for (;;) {
     rc = BZ2_bzDecompress(&bs);
+    if (out.Exceeded(TotalOut(bs))) throw EBZDecompressionError(ErrorText(BZ_OUTBUFF_FULL));
     if (rc == BZ_STREAM_END) break;
     if (rc < 0) throw EBZDecompressionError(ErrorText(rc));
     // The input is used up, there is still room for output, and the stream has not ended: it was
@@ -81,7 +84,7 @@ CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t exp
     }
     out.Grow(step);
     bs.next_out = reinterpret_cast<char*>(out.data() + TotalOut(bs));
-    bs.avail_out = static_cast<unsigned>(step);
+    bs.avail_out = static_cast<unsigned>(out.capacity() - TotalOut(bs));
   }
   return out.Release(TotalOut(bs));
 }

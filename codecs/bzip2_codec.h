@@ -13,8 +13,10 @@ namespace vm {
 CodecOutput BZCompressBuffer(const void* input, int32_t inputSize, int blockSize100k);
 
 // Decompresses one complete bzip2 stream; `expectedSize` (0 = unknown) sizes the first output
-// buffer. Raises EBZDecompressionError "error N" on failure, also for a stream that ends before
-// its end-of-stream marker.
-CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize);
+// buffer, which grows up to `outputLimit` bytes. Raises EBZDecompressionError "error N" on
+// failure, also for a stream that ends before its end-of-stream marker and for one that would
+// decode to more than `outputLimit` bytes (N is then BZ_OUTBUFF_FULL).
+CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
+                               int64_t outputLimit = kMaxDecodedSize);
 
 }  // namespace vm

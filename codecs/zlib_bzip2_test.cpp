@@ -35,7 +35,7 @@ std::vector<uint8_t> Bytes(const CodecOutput& o) {
 }
 
 using Compress = CodecOutput (*)(const void*, int32_t, int);
-using Decompress = CodecOutput (*)(const void*, int32_t, int32_t);
+using Decompress = CodecOutput (*)(const void*, int32_t, int32_t, int64_t);
 
 struct CodecCase {
   const char* name;
@@ -56,7 +56,7 @@ TEST_P(CodecTest, StreamPrefixAndRoundTrips) {
     EXPECT_EQ(0, std::memcmp(packed.data.get(), c.prefix.data(), c.prefix.size()));
     // Expected length exact, unknown, and far too small: the output always grows to fit.
     for (int32_t expected : {static_cast<int32_t>(input.size()), 0, 1}) {
-      const CodecOutput plain = c.decompress(packed.data.get(), packed.size, expected);
+      const CodecOutput plain = c.decompress(packed.data.get(), packed.size, expected, kMaxDecodedSize);
       EXPECT_EQ(Bytes(plain), input) << c.name << " expected=" << expected;
     }
   }
@@ -68,7 +68,7 @@ TEST_P(CodecTest, IncompressibleInputGrowsOutputToExactLength) {
   const CodecOutput packed =
       c.compress(input.data(), static_cast<int32_t>(input.size()), c.parameter);
   EXPECT_GT(packed.size, 0);
-  EXPECT_EQ(Bytes(c.decompress(packed.data.get(), packed.size, 0)), input);
+  EXPECT_EQ(Bytes(c.decompress(packed.data.get(), packed.size, 0, kMaxDecodedSize)), input);
 }
 
 TEST_P(CodecTest, TruncatedAndGarbageStreamsRaise) {
@@ -77,10 +77,21 @@ TEST_P(CodecTest, TruncatedAndGarbageStreamsRaise) {
   const CodecOutput packed =
       c.compress(input.data(), static_cast<int32_t>(input.size()), c.parameter);
   for (int32_t cut : {packed.size - 1, packed.size / 2, 3, 0}) {
-    EXPECT_THROW(c.decompress(packed.data.get(), cut, 0), Exception) << c.name << " cut=" << cut;
+    EXPECT_THROW(c.decompress(packed.data.get(), cut, 0, kMaxDecodedSize), Exception) << c.name << " cut=" << cut;
   }
   const auto garbage = RandomSample(1000);
-  EXPECT_THROW(c.decompress(garbage.data(), 1000, 0), Exception);
+  EXPECT_THROW(c.decompress(garbage.data(), 1000, 0, kMaxDecodedSize), Exception);
+}
+
+TEST_P(CodecTest, OutputPastTheLimitFailsWhateverTheExpectedLength) {
+  const CodecCase& c = GetParam();
+  const auto input = TextSample(200'000);
+  const CodecOutput packed = c.compress(input.data(), 200'000, c.parameter);
+  for (int32_t expected : {0, 100, 200'000}) {
+    EXPECT_EQ(c.decompress(packed.data.get(), packed.size, expected, 200'000).size, 200'000);
+    EXPECT_THROW(c.decompress(packed.data.get(), packed.size, expected, 199'999), Exception)
+        << c.name << " expected=" << expected;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,13 +46,15 @@ CodecOutput ZCompressBuffer(const void* input, int32_t inputSize, int level) {
   return out.Release(static_cast<int64_t>(zs.total_out));
 }
 
-CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize) {
+CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
+                              int64_t outputLimit) {
   if (inputSize < 0) throw EDecompressionError("error");
   const int64_t step = RoundUp256(inputSize);
   // Deflate expands at most 1032-fold; a larger expected length only sizes the first area, so
   // capping it there changes no result and keeps a hostile length from reserving gigabytes.
   const int64_t plausible = 1032 * int64_t{inputSize} + 256;
-  GrowableOutput out(expectedSize > 0 ? std::min<int64_t>(expectedSize, plausible) : step);
+  GrowableOutput out(expectedSize > 0 ? std::min<int64_t>(expectedSize, plausible) : step,
+                     outputLimit);
 
   z_stream zs{};
   zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));
@@ -65,6 +67,7 @@ CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expe
   StreamGuard<inflateEnd> guard{&zs};
   for (;;) {
     const int rc = inflate(&zs, Z_NO_FLUSH);
+    if (out.Exceeded(static_cast<int64_t>(zs.total_out))) throw EDecompressionError("error");
     if (rc == Z_STREAM_END) break;
     // A stream that wants a preset dictionary can never finish here (none is known), and one
     // whose input ran out before its end can make no further progress.
@@ -72,7 +75,7 @@ CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expe
     if (zs.avail_in == 0 && zs.avail_out > 0) throw EDecompressionError("error");
     out.Grow(step);
     zs.next_out = out.data() + zs.total_out;
-    zs.avail_out = static_cast<uInt>(step);
+    zs.avail_out = static_cast<uInt>(out.capacity() - static_cast<int64_t>(zs.total_out));
   }
   return out.Release(static_cast<int64_t>(zs.total_out));
 }

@@ -13,8 +13,10 @@ namespace vm {
 CodecOutput ZCompressBuffer(const void* input, int32_t inputSize, int level);
 
 // Decompresses one complete zlib stream. `expectedSize` (0 = unknown) sizes the first output
-// buffer; the output grows as needed. Raises EDecompressionError "error" on failure, including a
-// stream that ends early or asks for a preset dictionary.
-CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize);
+// buffer; the output grows as needed up to `outputLimit` bytes. Raises EDecompressionError
+// "error" on failure, including a stream that ends early, asks for a preset dictionary or would
+// decode to more than `outputLimit` bytes.
+CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
+                              int64_t outputLimit = kMaxDecodedSize);
 
 }  // namespace vm

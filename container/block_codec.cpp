@@ -52,6 +52,7 @@ bool Decompress(const uint8_t* payload, int32_t size, int32_t plainSize, uint8_t
                 CodecOutput* out) {
   switch (format::Level(level).method) {
     case Method::kStored:
+      if (size > kMaxDecodedSize) return false;
       *out = {CopyOf(payload, size), size};
       return true;
     case Method::kZlib:

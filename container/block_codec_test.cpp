@@ -50,6 +50,17 @@ TEST(BlockCodec, EveryLevelRoundTripsWithAndWithoutPassword) {
   }
 }
 
+TEST(BlockCodec, EveryMethodRefusesToDecodePastTheLargestChunk) {
+  const auto largest = SampleData(kMaxDecodedSize);
+  const auto tooLarge = SampleData(kMaxDecodedSize + 1);
+  for (uint8_t level : {0, 1, 6, 7}) {  // stored, zlib, PPM, bzip2
+    std::vector<uint8_t> plain;
+    EXPECT_TRUE(DecodeBlock(EncodeBlock(largest, "", level), "", &plain)) << int(level);
+    EXPECT_EQ(plain, largest) << int(level);
+    EXPECT_FALSE(DecodeBlock(EncodeBlock(tooLarge, "", level), "", &plain)) << int(level);
+  }
+}
+
 TEST(BlockCodec, EncryptedBlockNeedsItsPassword) {
   const auto input = SampleData(5000);
   const auto plainBlock = EncodeBlock(input, "", 0);

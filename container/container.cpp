@@ -73,8 +73,8 @@ bool DecodeBlocks(File& source, File& dest, const uint8_t* header, const std::st
   int64_t capacity = ECLChunkSize(header[format::kFileLevelOffset]);
   MallocBuffer work = Allocate(capacity);
   const int64_t total = source.Size();
-  int64_t position =
-      format::kFileHeaderSize + format::GetI32(header + format::kFileExtraSizeOffset);
+  int64_t position = int64_t{format::kFileHeaderSize} +
+                     format::GetI32(header + format::kFileExtraSizeOffset);
   // An extra size that points before the header or past the end cannot lead to blocks.
   if (position < format::kFileHeaderSize || position > total || !source.Seek(position)) {
     throw Exception(msg::CannotReadBlockHeader(sourceName));

@@ -179,6 +179,8 @@ TEST_F(ContainerTest, DamagedAndForeignFilesGiveTheirMessagesAndNoDestination) {
        "Cannot read buffer header from file \"" + damaged + "\""},
       {"header extra past end", withI32(14, 100'000'000),
        "Cannot read buffer header from file \"" + damaged + "\""},
+      {"header extra largest", withI32(14, INT32_MAX),
+       "Cannot read buffer header from file \"" + damaged + "\""},
       {"block extra size", withI32(128 + 20, 4),
        "ECLDecompressAndDecryptBuffer error: Invalid length of compressed data"},
       {"flipped payload", flipped, "Decompression error."},

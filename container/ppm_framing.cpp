@@ -41,6 +41,8 @@ bool PPMFramedDecompress(const uint8_t* payload, int32_t size, int32_t plainSize
   // area of the smaller of the two therefore decides every stream alike.
   const int32_t declared = GetI32(payload);
   if (declared < 0 || plainSize < 0) return false;
+  // A stream that must fill more than a chunk is hostile: fail before reserving its area.
+  if (plainSize > kMaxDecodedSize) return false;
   const int32_t total = std::min(declared, plainSize);
   MallocBuffer out(static_cast<uint8_t*>(std::malloc(total > 0 ? static_cast<size_t>(total) : 1)));
   if (!out) return false;

@@ -77,6 +77,11 @@ TEST(PPMBlocks, SubBlocksOfOneChunkEachWithAndWithoutPassword) {
       EXPECT_EQ(SubStreams(block, level, size).size(), expectedStreams);
       EXPECT_EQ(block[format::kBlockLevelOffset], level.level);
       Bytes plain;
+      // Decoding stops at the largest chunk of the format, which a container never exceeds.
+      if (size > kMaxDecodedSize) {
+        EXPECT_FALSE(DecodeBlock(block, "", &plain));
+        continue;
+      }
       ASSERT_TRUE(DecodeBlock(block, "", &plain));
       EXPECT_EQ(plain, input);
 
