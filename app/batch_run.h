@@ -2,6 +2,7 @@
 // progress callback with its total-bar range, the outcome, and the three ways a run ends.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "app/batch_state.h"
@@ -36,11 +37,28 @@ class TBatchRun {
   const std::string& S(int n) const { return language_.Str(n); }
 
   // A row whose output was made but whose follow-up step (times, attributes, shredding, the
-  // program) failed.
-  void FailRowAfterOutput(const std::string& source) {
-    view_.Warn(S(69) + CR + CR + source, false);
+  // program) failed; `cause` is the failed step's own message.
+  void FailRowAfterOutput(const std::string& source, const std::string& cause) {
+    view_.Warn(S(69) + CR + CR + source + CR + CR + cause, false);
     state_.ErrorOccured = true;
     ++result_.Failed;
+  }
+
+  // A run never overwrites what it wrote itself (two sources that map to one output, such as
+  // "a.vma" and "a.VMA"): true, after a warning naming both rows and counting this row as
+  // failed, when `output` was written earlier in this run from another source.
+  bool OutputWrittenEarlier(const std::string& output, const std::string& source) {
+    const auto earlier = written_.find(output);
+    if (earlier == written_.end() || earlier->second == source) return false;
+    view_.Warn(BatchText(language_, TBatchText::kOutputOfEarlierRow) + CR + CR + source + CR +
+                   earlier->second + CR + CR + output,
+               false);
+    state_.ErrorOccured = true;
+    ++result_.Failed;
+    return true;
+  }
+  void NoteOutput(const std::string& output, const std::string& source) {
+    written_.emplace(output, source);
   }
 
   // The status line while shredding at `level`: message `normal`, `higher` or `highest`.
@@ -109,6 +127,7 @@ class TBatchRun {
   int rows_ = 0;
   bool rowCutByCancel_ = false;
   TBatchResult result_;
+  std::map<std::string, std::string> written_;
 };
 
 }  // namespace vm

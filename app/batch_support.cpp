@@ -1,6 +1,8 @@
 #include "app/batch_support.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "app/language.h"
 #include "base/exception.h"
@@ -8,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/file_attributes.h"
 #include "platform/output_file.h"
+#include "platform/shred_io.h"
 
 namespace vm {
 namespace {
@@ -55,6 +58,10 @@ TECLProgressEvent MakeBatchProgressCallback(TBatchView& view, const TBatchState&
 
 bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::string& statusText,
                   TBatchView& view, TBatchState& state) {
+  // Checked before the permissions change, which the other names share.
+  if (const auto entry = platform::LookUpEntry(path); entry && entry->links > 1) {
+    throw platform::FileHasOtherLinks(path);
+  }
   view.SetStatusText(statusText, TStatusFit::kAsIs);
   state.CurrentProgressBar = pbFile;
   CancelDisabled noCancel(view);
@@ -73,6 +80,26 @@ bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::stri
     view.Pump();
   });
   return shredder.DeleteFile(path, false);
+}
+
+void VerifyContainer(const std::string& container, const std::string& original,
+                     const std::string& password, const TECLProgressEvent& progress) {
+  File plain = File::OpenRead(original);
+  if (!plain) throw Exception("Cannot open " + original + ": " + platform::LastErrorMessage());
+  const Exception differs("The encrypted file " + container + " does not decode to " + original);
+  std::vector<uint8_t> expected;
+  const auto compare = [&](const uint8_t* data, int32_t size) {
+    expected.resize(static_cast<size_t>(size));
+    if (plain.Read(expected.data(), size) != size ||
+        std::memcmp(expected.data(), data, static_cast<size_t>(size)) != 0) {
+      throw differs;
+    }
+  };
+  if (!ECLDecodeHugeFileTo(container, password, compare, progress)) {
+    throw Exception("The check of " + container + " was stopped");
+  }
+  uint8_t more;
+  if (plain.Read(&more, 1) != 0) throw differs;
 }
 
 void FlushToDisk(const std::string& path) {
@@ -110,6 +137,12 @@ const char* BatchTextKey(TBatchText text) {
       return "ArchiveStubMissing";
     case TBatchText::kProgramNotMade:
       return "ProgramNotMade";
+    case TBatchText::kOutputOfEarlierRow:
+      return "OutputOfEarlierRow";
+    case TBatchText::kNotVerified:
+      return "NotVerified";
+    case TBatchText::kOtherLinksKeepPlainData:
+      return "OtherLinksKeepPlainData";
   }
   return "";
 }

@@ -27,9 +27,16 @@ TECLProgressEvent MakeBatchProgressCallback(TBatchView& view, const TBatchState&
 
 // Shreds `path` at `level` with `statusText` on the status line and the shredder's progress on
 // the file bar; cancelling is disabled meanwhile (and enabled again on every way out). The file
-// is made writable first. Returns the shredder's result; raises its errors.
+// is made writable first. Returns the shredder's result; raises its errors, and
+// platform::FileHasOtherLinks, with nothing changed, for a file with other hard links.
 bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::string& statusText,
                   TBatchView& view, TBatchState& state);
+
+// Decodes `container` with `password` and compares its plain data with the file `original`,
+// both read as streams, so memory stays within a few chunks. Returns when they match; raises
+// vm::Exception with the cause otherwise (a difference, a decoding or reading failure).
+void VerifyContainer(const std::string& container, const std::string& original,
+                     const std::string& password, const TECLProgressEvent& progress);
 
 // Flushes the file's data and its folder entry to the disk, so that it survives a power loss
 // once the file it replaces is gone. Raises vm::Exception when that fails.
@@ -50,10 +57,15 @@ enum class TBatchText {
   kPayloadTooLarge,           // followed by CR CR and the container path
   kArchiveStubMissing,        // followed by CR CR and the stub's path
   kProgramNotMade,            // followed by CR CR and the program path, CR CR, the reason
+  kOutputOfEarlierRow,        // followed by CR CR, both sources, CR CR and the output
+  kNotVerified,               // followed by CR CR, the original, CR CR and the reason
+  kOtherLinksKeepPlainData,   // followed by CR CR and the original's path
 };
 inline constexpr TBatchText kAllBatchTexts[] = {
     TBatchText::kPasswordNotRepresentable, TBatchText::kPayloadTooLarge,
-    TBatchText::kArchiveStubMissing, TBatchText::kProgramNotMade};
+    TBatchText::kArchiveStubMissing,       TBatchText::kProgramNotMade,
+    TBatchText::kOutputOfEarlierRow,       TBatchText::kNotVerified,
+    TBatchText::kOtherLinksKeepPlainData};
 const char* BatchTextKey(TBatchText text);
 std::string BatchText(const Language& language, TBatchText text);
 

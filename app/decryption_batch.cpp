@@ -65,6 +65,7 @@ class DecryptionRun : public TBatchRun {
     const std::string output = options_.DecryptOriginals
                                    ? row.Folder + name
                                    : platform::IncludeTrailingSlash(options_.OutputDir) + name;
+    if (OutputWrittenEarlier(output, source)) return Step::kGoOn;
     if (platform::FileExists(output) &&
         !view_.Confirm(S(27) + CR + CR + output + CR + CR + S(28) + CR + S(29))) {
       return Step::kStop;
@@ -75,9 +76,9 @@ class DecryptionRun : public TBatchRun {
       times = platform::GetFileTimes(source);
       if (!ECLIsEncryptedFile(source)) return Step::kGoOn;
       ECLDecompressAndDecryptHugeFileWithCandidates(source, output, candidates_, progress_);
-    } catch (const std::exception&) {
-      if (!view_.Confirm(S(32) + CR + CR + source + CR + CR + S(33) + CR + CR + S(34) + CR +
-                         S(35))) {
+    } catch (const std::exception& e) {
+      if (!view_.Confirm(S(32) + CR + CR + source + CR + CR + S(33) + CR + CR + S(34) + CR + S(35) +
+                         CR + CR + e.what())) {
         ++result_.Failed;
         return Step::kStop;
       }
@@ -89,6 +90,7 @@ class DecryptionRun : public TBatchRun {
         NoteRowCut();
         return Step::kGoOn;
       }
+      NoteOutput(output, source);
       platform::SetFileTimes(output, times);
       view_.Pump();
       ++result_.Done;
@@ -107,8 +109,8 @@ class DecryptionRun : public TBatchRun {
         platform::ClearFileAttributes(source);
         platform::DeleteFile(source);
       }
-    } catch (const std::exception&) {
-      FailRowAfterOutput(source);
+    } catch (const std::exception& e) {
+      FailRowAfterOutput(source, e.what());
     }
     return Step::kGoOn;
   }

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "app/batch_support.h"
 #include "app/batch_test_support.h"
 #include "platform/shell_open.h"
 
@@ -116,6 +117,24 @@ TEST_F(DecryptionBatchTest, InPlaceReplacesTheContainerWithItsTimes) {
   EXPECT_EQ(view_.Of("summary").front(), S(22) + "3" + S(23));
 }
 
+TEST_F(DecryptionBatchTest, TwoContainersOfOneNameNeverOverwriteEachOther) {
+  // "a.vma" and "a.VMA" both decrypt to "a": the second row fails whatever the confirmations
+  // answer (--yes answers OK) and keeps its container.
+  const std::string lower = MakeContainer("docs/a.vma", "from the lower-case one");
+  const std::string upper = MakeContainer("docs/a.VMA", "from the upper-case one");
+  const TBatchResult result = Run(Options({lower, upper}));
+
+  EXPECT_EQ(Read(Path("docs/a")), "from the lower-case one");
+  EXPECT_FALSE(Exists(lower));
+  EXPECT_TRUE(Exists(upper));
+  EXPECT_TRUE(view_.Of("confirm").empty());
+  EXPECT_EQ(view_.Of("warn"),
+            std::vector<std::string>{BatchText(language_, TBatchText::kOutputOfEarlierRow) +
+                                     "\r\r" + upper + "\r" + lower + "\r\r" + Path("docs/a")});
+  EXPECT_EQ(result.Done, 1);
+  EXPECT_EQ(result.Failed, 1);
+}
+
 TEST_F(DecryptionBatchTest, CopiesGoToANewFolderAndTheContainersStay) {
   const std::string container = MakeContainer("docs/a.txt.vma", "alpha");
   const std::string before = Read(container);
@@ -137,8 +156,11 @@ TEST_F(DecryptionBatchTest, AWrongPasswordAsksWhetherToGoOn) {
     view_ = {};
     view_.answers = {ok};
     const TBatchResult result = Run(Options({wrong, right}));
-    EXPECT_EQ(view_.Of("confirm"), std::vector<std::string>{S(32) + "\r\r" + wrong + "\r\r" +
-                                                            S(33) + "\r\r" + S(34) + "\r" + S(35)});
+    // The decoder's own message is the last line.
+    EXPECT_EQ(view_.Of("confirm"),
+              std::vector<std::string>{S(32) + "\r\r" + wrong + "\r\r" + S(33) + "\r\r" + S(34) +
+                                       "\r" + S(35) + "\r\r" + "Cannot decrypt file \"" + wrong +
+                                       "\". Invalid password."});
     EXPECT_TRUE(Exists(wrong));
     EXPECT_FALSE(Exists(Path("docs/w.txt")));
     EXPECT_EQ(result.Failed, 1);

@@ -16,6 +16,7 @@
 #include "platform/file_times.h"
 #include "platform/password.h"
 #include "platform/paths.h"
+#include "platform/shred_io.h"
 
 namespace vm {
 namespace {
@@ -90,6 +91,7 @@ class EncryptionRun : public TBatchRun {
                                       ? source + std::string(kContainerSuffix)
                                       : platform::IncludeTrailingSlash(options_.OutputDir) +
                                             row.Name + std::string(kContainerSuffix);
+    if (OutputWrittenEarlier(container, source)) return Step::kGoOn;
     if (platform::FileExists(container) &&
         !view_.Confirm(S(59) + CR + CR + container + CR + CR + S(60) + CR + S(61))) {
       return Step::kStop;
@@ -101,8 +103,8 @@ class EncryptionRun : public TBatchRun {
       bool encoderFailed = false;
       try {
         ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_, progress_);
-      } catch (const std::exception&) {
-        view_.Warn(S(62) + CR + CR + source, false);
+      } catch (const std::exception& e) {
+        view_.Warn(S(62) + CR + CR + source + CR + CR + e.what(), false);
         state_.ErrorOccured = true;
         encoderFailed = true;
       }
@@ -112,6 +114,10 @@ class EncryptionRun : public TBatchRun {
         NoteRowCut();
         return Step::kGoOn;
       }
+      NoteOutput(container, source);
+      if (options_.EncryptOriginals && options_.VerifyBeforeShred && !Verified(container, source)) {
+        return Step::kGoOn;
+      }
       platform::SetFileTimes(container, times);
       view_.Pump();
       std::string output = container;
@@ -119,6 +125,10 @@ class EncryptionRun : public TBatchRun {
         const std::string stub = options_.ProgramFolder + std::string(kSingleFileStubName);
         if (platform::IsRegularFile(stub)) {
           const std::string program = SelfExtractingProgramPath(container);
+          if (OutputWrittenEarlier(program, source)) {
+            platform::DeleteFile(container);
+            return Step::kGoOn;
+          }
           if (!PayloadFits(SizeOf(container))) {
             view_.Warn(BatchText(language_, TBatchText::kPayloadTooLarge) + CR + CR + container,
                        false);
@@ -133,6 +143,7 @@ class EncryptionRun : public TBatchRun {
             platform::SetFileTimes(program, times);
             view_.Pump();
             platform::DeleteFile(container);
+            NoteOutput(program, source);
             output = program;
           }
         }
@@ -140,13 +151,41 @@ class EncryptionRun : public TBatchRun {
       if (options_.EncryptOriginals) {
         // The encrypted form must be on the disk before the only plain copy goes.
         FlushToDisk(output);
-        ShredInBatch(source, options_.ShredLevel, ShredStatus(), view_, state_);
+        try {
+          ShredInBatch(source, options_.ShredLevel, ShredStatus(), view_, state_);
+        } catch (const platform::FileHasOtherLinks& e) {
+          // Overwriting would destroy the data of the other names too: only this name goes.
+          if (!platform::DeleteFile(source)) throw;
+          view_.Warn(BatchText(language_, TBatchText::kOtherLinksKeepPlainData) + CR + CR + source,
+                     false);
+        }
       }
       ++result_.Done;
-    } catch (const std::exception&) {
-      FailRowAfterOutput(source);
+    } catch (const std::exception& e) {
+      FailRowAfterOutput(source, e.what());
     }
     return Step::kGoOn;
+  }
+
+  // Whether the new container decodes to its original. When it does not, the original stays,
+  // the container goes and the row counts as failed.
+  bool Verified(const std::string& container, const std::string& source) {
+    const auto progress = [this](void*, double percent, bool&) {
+      view_.SetFileProgress(static_cast<int>(percent), 100);
+      view_.Pump();
+    };
+    try {
+      VerifyContainer(container, source, password_.str(), progress);
+      return true;
+    } catch (const std::exception& e) {
+      platform::DeleteFile(container);
+      view_.Warn(
+          BatchText(language_, TBatchText::kNotVerified) + CR + CR + source + CR + CR + e.what(),
+          false);
+      state_.ErrorOccured = true;
+      ++result_.Failed;
+      return false;
+    }
   }
 
   std::string ShredStatus() const {

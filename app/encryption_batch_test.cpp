@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+
+#include "app/batch_support.h"
 #include "app/batch_test_support.h"
 #include "app/compression_levels.h"
 #include "container/format.h"
@@ -96,37 +99,83 @@ TEST_F(EncryptionBatchTest, ShredStatusFollowsTheLevel) {
   }
 }
 
-TEST_F(EncryptionBatchTest, CopiesGoToANewOutputFolderAndCollisionsAsk) {
-  // Two rows with the same name in different folders map to one container name.
+TEST_F(EncryptionBatchTest, CopiesGoToANewOutputFolderAndARunNeverOverwritesItsOwnOutput) {
+  // Two rows with the same name in different folders map to one container name: the second
+  // fails, whatever the confirmations would answer, and the first one's container stays.
   const std::string first = Write("one/same.txt", "first");
   const std::string second = Write("two/same.txt", "second");
   const std::string output = Path("out/nested");  // missing, and without a trailing "/"
   const std::string container = output + "/same.txt.vma";
-  const struct {
-    bool ok;
-    const char* content;
-    bool stopped;
-  } cases[] = {{true, "second", false}, {false, "first", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.ok);
-    std::filesystem::remove_all(Path("out"));
+  TEncryptionOptions options = Options({first, second});
+  options.EncryptOriginals = false;
+  options.CreateCopies = true;
+  options.OutputDir = output;
+  const TBatchResult result = Run(options);
+
+  EXPECT_EQ(Read(first), "first");
+  EXPECT_EQ(Read(second), "second");
+  EXPECT_EQ(Decrypt(container, "secret"), "first");
+  EXPECT_TRUE(view_.Of("confirm").empty());
+  EXPECT_EQ(view_.Of("warn"),
+            std::vector<std::string>{BatchText(language_, TBatchText::kOutputOfEarlierRow) +
+                                     "\r\r" + second + "\r" + first + "\r\r" + container});
+  EXPECT_EQ(result.Done, 1);
+  EXPECT_EQ(result.Failed, 1);
+  EXPECT_EQ(view_.summary, Summary(1, 2));
+}
+
+TEST_F(EncryptionBatchTest, AnOriginalWithOtherHardLinksLosesOnlyThisName) {
+  const std::string a = Write("docs/a.txt", "shared plain data");
+  const std::string outside = Path("elsewhere");
+  std::filesystem::create_hard_link(a, outside);
+  const TBatchResult result = Run(Options({a}));
+
+  EXPECT_EQ(Read(outside), "shared plain data");
+  EXPECT_FALSE(Exists(a));
+  EXPECT_EQ(Decrypt(a + ".vma", "secret"), "shared plain data");
+  EXPECT_EQ(view_.Of("warn"),
+            std::vector<std::string>{BatchText(language_, TBatchText::kOtherLinksKeepPlainData) +
+                                     "\r\r" + a});
+  EXPECT_EQ(result.Done, 1);
+  EXPECT_EQ(result.Failed, 0);
+}
+
+TEST_F(EncryptionBatchTest, AContainerThatDoesNotDecodeToItsOriginalKeepsTheOriginal) {
+  // The original changes after it was encoded, as a file being written to would.
+  for (const bool verify : {true, false}) {
+    SCOPED_TRACE(verify);
     view_ = {};
-    view_.answers = {c.ok};
-    TEncryptionOptions options = Options({first, second});
-    options.EncryptOriginals = false;
-    options.CreateCopies = true;
-    options.OutputDir = output;
+    const std::string a = Write("a.txt", "the content that was encoded");
+    const std::string b = Write("b.txt", "a later row");
+    std::filesystem::remove(a + ".vma");
+    // The encoder's last progress report comes after its last block.
+    bool changed = false;
+    view_.onFileProgress = [&](int percent) {
+      if (percent == 100 && !changed) {
+        changed = true;
+        std::ofstream(a, std::ios::app) << " and more";
+      }
+    };
+    TEncryptionOptions options = Options({a, b});
+    options.VerifyBeforeShred = verify;
     const TBatchResult result = Run(options);
 
-    EXPECT_EQ(Read(first), "first");
-    EXPECT_EQ(Read(second), "second");
-    EXPECT_EQ(Decrypt(container, "secret"), c.content);
-    EXPECT_EQ(view_.Of("confirm"),
-              std::vector<std::string>{S(59) + "\r\r" + container + "\r\r" + S(60) + "\r" + S(61)});
-    EXPECT_EQ(result.Stopped, c.stopped);
-    EXPECT_EQ(view_.summary, c.stopped ? S(31) : Summary(2, 2));
-    // A stop leaves the status as it was: the path of the row that asked.
-    EXPECT_EQ(view_.status, c.stopped ? second : S(73));
+    EXPECT_FALSE(Exists(b));
+    if (verify) {
+      EXPECT_EQ(Read(a), "the content that was encoded and more");
+      EXPECT_FALSE(Exists(a + ".vma"));
+      ASSERT_EQ(view_.Of("warn").size(), 1u);
+      EXPECT_EQ(view_.Of("warn")[0].rfind(
+                    BatchText(language_, TBatchText::kNotVerified) + "\r\r" + a + "\r\r", 0),
+                0u);
+      EXPECT_EQ(result.Failed, 1);
+      EXPECT_EQ(result.Done, 1);
+    } else {
+      // Without the check the changed original is shredded: the loss the check prevents.
+      EXPECT_FALSE(Exists(a));
+      EXPECT_EQ(Decrypt(a + ".vma", "secret"), "the content that was encoded");
+      EXPECT_EQ(result.Done, 2);
+    }
   }
 }
 
@@ -277,7 +326,9 @@ TEST_F(EncryptionBatchTest, AFailingEncoderWarnsAndKeepsTheSource) {
   const TBatchResult result = Run(Options({a, b}));
   EXPECT_EQ(Read(a), "plain");
   EXPECT_FALSE(Exists(b));
-  EXPECT_EQ(view_.Of("warn"), std::vector<std::string>{S(62) + "\r\r" + a});
+  // The encoder's own message is the last line.
+  EXPECT_EQ(view_.Of("warn"), std::vector<std::string>{S(62) + "\r\r" + a + "\r\r" +
+                                                       "Cannot create file \"" + a + ".vma\""});
   EXPECT_EQ(result.Failed, 1);
   EXPECT_EQ(result.Done, 1);
   EXPECT_EQ(view_.summary, Summary(1, 2));
@@ -297,7 +348,8 @@ TEST_F(EncryptionBatchTest, AnEncoderFailingPartWayLeavesNoShortContainer) {
     view_.onFileProgress = [&](int) { std::filesystem::resize_file(a, 512 * 1024); };
     const TBatchResult result = Run(Options({a}));
 
-    EXPECT_EQ(view_.Of("warn"), std::vector<std::string>{S(62) + "\r\r" + a});
+    ASSERT_EQ(view_.Of("warn").size(), 1u);
+    EXPECT_EQ(view_.Of("warn")[0].rfind(S(62) + "\r\r" + a + "\r\r", 0), 0u);
     EXPECT_EQ(result.Failed, 1);
     EXPECT_TRUE(Exists(a));
     if (previous) {

@@ -32,6 +32,9 @@ struct TEncryptionOptions {
   int Priority = 0;
   // slNormal, slHigher or slHighest.
   TSecurityLevel ShredLevel = slNormal;
+  // Decode each new container and compare it with its original before the original is
+  // shredded (encrypt the originals only).
+  bool VerifyBeforeShred = true;
   // The folder holding the stub programs (the running program's folder) and the temporary
   // folder, both with a trailing "/".
   std::string ProgramFolder;

@@ -38,7 +38,7 @@ const char* const kCliKeys[] = {
     "PasswordFileUnreadable", "PasswordNotRepresentable", "EmptyPasswordForEncode",
     // Progress bars and shred.
     "EncodingLabel", "DecodingLabel", "ShredPass", "CannotShred", "ShredNoSuchFile",
-    "ShredNotDeleted", "ShredDeletedIncompletely",
+    "ShredNotDeleted", "ShredDeletedIncompletely", "ShredHasOtherLinks",
     // The batches on a terminal.
     "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers",
     "ConfirmedByYesOption", "CancelledWithoutTerminal", "AnsweredNo", "StoppedBySignal",

@@ -38,10 +38,11 @@ void SettingsPanel::Reload(const platform::AppSettings& settings) {
     if (const auto priority = settings.Priority()) SetPriority(*priority);
   }
   if (const auto deletion = settings.Deletion()) SelectDeletion(*deletion);
+  if (const auto verify = settings.VerifyBeforeShred()) verifyBeforeShred_ = *verify;
 }
 
 bool SettingsPanel::Apply(platform::AppSettings& settings) const {
-  return settings.SetPanelChoices(compression_, priority_, deletion_);
+  return settings.SetPanelChoices(compression_, priority_, deletion_, verifyBeforeShred_);
 }
 
 }  // namespace vm

@@ -1,4 +1,5 @@
-// The choices of the settings panel: compression method, priority and deletion method. The
+// The choices of the settings panel: compression method, priority, deletion method and the
+// check of new containers before their originals are shredded. The
 // batches read the panel as it stands when a run starts, applied or not; Apply stores it and
 // Cancel reloads it from the settings store.
 #pragma once
@@ -35,18 +36,24 @@ class SettingsPanel {
   void SetPriority(int position);
   // A click on one of the deletion boxes, or a stored value: 0 to 2; other values are ignored.
   void SelectDeletion(int method);
+  // The box "VerifyBeforeShred": decode and compare each new container before its original is
+  // shredded. On by default.
+  bool VerifyBeforeShred() const { return verifyBeforeShred_; }
+  void SetVerifyBeforeShred(bool on) { verifyBeforeShred_ = on; }
 
   // Cancel (and opening the information panel): the stored Compression (then Priority, only
-  // when Compression exists) and Deletion replace the panel's choices; absent or unusable
-  // values leave them.
+  // when Compression exists), Deletion and VerifyBeforeShred replace the panel's choices;
+  // absent or unusable values leave them.
   void Reload(const platform::AppSettings& settings);
-  // Apply: writes Compression, Priority and Deletion. False when the store cannot be written.
+  // Apply: writes Compression, Priority, Deletion and VerifyBeforeShred. False when the store
+  // cannot be written.
   bool Apply(platform::AppSettings& settings) const;
 
  private:
   TCompressionMethod compression_ = cmZlib;
   int priority_ = 0;
   TDeletionMethod deletion_ = dmGermanStandard;
+  bool verifyBeforeShred_ = true;
 };
 
 }  // namespace vm

@@ -115,10 +115,16 @@ TEST_F(StartupTest, StoredChoicesShowAfterStartAndAfterCancelButOnlyApplyStores)
   panel.SelectCompression(cmBzip);
   panel.SetPriority(2);
   panel.SelectDeletion(dmGermanStandard);
+  EXPECT_TRUE(panel.VerifyBeforeShred());  // on unless stored otherwise
+  panel.SetVerifyBeforeShred(false);
   ASSERT_TRUE(panel.Apply(*settings_));
   EXPECT_EQ(settings_->Compression(), 1);
   EXPECT_EQ(settings_->Priority(), 2);
   EXPECT_EQ(settings_->Deletion(), 0);
+  EXPECT_EQ(settings_->VerifyBeforeShred(), false);
+  SettingsPanel reloaded;
+  reloaded.Reload(*settings_);
+  EXPECT_FALSE(reloaded.VerifyBeforeShred());
 }
 
 TEST_F(StartupTest, OddStoredValuesLeaveThePanelsDefaults) {

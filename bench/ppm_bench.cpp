@@ -106,9 +106,10 @@ void Decompress(const Codec& codec, const Packed& packed, Bytes& out) {
       const Bytes& part = packed.parts[0];
       const auto size = static_cast<int32_t>(part.size());
       const auto expected = static_cast<int32_t>(out.size());
-      const vm::CodecOutput plain = codec.kind == Codec::kBzip2
-                                        ? vm::BZDecompressBuffer(part.data(), size, expected, expected)
-                                        : vm::ZDecompressBuffer(part.data(), size, expected, expected);
+      const vm::CodecOutput plain =
+          codec.kind == Codec::kBzip2
+              ? vm::BZDecompressBuffer(part.data(), size, expected, expected)
+              : vm::ZDecompressBuffer(part.data(), size, expected, expected);
       if (plain.size != expected) throw std::runtime_error("decompression failed");
       std::copy(plain.data.get(), plain.data.get() + plain.size, out.begin());
       break;

@@ -67,7 +67,7 @@ int RunEncrypt(const Args& input) {
   if (!ParseArguments(args,
                       {"--mode", "--output-dir", "--archive", "--method", "--priority", "--shred",
                        "--save-job", "--job"},
-                      {"--sfx", "--yes"}, &parsed, &problem)) {
+                      {"--sfx", "--yes", "--no-verify"}, &parsed, &problem)) {
     return Usage(problem);
   }
   const auto value = [&parsed](const char* name) -> const std::string* {
@@ -157,6 +157,7 @@ int RunEncrypt(const Args& input) {
   options.Compression = panel.Compression();
   options.Priority = panel.Priority();
   options.ShredLevel = panel.SecurityLevel();
+  options.VerifyBeforeShred = panel.VerifyBeforeShred() && parsed.flags.count("--no-verify") == 0;
   options.ProgramFolder = platform::ProgramFolder();
   try {
     options.TempPath = platform::VmrTempPath();

@@ -41,10 +41,11 @@ void Report(const std::string& file, const std::string& problem) {
 }
 
 // Shreds one file; prints why when it fails.
-bool ShredOne(TSecurityLevel level, const std::string& file) {
+bool ShredOne(TSecurityLevel level, bool force, const std::string& file) {
   ProgressBar bar(file);
   TFileShredder shredder;
   shredder.SetSecurityLevel(level);
+  shredder.SetOverwriteOtherLinks(force);
   if (bar.enabled()) {
     shredder.SetOnProgress([&bar](TFileShredder*, int progress, int currentLoop, int maxLoop) {
       bar.Update(progress / 10.0,
@@ -61,6 +62,9 @@ bool ShredOne(TSecurityLevel level, const std::string& file) {
     bar.Finish();
     if (!deleted) Report(file, Text("ShredNotDeleted"));
     return deleted;
+  } catch (const platform::FileHasOtherLinks& e) {
+    bar.Finish();
+    Report(file, Text("ShredHasOtherLinks", {e.what()}));
   } catch (const platform::OsError& e) {
     bar.Finish();
     std::string problem = e.what();
@@ -84,6 +88,7 @@ bool ShredOne(TSecurityLevel level, const std::string& file) {
 
 int RunShred(const Args& args) {
   TSecurityLevel level = slNormal;
+  bool force = false;
   Args files;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -94,6 +99,8 @@ int RunShred(const Args& args) {
       optionsEnded = true;
     } else if (a == "--help" || a == "-h") {
       return PrintHelp(kShredSynopsis, "ShredHelp");
+    } else if (a == "--force") {
+      force = true;
     } else if (a == "--level") {
       if (i + 1 == args.size() || !ParseLevel(args[i + 1], &level)) {
         return Usage(Text("ShredLevelValues"));
@@ -109,7 +116,7 @@ int RunShred(const Args& args) {
   for (const std::string& file : files) {
     // A stop request ends the run between files: the one in hand is shredded to its end.
     if (platform::CaughtTerminationSignal()) break;
-    if (!ShredOne(level, file)) allShredded = false;
+    if (!ShredOne(level, force, file)) allShredded = false;
   }
   return allShredded ? 0 : 1;
 }

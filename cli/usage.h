@@ -13,11 +13,11 @@ inline constexpr char kEncodeSynopsis[] = "encode [--level N] PASSWORD-OPTION SO
 inline constexpr char kDecodeSynopsis[] = "decode PASSWORD-OPTION SOURCE DEST";
 inline constexpr char kProbeSynopsis[] = "probe FILE";
 inline constexpr char kShredSynopsis[] =
-    "shred [--level lowest|lower|normal|higher|highest] FILE...";
+    "shred [--level lowest|lower|normal|higher|highest] [--force] FILE...";
 inline constexpr char kEncryptSynopsis[] =
     "encrypt [--mode originals|copies|archive] [--output-dir DIR] [--archive FILE] [--sfx]\n"
     "        [--method zlib|bzip|ppm|none] [--priority 0|1|2] [--shred normal|dod|gutmann]\n"
-    "        [--save-job FILE] [--job FILE] [--yes] PASSWORD-OPTION PATH...";
+    "        [--save-job FILE] [--job FILE] [--no-verify] [--yes] PASSWORD-OPTION PATH...";
 inline constexpr char kDecryptSynopsis[] =
     "decrypt [--mode originals|copies] [--output-dir DIR] [--open] [--delete-after-access]\n"
     "        [--yes] PASSWORD-OPTION PATH...";

@@ -20,8 +20,7 @@ class GrowableOutput {
  public:
   // `limit` is the most the area is ever meant to hold; it grows to one byte more, so that a
   // library writing past the limit shows it in its output count (see Exceeded).
-  explicit GrowableOutput(int64_t capacity,
-                          int64_t limit = std::numeric_limits<int32_t>::max() - 1)
+  explicit GrowableOutput(int64_t capacity, int64_t limit = std::numeric_limits<int32_t>::max() - 1)
       : limit_(limit) {
     Resize(capacity);
   }

@@ -56,7 +56,8 @@ TEST_P(CodecTest, StreamPrefixAndRoundTrips) {
     EXPECT_EQ(0, std::memcmp(packed.data.get(), c.prefix.data(), c.prefix.size()));
     // Expected length exact, unknown, and far too small: the output always grows to fit.
     for (int32_t expected : {static_cast<int32_t>(input.size()), 0, 1}) {
-      const CodecOutput plain = c.decompress(packed.data.get(), packed.size, expected, kMaxDecodedSize);
+      const CodecOutput plain =
+          c.decompress(packed.data.get(), packed.size, expected, kMaxDecodedSize);
       EXPECT_EQ(Bytes(plain), input) << c.name << " expected=" << expected;
     }
   }
@@ -77,7 +78,8 @@ TEST_P(CodecTest, TruncatedAndGarbageStreamsRaise) {
   const CodecOutput packed =
       c.compress(input.data(), static_cast<int32_t>(input.size()), c.parameter);
   for (int32_t cut : {packed.size - 1, packed.size / 2, 3, 0}) {
-    EXPECT_THROW(c.decompress(packed.data.get(), cut, 0, kMaxDecodedSize), Exception) << c.name << " cut=" << cut;
+    EXPECT_THROW(c.decompress(packed.data.get(), cut, 0, kMaxDecodedSize), Exception)
+        << c.name << " cut=" << cut;
   }
   const auto garbage = RandomSample(1000);
   EXPECT_THROW(c.decompress(garbage.data(), 1000, 0, kMaxDecodedSize), Exception);

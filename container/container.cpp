@@ -65,16 +65,16 @@ void CheckHeader(const uint8_t* header, const std::string& sourceName,
   }
 }
 
-// Decodes every block of `source` (positioned after the file header) into `dest`. False when
-// the callback stopped it.
-bool DecodeBlocks(File& source, File& dest, const uint8_t* header, const std::string& sourceName,
-                  const std::string& destName, const std::string& password,
+// Decodes every block of `source` (positioned after the file header) into `consume`. False
+// when the callback stopped it.
+bool DecodeBlocks(File& source, const TECLPlainSink& consume, const uint8_t* header,
+                  const std::string& sourceName, const std::string& password,
                   const TECLProgressEvent& onProgress) {
   int64_t capacity = ECLChunkSize(header[format::kFileLevelOffset]);
   MallocBuffer work = Allocate(capacity);
   const int64_t total = source.Size();
-  int64_t position = int64_t{format::kFileHeaderSize} +
-                     format::GetI32(header + format::kFileExtraSizeOffset);
+  int64_t position =
+      int64_t{format::kFileHeaderSize} + format::GetI32(header + format::kFileExtraSizeOffset);
   // An extra size that points before the header or past the end cannot lead to blocks.
   if (position < format::kFileHeaderSize || position > total || !source.Seek(position)) {
     throw Exception(msg::CannotReadBlockHeader(sourceName));
@@ -107,12 +107,21 @@ bool DecodeBlocks(File& source, File& dest, const uint8_t* header, const std::st
                                        password, &plainSize)) {
       throw Exception(msg::kDecompressionError);
     }
-    if (dest.Write(plain.get(), plainSize) != plainSize) {
-      throw Exception(msg::CannotWrite(destName));
-    }
+    consume(plain.get(), plainSize);
     if (ReportProgress(onProgress, position, total) && position < total) return false;
   }
   return true;
+}
+
+// Checks the header of the opened container and decodes its blocks into `consume`.
+bool DecodeOpened(File& source, const std::string& sourceName, const std::string& password,
+                  const TECLPlainSink& consume, const TECLProgressEvent& onProgress) {
+  uint8_t header[format::kFileHeaderSize];
+  if (source.Read(header, sizeof(header)) != sizeof(header)) {
+    throw Exception(msg::CannotRead(sourceName));
+  }
+  CheckHeader(header, sourceName, password);
+  return DecodeBlocks(source, consume, header, sourceName, password, onProgress);
 }
 
 }  // namespace
@@ -186,17 +195,21 @@ void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::s
   platform::OutputFile output =
       platform::OutputFile::Create(destName, platform::OutputKind::kPlain);
   if (!output) throw Exception(msg::CannotCreate(destName));
-  uint8_t header[format::kFileHeaderSize];
-  if (source.Read(header, sizeof(header)) != sizeof(header)) {
-    throw Exception(msg::CannotRead(sourceName));
-  }
-  CheckHeader(header, sourceName, password);
-  if (!DecodeBlocks(source, output.file(), header, sourceName, destName, password, onProgress)) {
-    return;
-  }
+  File& dest = output.file();
+  const auto write = [&dest, &destName](const uint8_t* data, int32_t size) {
+    if (dest.Write(data, size) != size) throw Exception(msg::CannotWrite(destName));
+  };
+  if (!DecodeOpened(source, sourceName, password, write, onProgress)) return;
   // The plain file gets the container's permissions, within what the user's umask allows.
   output.SetMode(source.Permissions() & 0777 & ~platform::CurrentUmask());
   if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
+}
+
+bool ECLDecodeHugeFileTo(const std::string& sourceName, const std::string& password,
+                         const TECLPlainSink& consume, const TECLProgressEvent& onProgress) {
+  File source = File::OpenRead(sourceName);
+  if (!source) throw Exception(msg::CannotOpen(sourceName));
+  return DecodeOpened(source, sourceName, password, consume, onProgress);
 }
 
 void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName,

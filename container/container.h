@@ -32,6 +32,15 @@ void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::s
                                      const std::string& password,
                                      const TECLProgressEvent& onProgress);
 
+// Receives the plain data of a decoding, block by block and in order; raises to stop it.
+using TECLPlainSink = std::function<void(const uint8_t* data, int32_t size)>;
+
+// Decodes the container `sourceName` like ECLDecompressAndDecryptHugeFile, but hands the plain
+// data to `consume` instead of writing a file, so that it can be checked without being stored.
+// Memory stays within a few chunks. Returns false when the callback stopped the decoding.
+bool ECLDecodeHugeFileTo(const std::string& sourceName, const std::string& password,
+                         const TECLPlainSink& consume, const TECLProgressEvent& onProgress);
+
 // Decodes like ECLDecompressAndDecryptHugeFile with the first of `candidates` whose password
 // check passes (the password bytes of one typed text in several character sets). When none
 // passes, the "Invalid password." failure of the first candidate is raised.

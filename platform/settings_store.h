@@ -76,6 +76,12 @@ class AppSettings {
   // Look for a newer version at start; absent means true.
   std::optional<bool> CheckUpdate() const { return store_.ReadBool(kKey, "CheckUpdate"); }
   bool SetCheckUpdate(bool v) { return store_.WriteBool(kKey, "CheckUpdate", v); }
+  // Decode and compare each new container before its plain original is shredded; absent
+  // means true.
+  std::optional<bool> VerifyBeforeShred() const {
+    return store_.ReadBool(kKey, "VerifyBeforeShred");
+  }
+  bool SetVerifyBeforeShred(bool v) { return store_.WriteBool(kKey, "VerifyBeforeShred", v); }
   // Two-letter code of the language file in use.
   std::optional<std::string> Language() const { return store_.ReadString(kKey, "Language"); }
   bool SetLanguage(const std::string& v) { return store_.WriteString(kKey, "Language", v); }
@@ -100,10 +106,13 @@ class AppSettings {
     return store_.WriteValues(
         kKey, {{"Language", code}, {"ShellLangStr1", shellText}, {"ShellLangStr2", shellHelp}});
   }
-  // Writes the three choices of the settings panel in one rewrite.
-  bool SetPanelChoices(int32_t compression, int32_t priority, int32_t deletion) {
-    return store_.WriteValues(
-        kKey, {{"Compression", compression}, {"Priority", priority}, {"Deletion", deletion}});
+  // Writes the choices of the settings panel in one rewrite.
+  bool SetPanelChoices(int32_t compression, int32_t priority, int32_t deletion,
+                       bool verifyBeforeShred) {
+    return store_.WriteValues(kKey, {{"Compression", compression},
+                                     {"Priority", priority},
+                                     {"Deletion", deletion},
+                                     {"VerifyBeforeShred", verifyBeforeShred}});
   }
 
  private:

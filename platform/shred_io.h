@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/os_error.h"
+
 namespace vm::platform {
 
 // Alignment that buffers, offsets and lengths keep for writes through a ShredFile.
@@ -17,7 +19,15 @@ enum class EntryKind { kRegular, kDirectory, kSymlink, kOther };
 
 struct EntryInfo {
   EntryKind kind;
-  int64_t size;  // bytes; for a link the length of the link itself
+  int64_t size;       // bytes; for a link the length of the link itself
+  int64_t links = 1;  // names of the file (hard links), this one included
+};
+
+// Raised instead of overwriting a regular file that has more than one name (hard link): its
+// data belongs to the other names as well, which would all be zeroed.
+class FileHasOtherLinks : public OsError {
+ public:
+  explicit FileHasOtherLinks(const std::string& path);
 };
 
 // Looks up the entry of exactly this name without following a symbolic link at its last
@@ -40,8 +50,9 @@ class ShredFile {
 
   // Opens the file. Never follows a symbolic link at the last component, never creates a file
   // and never blocks on a special file: a link, a missing file, a folder or anything that is
-  // not a regular file raises OsError, as does a refused open (no write permission).
-  static ShredFile Open(const std::string& path);
+  // not a regular file raises OsError, as does a refused open (no write permission). A file
+  // with other hard links raises FileHasOtherLinks unless `allowOtherLinks`.
+  static ShredFile Open(const std::string& path, bool allowOtherLinks = false);
 
   bool valid() const { return fd_ >= 0; }
   // True while writes bypass the page cache.

@@ -49,8 +49,14 @@ std::optional<EntryInfo> LookUpEntry(const std::string& path) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     ThrowLastOsError(path);
   }
-  return EntryInfo{KindOf(st.st_mode), static_cast<int64_t>(st.st_size)};
+  return EntryInfo{KindOf(st.st_mode), static_cast<int64_t>(st.st_size),
+                   static_cast<int64_t>(st.st_nlink)};
 }
+
+FileHasOtherLinks::FileHasOtherLinks(const std::string& path)
+    : OsError(EMLINK, path,
+              "has other hard links, which share its data; it is not overwritten, as that "
+              "would destroy them too") {}
 
 ShredFile::ShredFile(ShredFile&& other) noexcept : fd_(other.fd_), direct_(other.direct_) {
   other.fd_ = -1;
@@ -66,12 +72,13 @@ ShredFile& ShredFile::operator=(ShredFile&& other) noexcept {
   return *this;
 }
 
-ShredFile ShredFile::Open(const std::string& path) {
+ShredFile ShredFile::Open(const std::string& path, bool allowOtherLinks) {
   // Check the kind first so that a special file is never opened at all (opening a device or a
   // FIFO can have effects of its own); the checks after the open catch a swap in between.
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) ThrowLastOsError(path);
   if (!S_ISREG(st.st_mode)) ThrowNotOverwritable(KindOf(st.st_mode), path);
+  if (st.st_nlink > 1 && !allowOtherLinks) throw FileHasOtherLinks(path);
 
   constexpr int kFlags = O_WRONLY | O_DSYNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   bool direct = true;
@@ -87,6 +94,7 @@ ShredFile ShredFile::Open(const std::string& path) {
   ShredFile file(fd, direct);
   if (::fstat(fd, &st) != 0) ThrowLastOsError(path);
   if (!S_ISREG(st.st_mode)) ThrowNotOverwritable(KindOf(st.st_mode), path);
+  if (st.st_nlink > 1 && !allowOtherLinks) throw FileHasOtherLinks(path);
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ThrowLastOsError(path);
   return file;

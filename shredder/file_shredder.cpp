@@ -60,7 +60,7 @@ bool TFileShredder::DeleteFile(const std::string& fileName, bool detectClusterSi
   if (!entry) return false;
   // Refuses links, folders and special files, and a file the caller may not write to, before
   // anything has changed.
-  platform::ShredFile file = platform::ShredFile::Open(fileName);
+  platform::ShredFile file = platform::ShredFile::Open(fileName, overwriteOtherLinks_);
 
   // Once the file is open, a failure still leads to the clean-up below and continues after it.
   std::exception_ptr failure;

@@ -46,8 +46,9 @@ class TFileShredder {
   //
   // Raises platform::OsError when the name cannot be looked up (for example no access to its
   // folder) or the file cannot be opened for writing (a link, a folder, a special file, no
-  // write permission); the entry is then left untouched. Once the file is open,
-  // every later failure (cluster-size query, buffer allocation, a failed buffer write) still
+  // write permission); the entry is then left untouched. A file with other hard links raises
+  // platform::FileHasOtherLinks, untouched, unless OverwriteOtherLinks is set. Once the file is
+  // open, every later failure (cluster-size query, buffer allocation, a failed buffer write) still
   // cuts, renames and deletes the file before the error is raised, unless the run was aborted.
   // With `detectClusterSize` the chunk size starts from the file system's cluster size instead
   // of 4096 bytes.
@@ -91,6 +92,11 @@ class TFileShredder {
   // event loop keeps running. A GUI passes its event processing; may be left empty.
   void SetPump(std::function<void()> pump) { FPump = std::move(pump); }
 
+  // Whether DeleteFile overwrites a file that has other hard links (their data with it) and
+  // then removes this name only; false by default.
+  bool OverwriteOtherLinks() const { return overwriteOtherLinks_; }
+  void SetOverwriteOtherLinks(bool overwrite) { overwriteOtherLinks_ = overwrite; }
+
   void SetWriterFactory(TWriterFactory factory) { writerFactory_ = std::move(factory); }
 
  private:
@@ -113,6 +119,7 @@ class TFileShredder {
   std::atomic<int32_t> fProgress{-1};
   std::function<void()> FPump;
   TWriterFactory writerFactory_;
+  bool overwriteOtherLinks_ = false;
 
   // The finished event of the running DeleteFile.
   std::mutex finishedMutex_;

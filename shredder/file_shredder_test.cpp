@@ -232,12 +232,14 @@ TEST(FileShredder, RefusesWhatItMustNotOverwriteAndTouchesNothing) {
   fs::create_symlink(dir / "nowhere", dir / "dangling");
   fs::create_directory(dir / "folder");
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_hard_link(dir / "target", dir / "second-name");
   const std::set<std::string> before = dir.Names();
 
   const struct {
     const char* name;
     int error;
-  } cases[] = {{"link", ELOOP}, {"dangling", ELOOP}, {"folder", EISDIR}, {"fifo", EINVAL}};
+  } cases[] = {{"link", ELOOP},  {"dangling", ELOOP},     {"folder", EISDIR},
+               {"fifo", EINVAL}, {"second-name", EMLINK}, {"target", EMLINK}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TFileShredder shredder;
@@ -260,6 +262,17 @@ TEST(FileShredder, RefusesWhatItMustNotOverwriteAndTouchesNothing) {
   EXPECT_FALSE(shredder.DeleteFile(dir / "missing"));
   EXPECT_FALSE(shredder.DeleteFile(dir / "target/below-a-file"));
   EXPECT_EQ(dir.Names(), before);
+}
+
+TEST(FileShredder, OverwritesAFileWithOtherLinksOnlyWhenAskedAndRemovesThisNameOnly) {
+  TempFolder dir;
+  dir.Write("target", "shared data");
+  fs::create_hard_link(dir / "target", dir / "second-name");
+  TFileShredder shredder;
+  shredder.SetOverwriteOtherLinks(true);
+  EXPECT_TRUE(shredder.DeleteFile(dir / "second-name"));
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"target"});
+  EXPECT_EQ(dir.Read("target"), "");
 }
 
 TEST(FileShredder, UnwritableFileRaisesAndStaysUntouched) {

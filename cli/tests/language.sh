@@ -38,7 +38,7 @@ check "German usage" "Aufruf: vaultmere-cli [--lang CODE] BEFEHL [OPTIONEN] ARGU
 
 # The subcommands follow the choice: usage errors, help and progress bars. What scripts read
 # stays as it is.
-synopsis='vaultmere-cli shred [--level lowest|lower|normal|higher|highest] FILE...'
+synopsis='vaultmere-cli shred [--level lowest|lower|normal|higher|highest] [--force] FILE...'
 env LANG=C "$cli" --lang de shred --fast x >/dev/null 2>"$work/err"
 check "German usage error exit" 2 $?
 check "German usage error" \

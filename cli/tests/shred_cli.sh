@@ -39,6 +39,21 @@ check "folder exit" 1 $?
 check "folder message" "vaultmere-cli: cannot shred \"$work/folder\": Is a directory" \
   "$(cat "$work/err")"
 
+# A file with a second name is refused unless --force, which overwrites the shared data and
+# removes only the name given.
+mkdir "$work/links"
+printf 'shared' > "$work/links/one"
+ln "$work/links/one" "$work/links/two"
+"$cli" --lang en shred "$work/links/one" 2>"$work/err"
+check "hard link exit" 1 $?
+check "hard link message" "vaultmere-cli: cannot shred \"$work/links/one\": has other hard links, \
+which share its data; it is not overwritten, as that would destroy them too (give --force to \
+overwrite the data of every name and remove this one)" "$(cat "$work/err")"
+check "hard link data kept" "shared shared" "$(cat "$work/links/one") $(cat "$work/links/two")"
+"$cli" shred --force "$work/links/one"
+check "forced exit" 0 $?
+check "forced: only the other name is left, emptied" "two:" "$(ls -A "$work/links"):$(cat "$work/links/two")"
+
 # Usage errors touch nothing.
 printf 'x' > "$work/x"
 for args in "--level bogus $work/x" "--level" "--fast $work/x" ""; do
