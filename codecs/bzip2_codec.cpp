@@ -82,7 +82,7 @@ CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t exp
     if (bs.avail_in == 0 && bs.avail_out > 0) {
       throw EBZDecompressionError(ErrorText(BZ_UNEXPECTED_EOF));
     }
-    out.Grow(step);
+    out.Grow(std::max(step, out.capacity()));  // doubling keeps the copies few
     bs.next_out = reinterpret_cast<char*>(out.data() + TotalOut(bs));
     bs.avail_out = static_cast<unsigned>(out.capacity() - TotalOut(bs));
   }

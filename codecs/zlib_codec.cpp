@@ -73,7 +73,7 @@ CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expe
     // whose input ran out before its end can make no further progress.
     if (rc < 0 || rc == Z_NEED_DICT) throw EDecompressionError("error");
     if (zs.avail_in == 0 && zs.avail_out > 0) throw EDecompressionError("error");
-    out.Grow(step);
+    out.Grow(std::max(step, out.capacity()));  // doubling keeps the copies few
     zs.next_out = out.data() + zs.total_out;
     zs.avail_out = static_cast<uInt>(out.capacity() - static_cast<int64_t>(zs.total_out));
   }
