@@ -3,7 +3,7 @@
 namespace vm::shellext {
 
 std::string ShellTextValueName(ShellText text) {
-  return "ShellLangStr" + std::to_string(text == ShellText::kCommand ? 1 : 2);
+  return text == ShellText::kCommand ? "ShellLangStr1" : "ShellLangStr2";
 }
 
 bool IsGermanLanguageId(uint16_t languageId) {

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows shell extension for x86_64 and i686 into the folder given as $1
+# (default: build-windows) and runs its tests under Wine (64- and 32-bit) through one CTest run
+# over both builds. Without the mingw-w64 compilers or Wine (scripts/install-windows-deps.sh
+# installs them) it says so and does nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-windows}
+root=$PWD
+
+for tool in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix wine xvfb-run; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "test-windows: $tool not found, the Windows shell extension is not built or tested" \
+         "(scripts/install-windows-deps.sh installs what it needs)"
+    exit 0
+  fi
+done
+
+started=$(date +%s)
+archs=(x86_64 i686)
+for arch in "${archs[@]}"; do
+  cmake -S shellext/windows -B "$dir/$arch" -G Ninja -DBUILD_TESTING=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
+  cmake --build "$dir/$arch"
+done
+# One CTest run over both architectures, so the tests that share the registry take turns.
+printf 'subdirs(%s)\n' "${archs[@]}" > "$dir/CTestTestfile.cmake"
+
+# A private Wine prefix in the build folder, so no earlier registry state leaks in.
+export WINEPREFIX="$root/$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+# A persistent server and a warm-up run before CTest: Wine's services must not inherit CTest's
+# output, or CTest waits for them forever. The server is ended inside the same display session.
+xvfb-run -a bash -c '
+  wineserver -p >/dev/null 2>&1
+  wine cmd /c exit >/dev/null 2>&1
+  ctest --test-dir "$1" --output-on-failure --timeout 120
+  rc=$?
+  wineserver -k
+  exit $rc' bash "$dir"
+echo "test-windows: built and tested both architectures in $(($(date +%s) - started)) s"
