@@ -7,33 +7,12 @@
 
 namespace vm::shellext {
 
-TContextMenuHandlerFactory::TContextMenuHandlerFactory() {
-  ServerObjectCreated();
-}
-
-TContextMenuHandlerFactory::~TContextMenuHandlerFactory() {
-  ServerObjectDestroyed();
-}
-
 HRESULT TContextMenuHandlerFactory::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
-  if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory)) {
-    *object = nullptr;
-    return E_NOINTERFACE;
+  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
+    return HandOut(static_cast<IClassFactory*>(this), object);
   }
-  *object = static_cast<IClassFactory*>(this);
-  AddRef();
-  return S_OK;
-}
-
-ULONG TContextMenuHandlerFactory::AddRef() {
-  return static_cast<ULONG>(InterlockedIncrement(&references_));
-}
-
-ULONG TContextMenuHandlerFactory::Release() {
-  const LONG left = InterlockedDecrement(&references_);
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
+  return NoInterface(object);
 }
 
 HRESULT TContextMenuHandlerFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object) {

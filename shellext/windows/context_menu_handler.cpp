@@ -8,7 +8,6 @@
 #include "shellext/menu_texts.h"
 #include "shellext/quoted_paths.h"
 #include "shellext/windows/menu_bitmap.h"
-#include "shellext/windows/server_state.h"
 #include "shellext/windows/user_settings.h"
 #include "shellext/windows/wide.h"
 
@@ -36,36 +35,13 @@ std::vector<std::u16string> DroppedPaths(HDROP drop) {
 
 }  // namespace
 
-TContextMenuHandler::TContextMenuHandler() {
-  ServerObjectCreated();
-}
-
-TContextMenuHandler::~TContextMenuHandler() {
-  ServerObjectDestroyed();
-}
-
 HRESULT TContextMenuHandler::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IShellExtInit)) {
-    *object = static_cast<IShellExtInit*>(this);
-  } else if (IsEqualIID(iid, IID_IContextMenu)) {
-    *object = static_cast<IContextMenu*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return HandOut(static_cast<IShellExtInit*>(this), object);
   }
-  AddRef();
-  return S_OK;
-}
-
-ULONG TContextMenuHandler::AddRef() {
-  return static_cast<ULONG>(InterlockedIncrement(&references_));
-}
-
-ULONG TContextMenuHandler::Release() {
-  const LONG left = InterlockedDecrement(&references_);
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
+  if (IsEqualIID(iid, IID_IContextMenu)) return HandOut(static_cast<IContextMenu*>(this), object);
+  return NoInterface(object);
 }
 
 HRESULT TContextMenuHandler::Initialize(PCIDLIST_ABSOLUTE, IDataObject* dataObject, HKEY) {

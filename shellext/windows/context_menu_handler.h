@@ -9,18 +9,13 @@
 
 #include <string>
 
+#include "shellext/windows/com_object.h"
+
 namespace vm::shellext {
 
-class TContextMenuHandler final : public IShellExtInit, public IContextMenu {
+class TContextMenuHandler final : public TComObject<IShellExtInit, IContextMenu> {
  public:
-  TContextMenuHandler();
-  TContextMenuHandler(const TContextMenuHandler&) = delete;
-  TContextMenuHandler& operator=(const TContextMenuHandler&) = delete;
-
-  // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   // IShellExtInit
   HRESULT STDMETHODCALLTYPE Initialize(PCIDLIST_ABSOLUTE folder, IDataObject* dataObject,
@@ -34,11 +29,8 @@ class TContextMenuHandler final : public IShellExtInit, public IContextMenu {
                                              UINT maxSize) override;
 
  private:
-  ~TContextMenuHandler();
-
   HRESULT ShellInit(IDataObject* dataObject);
 
-  LONG references_ = 1;
   // The selected paths, each quoted and followed by one blank: the main program's parameters.
   std::u16string FFiles;
 };

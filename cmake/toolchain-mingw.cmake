@@ -1,0 +1,16 @@
+# Shared part of the mingw-w64 toolchain files, which set vm_mingw_arch: the posix thread model,
+# the C and C++ runtimes linked statically, programs run through Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${vm_mingw_arch})
+set(CMAKE_C_COMPILER ${vm_mingw_arch}-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER ${vm_mingw_arch}-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER ${vm_mingw_arch}-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${vm_mingw_arch}-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
