@@ -34,11 +34,19 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # A persistent server and a warm-up run before CTest: Wine's services must not inherit CTest's
 # output, or CTest waits for them forever. The server is ended inside the same display session.
-xvfb-run -a bash -c '
+# The whole run is bounded: should a Wine process keep CTest waiting anyway, it ends after
+# 15 minutes with a failure instead of using up the CI run.
+rc=0
+timeout --kill-after=30 900 xvfb-run -a bash -c '
   wineserver -p >/dev/null 2>&1
   wine cmd /c exit >/dev/null 2>&1
   ctest --test-dir "$1" --output-on-failure --timeout 120
   rc=$?
   wineserver -k
-  exit $rc' bash "$dir"
+  exit $rc' bash "$dir" || rc=$?
+if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+  echo "test-windows: the Wine tests did not end within 15 minutes" >&2
+  wineserver -k 2>/dev/null || true
+fi
 echo "test-windows: built and tested both architectures in $(($(date +%s) - started)) s"
+exit "$rc"
