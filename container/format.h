@@ -2,6 +2,7 @@
 // fixed messages. All integers are little-endian.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -85,8 +86,12 @@ inline std::string CannotCreate(const std::string& n) {
 inline std::string CannotRead(const std::string& n) {
   return Quoted("Cannot read from file ", n);
 }
+// Made right after the failed write or flush, so errno still holds the system's reason (a full
+// disk, a quota), which the message ends with.
 inline std::string CannotWrite(const std::string& n) {
-  return Quoted("Cannot write to file ", n);
+  const int error = errno;
+  return Quoted("Cannot write to file ", n) +
+         (error != 0 ? ": " + std::string(std::strerror(error)) : std::string());
 }
 inline std::string NotContainer(const std::string& n) {
   return Quoted("File ", n, " is not ECL Huge compressed file or has invalid header.");

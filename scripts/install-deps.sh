@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libzip-dev zipcmp zipmerge ziptool libglib2.0-dev shared-mime-info
   libnautilus-extension-dev libkf5config-bin
   xvfb xauth unzip python3
+  clang libclang-rt-14-dev
 )
 
 exec "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"
