@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Kills `encrypt --mode originals` and `decrypt --mode originals` with SIGKILL at random
+moments over a folder of mixed files, and checks after every kill that each file survived:
+as its intact plain original or as a container that decodes to it, with nothing cut under a
+real name. Prints the figures of the run; exits 1 when a file was lost.
+
+    kill_driver.py PATH-TO-vaultmere-cli [--runs N] [--seed S]
+"""
+import argparse
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PASSWORD = b"kill driver password\n"
+
+
+def mixed_files(rng):
+    """Name -> content: empty, tiny, text, several chunks of noise, odd names, a subfolder."""
+    text = b"".join(b"line %d of a text file that compresses well\n" % i for i in range(4000))
+    return {
+        "empty": b"",
+        "tiny.txt": b"x",
+        "text.txt": text,
+        "noise.bin": rng.randbytes(3 * 1024 * 1024 + 17),
+        "name with blanks and \u00fcml\u00e4uts.txt": text[:5000],
+        "sub/inner.dat": rng.randbytes(700 * 1024),
+        "sub/deeper/last.txt": text[:123456],
+    }
+
+
+class Driver:
+    def __init__(self, cli, root):
+        self.cli = cli
+        self.root = root
+        self.env = dict(os.environ)
+        self.env.update(
+            HOME=os.path.join(root, "home"),
+            XDG_CONFIG_HOME=os.path.join(root, "home", "config"),
+            XDG_DATA_HOME=os.path.join(root, "home", "data"),
+            TMPDIR=os.path.join(root, "tmp"),
+        )
+        for name in ("home", "tmp"):
+            os.makedirs(os.path.join(root, name), exist_ok=True)
+        self.password = os.path.join(root, "password")
+        with open(self.password, "wb") as f:
+            f.write(PASSWORD)
+        self.figures = dict(runs=0, kills_mid_run=0, files_checked=0, files_lost=0,
+                            named_leftovers=0, named_plain_leftovers=0)
+        self.problems = []
+
+    def command(self, mode, folder):
+        return [self.cli, "--lang", "en", mode, "--mode", "originals", "--yes",
+                "--password-file", self.password, folder]
+
+    def decodes_to(self, container, content):
+        out = container + ".check"
+        done = subprocess.run([self.cli, "decode", "--password-file", self.password, container,
+                               out], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        try:
+            if done.returncode != 0:
+                return False
+            with open(out, "rb") as f:
+                return f.read() == content
+        finally:
+            if os.path.exists(out):
+                os.remove(out)
+
+    def fill(self, folder, files, encrypted):
+        shutil.rmtree(folder, ignore_errors=True)
+        for name, content in files.items():
+            path = os.path.join(folder, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(content)
+        if encrypted:
+            subprocess.run(self.command("encrypt", folder), env=self.env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def check(self, folder, files, label):
+        expected = set()
+        for name, content in files.items():
+            path = os.path.join(folder, name)
+            expected.update((path, path + ".vma"))
+            self.figures["files_checked"] += 1
+            plain_ok = False
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    plain_ok = f.read() == content
+            container_ok = os.path.exists(path + ".vma") and self.decodes_to(path + ".vma",
+                                                                              content)
+            # A container under its real name is always complete, whether or not it is needed.
+            if os.path.exists(path + ".vma") and not container_ok:
+                self.problems.append(f"{label}: {name}.vma does not decode to the original")
+            if not plain_ok and not container_ok:
+                self.figures["files_lost"] += 1
+                self.problems.append(f"{label}: {name} lost")
+        # A plain file under a real name is never cut: it is the original or absent.
+        for base, _, names in os.walk(folder):
+            for n in names:
+                path = os.path.join(base, n)
+                if path in expected:
+                    continue
+                self.figures["named_leftovers"] += 1
+                with open(path, "rb") as f:
+                    data = f.read()
+                if data and not data.startswith(b"EHFS"):
+                    self.figures["named_plain_leftovers"] += 1
+                    self.problems.append(f"{label}: plain leftover {path} ({len(data)} bytes)")
+
+    def full_run_seconds(self, mode, folder, files):
+        self.fill(folder, files, mode == "decrypt")
+        start = time.monotonic()
+        subprocess.run(self.command(mode, folder), env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return time.monotonic() - start
+
+    def kill_run(self, mode, folder, files, seconds, rng, label):
+        self.fill(folder, files, mode == "decrypt")
+        process = subprocess.Popen(self.command(mode, folder), env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(rng.uniform(0, seconds * 1.1))
+        if process.poll() is None:
+            process.send_signal(signal.SIGKILL)
+            self.figures["kills_mid_run"] += 1
+        process.wait()
+        self.figures["runs"] += 1
+        self.check(folder, files, label)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("cli")
+    parser.add_argument("--runs", type=int, default=10, help="kills per mode")
+    parser.add_argument("--seed", type=int, default=None)
+    args = parser.parse_args()
+    seed = args.seed if args.seed is not None else random.randrange(1 << 30)
+    rng = random.Random(seed)
+    root = tempfile.mkdtemp(prefix="vm-kill-")
+    try:
+        driver = Driver(os.path.abspath(args.cli), root)
+        files = mixed_files(rng)
+        folder = os.path.join(root, "work")
+        for mode in ("encrypt", "decrypt"):
+            seconds = driver.full_run_seconds(mode, folder, files)
+            for i in range(args.runs):
+                driver.kill_run(mode, folder, files, seconds, rng, f"{mode} run {i}")
+        print(f"seed {seed}: " + ", ".join(f"{k.replace('_', ' ')} {v}"
+                                            for k, v in driver.figures.items()))
+        for problem in driver.problems:
+            print("FAIL:", problem)
+        return 1 if driver.problems else 0
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
