@@ -1,31 +1,14 @@
 #include <iconv.h>
-#include <langinfo.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstring>
 #include <string>
 
+#include "platform/locale_text.h"
 #include "platform/password.h"
 
 namespace vm::platform {
 namespace {
-
-// The character set of the user's locale; a plain ASCII locale counts as UTF-8.
-std::string LocaleCharset() {
-  static const std::string charset = [] {
-    const char* saved = std::setlocale(LC_CTYPE, nullptr);
-    const std::string previous = saved ? saved : "C";
-    std::setlocale(LC_CTYPE, "");
-    std::string name = nl_langinfo(CODESET);
-    std::setlocale(LC_CTYPE, previous.c_str());
-    if (name.empty() || name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII") {
-      name = "UTF-8";
-    }
-    return name;
-  }();
-  return charset;
-}
 
 bool IsAscii(std::string_view text) {
   for (unsigned char c : text) {

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev
   qt6-base-dev libzip-dev zipcmp zipmerge ziptool libglib2.0-dev shared-mime-info
-  libnautilus-extension-dev libkf5config-bin
+  libnautilus-extension-dev libkf5config-bin libsodium-dev
   xvfb xauth unzip python3
   clang libclang-rt-14-dev
 )

@@ -1,0 +1,124 @@
+// The update check of the main window: what the Update panel shows and does from the moment
+// the information file is requested to the start of a downloaded setup program. The window
+// supplies the panel, the two transfers and the installer; every call arrives on the window's
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vm {
+
+class Language;
+namespace platform {
+class AppSettings;
+}
+
+// The controls of the Update panel, and the navigation label that leads to it.
+class UpdatePanelView {
+ public:
+  virtual ~UpdatePanelView() = default;
+  // LabelUpdateCurrentVersion, LabelUpdateAvailableVersion, LabelUpdateAvailableSize.
+  virtual void SetUpdateValues(const std::string& current, const std::string& available,
+                               const std::string& size) = 0;
+  virtual std::string AvailableSizeText() const = 0;
+  virtual void SetDownloadButtonVisible(bool visible) = 0;
+  // LabelUpdateDownload, ProgressBarUpdate and ButtonUpdateCancel, which come and go together.
+  virtual void SetDownloadProgressVisible(bool visible) = 0;
+  // ProgressBarUpdate's range 0 .. `maximum`, and its position.
+  virtual void SetProgressRange(int maximum) = 0;
+  virtual void SetProgressPosition(int position) = 0;
+  virtual bool UpdatePanelVisible() const = 0;
+  // Shows the Update panel in front, the settings and info panels hidden.
+  virtual void ShowUpdatePanel() = 0;
+  // The navigation label's caption becomes "Update (!)" for the rest of the run.
+  virtual void MarkUpdateAvailable() = 0;
+  // The error task dialog, caption "Vaultmere"; returns when the user has closed it.
+  virtual void ShowDownloadError(const std::string& instruction, const std::string& content,
+                                 const std::string& footer) = 0;
+  // Processes pending window events once.
+  virtual void PumpEvents() = 0;
+};
+
+// The two HTTP components: HTTPGet for the information file, HTTPGetUpdate for files. Each
+// runs one transfer at a time and drops a request that arrives while it is busy. Their events
+// come back through the UpdateCheck's handlers.
+class UpdateTransfers {
+ public:
+  virtual ~UpdateTransfers() = default;
+  // Whether the system reports a connection to the internet.
+  virtual bool ConnectedToInternet() = 0;
+  // GET "/update.ini": HTTPGetDoneString with the body when at least one byte arrived,
+  // nothing when the fetch fails.
+  virtual void FetchUpdateInfo() = 0;
+  // GET `path` into the file `target`: HTTPGetUpdateProgress while bytes arrive, then
+  // HTTPGetUpdateDoneFile once exactly the announced length stands under `target`, or
+  // HTTPGetUpdateError, in which case nothing stands there.
+  virtual void FetchFile(const std::string& path, const std::string& target) = 0;
+  // Stops a running file transfer, which then reports HTTPGetUpdateError before this returns.
+  // Without a running transfer nothing happens.
+  virtual void AbortFile() = 0;
+};
+
+// Checks and starts a downloaded setup program.
+class UpdateInstaller {
+ public:
+  virtual ~UpdateInstaller() = default;
+  // True only when the program is the publisher's, unchanged (`signature` is the detached
+  // signature file where the platform has one).
+  virtual bool VerifyProgram(const std::string& program, const std::string& signature,
+                             std::string* error) = 0;
+  // Starts the program on its own; false when it could not be started.
+  virtual bool StartProgram(const std::string& program, std::string* error) = 0;
+  // Ends this program at once, without the usual closing steps.
+  virtual void EndProgram() = 0;
+};
+
+class UpdateCheck {
+ public:
+  // `thisVersion` is the running program's version text; `appDataDir` ends in "/".
+  UpdateCheck(UpdatePanelView& view, UpdateTransfers& transfers, UpdateInstaller& installer,
+              const Language& language, platform::AppSettings& settings, std::string appDataDir,
+              std::string thisVersion);
+
+  // The end of start-up: with `checkUpdate` and a connection, the information is fetched
+  // quietly.
+  void StartUpCheck(bool checkUpdate);
+
+  // The window's events.
+  void LabelUpdateClick();
+  void ButtonUpdateDownloadClick();
+  void ButtonUpdateCancelClick();
+  void CheckBoxUpdateStartupClick(bool checked);
+
+  // The transfers' events.
+  void HTTPGetDoneString(const std::string& bytes);
+  void HTTPGetUpdateProgress(int64_t bytesReceived);
+  void HTTPGetUpdateDoneFile(const std::string& fileName, int64_t fileSize);
+  void HTTPGetUpdateError();
+
+  // Where the setup program and its signature are downloaded to.
+  const std::string& ProgramFile() const { return programFile_; }
+  std::string SignatureFile() const;
+
+ private:
+  enum class Download { kNone, kProgram, kSignature };
+
+  void StartUpdateDownload();
+  // The program has arrived: fetches its signature, or checks it where there is none.
+  void ProgramArrived();
+  void InstallProgram();
+  void DiscardDownload();
+
+  UpdatePanelView& view_;
+  UpdateTransfers& transfers_;
+  UpdateInstaller& installer_;
+  const Language& language_;
+  platform::AppSettings& settings_;
+  std::string thisVersion_;
+  std::string programFile_;
+  bool NoHTTPErr = false;
+  Download download_ = Download::kNone;
+};
+
+}  // namespace vm
