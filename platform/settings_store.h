@@ -92,6 +92,10 @@ class AppSettings {
   std::optional<std::string> ShellLangStr2() const {
     return store_.ReadString(kKey, "ShellLangStr2");
   }
+  // Base address of the update server; absent means the program's built-in one.
+  std::optional<std::string> UpdateServer() const {
+    return store_.ReadString(kKey, "UpdateServer");
+  }
   // Full path of the main program, written at installation.
   std::optional<std::string> ApplicationPath() const {
     return store_.ReadString(kKey, "ApplicationPath");
