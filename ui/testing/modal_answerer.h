@@ -17,6 +17,7 @@ namespace vm::ui::testing {
 struct SeenMessage {
   QString title;
   QString text;
+  QString informative;  // the box's informative text, empty when it has none
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QStringList buttons;  // captions in the order of the box's buttons
 };
@@ -52,7 +53,7 @@ class ModalAnswerer {
     if (!modal || !modal->isVisible() || modal == last_) return;
     last_ = modal;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      SeenMessage seen{box->windowTitle(), box->text(), box->icon(), {}};
+      SeenMessage seen{box->windowTitle(), box->text(), box->informativeText(), box->icon(), {}};
       for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
       seen_.push_back(seen);
       bool ok = defaultAnswer_;
