@@ -167,7 +167,9 @@ void UpdateCheck::ButtonUpdateCancelClick() {
   transfers_.FetchUpdateInfo();
 }
 
-void UpdateCheck::CheckBoxUpdateStartupClick(bool checked) { settings_.SetCheckUpdate(checked); }
+void UpdateCheck::CheckBoxUpdateStartupClick(bool checked) {
+  settings_.SetCheckUpdate(checked);
+}
 
 void UpdateCheck::DiscardDownload() {
   for (const std::string& file : {programFile_, SignatureFile()}) {

@@ -5,7 +5,9 @@
 namespace vm {
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 size_t CharacterCount(std::string_view text) {
   size_t count = 0;
@@ -88,7 +90,8 @@ std::optional<int> DownloadSizeKilobytes(std::string_view sizeText) {
   if (count < 3) return std::nullopt;
   std::string_view number = sizeText.substr(0, CharacterOffset(sizeText, count - 3));
   int kilobytes = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), kilobytes);
+  const auto [end, error] =
+      std::from_chars(number.data(), number.data() + number.size(), kilobytes);
   if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
       kilobytes < 0) {
     return std::nullopt;

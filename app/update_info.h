@@ -37,9 +37,9 @@ std::optional<int> VersionNumber(std::string_view versionText);
 
 // What the arrival of the information file means for the Update panel.
 struct UpdateInfoOutcome {
-  bool usable = false;   // false: the three value labels show that nothing could be determined
-  TUpdateInfo info;      // what the value labels show when usable
-  bool newer = false;    // the offered version is newer than the installed one
+  bool usable = false;  // false: the three value labels show that nothing could be determined
+  TUpdateInfo info;     // what the value labels show when usable
+  bool newer = false;   // the offered version is newer than the installed one
 };
 UpdateInfoOutcome EvaluateUpdateInfo(std::string_view text, std::string_view thisVersion);
 
@@ -48,7 +48,9 @@ UpdateInfoOutcome EvaluateUpdateInfo(std::string_view text, std::string_view thi
 std::optional<int> DownloadSizeKilobytes(std::string_view sizeText);
 
 // Bytes received as shown on the progress bar: whole kilobytes.
-inline int64_t WholeKilobytes(int64_t bytes) { return bytes / 1024; }
+inline int64_t WholeKilobytes(int64_t bytes) {
+  return bytes / 1024;
+}
 
 // A file transfer is complete only when the server announced a length and exactly that many
 // bytes arrived.
@@ -58,6 +60,8 @@ inline bool DownloadComplete(std::optional<int64_t> announcedLength, int64_t rec
 
 // A downloaded program of this many bytes or fewer is an error page, not a program.
 inline constexpr int64_t kLargestRefusedDownload = 2200;
-inline bool DownloadLargeEnough(int64_t size) { return size > kLargestRefusedDownload; }
+inline bool DownloadLargeEnough(int64_t size) {
+  return size > kLargestRefusedDownload;
+}
 
 }  // namespace vm

@@ -70,10 +70,18 @@ TEST(UpdateInfoTest, VersionNumbersReadFourCharacters) {
     const char* text;
     std::optional<int> number;
   } cases[] = {
-      {"3.002", 3002}, {"3.010", 3010}, {"3.0100", 3010}, {"3x002", 3002},
-      {"3\xC3\xA9" "002", 3002},  // the second character may be any character
-      {"3.1", std::nullopt},      {"3.00", std::nullopt}, {"3.0a2", std::nullopt},
-      {"", std::nullopt},         {"a.002", std::nullopt},
+      {"3.002", 3002},
+      {"3.010", 3010},
+      {"3.0100", 3010},
+      {"3x002", 3002},
+      {"3\xC3\xA9"
+       "002",
+       3002},  // the second character may be any character
+      {"3.1", std::nullopt},
+      {"3.00", std::nullopt},
+      {"3.0a2", std::nullopt},
+      {"", std::nullopt},
+      {"a.002", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(VersionNumber(c.text), c.number) << c.text;
   // Only single-digit parts compare correctly: 3.0.10.0 is written 3.0100 and compares as 3010.
@@ -85,11 +93,16 @@ TEST(UpdateInfoTest, DownloadSizeDropsTheThreeCharactersOfTheUnit) {
     const char* text;
     std::optional<int> kilobytes;
   } cases[] = {
-      {"1536 KB", 1536},           {"1536KB", 153},
-      {"12 k\xC3\xB6", 12},        {"0", std::nullopt},
-      {"KB", std::nullopt},        {" KB", std::nullopt},
-      {"abc KB", std::nullopt},    {"-5 KB", std::nullopt},
-      {"99999999999 KB", std::nullopt}, {"Wird ermittelt...", std::nullopt},
+      {"1536 KB", 1536},
+      {"1536KB", 153},
+      {"12 k\xC3\xB6", 12},
+      {"0", std::nullopt},
+      {"KB", std::nullopt},
+      {" KB", std::nullopt},
+      {"abc KB", std::nullopt},
+      {"-5 KB", std::nullopt},
+      {"99999999999 KB", std::nullopt},
+      {"Wird ermittelt...", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(DownloadSizeKilobytes(c.text), c.kilobytes) << c.text;
 }

@@ -12,9 +12,17 @@ TEST(LocaleTextTest, DecodesTheCharacterSetAndReplacesWhatIsNotInIt) {
     const char* charset;
     std::string utf8;
   } cases[] = {
-      {"Gr\xF6\xDF" "e", "ISO-8859-1", "Gr\xC3\xB6\xC3\x9F" "e"},
+      {"Gr\xF6\xDF"
+       "e",
+       "ISO-8859-1",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e"},
       {"\x80 5", "WINDOWS-1252", "\xE2\x82\xAC 5"},
-      {"Gr\xC3\xB6\xC3\x9F" "e", "UTF-8", "Gr\xC3\xB6\xC3\x9F" "e"},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e",
+       "UTF-8",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e"},
       {"a\xF6z", "UTF-8", "a" + replacement + "z"},
       {"cut \xC3", "UTF-8", "cut " + replacement},
       {"a\xF6z", "NO-SUCH-CHARSET", "a" + replacement + "z"},

@@ -33,7 +33,9 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-std::string PublicHex(const PublicKey& key) { return ToHex(key.data(), key.size()); }
+std::string PublicHex(const PublicKey& key) {
+  return ToHex(key.data(), key.size());
+}
 
 // The secret key file holds the key as hex digits on one line, readable by its owner only.
 int KeyGen(const std::string& path) {
@@ -45,7 +47,8 @@ int KeyGen(const std::string& path) {
   std::error_code error;
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, error);
   std::string hex = ToHex(reinterpret_cast<const unsigned char*>(pair->secretKey.data()),
-                          pair->secretKey.size()) + "\n";
+                          pair->secretKey.size()) +
+                    "\n";
   const bool written = !error && std::fwrite(hex.data(), 1, hex.size(), file) == hex.size();
   SecureWipe(hex);
   if (std::fclose(file) != 0 || !written) {

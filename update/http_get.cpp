@@ -35,7 +35,8 @@ bool HttpGet::Get(const QUrl& url) {
   if (mode_ == Mode::kFile) {
     file_ = std::make_unique<QSaveFile>(fileName_);
     if (!file_->open(QIODevice::WriteOnly)) {
-      const QString reason = QStringLiteral("cannot write %1: %2").arg(fileName_, file_->errorString());
+      const QString reason =
+          QStringLiteral("cannot write %1: %2").arg(fileName_, file_->errorString());
       file_.reset();
       emit failed(reason);
       return true;
@@ -54,8 +55,7 @@ bool HttpGet::Get(const QUrl& url) {
                        QNetworkRequest::UserVerifiedRedirectPolicy);
   request.setMaximumRedirectsAllowed(kMaxRedirects);
   request.setTransferTimeout(limits_.idleTimeoutMs);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                       QNetworkRequest::AlwaysNetwork);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 #if QT_CONFIG(ssl)
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
   tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -134,10 +134,12 @@ void HttpGet::Finished() {
     return;
   }
   const QVariant announced = reply_->header(QNetworkRequest::ContentLengthHeader);
-  if (!DownloadComplete(announced.isValid() ? std::optional<int64_t>(announced.toLongLong())
-                                            : std::nullopt,
-                        written_)) {
-    Fail(QStringLiteral("%1 of %2 announced bytes arrived").arg(written_).arg(announced.toLongLong()));
+  if (!DownloadComplete(
+          announced.isValid() ? std::optional<int64_t>(announced.toLongLong()) : std::nullopt,
+          written_)) {
+    Fail(QStringLiteral("%1 of %2 announced bytes arrived")
+             .arg(written_)
+             .arg(announced.toLongLong()));
     return;
   }
   ReleaseReply();

@@ -21,10 +21,10 @@ using testing::Route;
 
 struct Outcome {
   bool finished = false;
-  QByteArray text;      // doneString
-  QString file;         // doneFile
-  qint64 size = -1;     // doneFile
-  QString failure;      // failed
+  QByteArray text;   // doneString
+  QString file;      // doneFile
+  qint64 size = -1;  // doneFile
+  QString failure;   // failed
   QList<qint64> progress;
 };
 
@@ -178,7 +178,8 @@ class HttpGetTest : public QObject {
     const quint16 port = closed.serverPort();
     closed.close();
     HttpGet get(HttpGet::Mode::kText);
-    const Outcome outcome = Run(get, QUrl(QStringLiteral("http://127.0.0.1:%1/update.ini").arg(port)));
+    const Outcome outcome =
+        Run(get, QUrl(QStringLiteral("http://127.0.0.1:%1/update.ini").arg(port)));
     QVERIFY(outcome.finished);
     QVERIFY(!outcome.failure.isEmpty());
   }
@@ -266,21 +267,36 @@ class HttpGetTest : public QObject {
   void addressRules_data() {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("url");  // empty: refused
-    QTest::newRow("https") << "https://updates.example.org" << "https://updates.example.org/update.ini";
-    QTest::newRow("https folder") << "https://example.org/vm/" << "https://example.org/vm/update.ini";
-    QTest::newRow("https port") << "https://example.org:8443/vm" << "https://example.org:8443/vm/update.ini";
-    QTest::newRow("http loopback") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080/update.ini";
-    QTest::newRow("http loopback net") << "http://127.1.2.3" << "http://127.1.2.3/update.ini";
-    QTest::newRow("http loopback v6") << "http://[::1]:81" << "http://[::1]:81/update.ini";
-    QTest::newRow("http elsewhere") << "http://updates.example.org" << "";
-    QTest::newRow("http localhost name") << "http://localhost:8080" << "";
-    QTest::newRow("http private net") << "http://192.168.1.1" << "";
-    QTest::newRow("ftp") << "ftp://example.org" << "";
-    QTest::newRow("file") << "file:///tmp" << "";
-    QTest::newRow("no host") << "https:///update" << "";
-    QTest::newRow("query") << "https://example.org/?a=b" << "";
-    QTest::newRow("user") << "https://me@example.org" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("https") << "https://updates.example.org"
+                           << "https://updates.example.org/update.ini";
+    QTest::newRow("https folder") << "https://example.org/vm/"
+                                  << "https://example.org/vm/update.ini";
+    QTest::newRow("https port") << "https://example.org:8443/vm"
+                                << "https://example.org:8443/vm/update.ini";
+    QTest::newRow("http loopback") << "http://127.0.0.1:8080"
+                                   << "http://127.0.0.1:8080/update.ini";
+    QTest::newRow("http loopback net") << "http://127.1.2.3"
+                                       << "http://127.1.2.3/update.ini";
+    QTest::newRow("http loopback v6") << "http://[::1]:81"
+                                      << "http://[::1]:81/update.ini";
+    QTest::newRow("http elsewhere") << "http://updates.example.org"
+                                    << "";
+    QTest::newRow("http localhost name") << "http://localhost:8080"
+                                         << "";
+    QTest::newRow("http private net") << "http://192.168.1.1"
+                                      << "";
+    QTest::newRow("ftp") << "ftp://example.org"
+                         << "";
+    QTest::newRow("file") << "file:///tmp"
+                          << "";
+    QTest::newRow("no host") << "https:///update"
+                             << "";
+    QTest::newRow("query") << "https://example.org/?a=b"
+                           << "";
+    QTest::newRow("user") << "https://me@example.org"
+                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void addressRules() {
     QFETCH(QString, base);

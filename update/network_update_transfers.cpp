@@ -8,7 +8,8 @@ namespace vm::update {
 NetworkUpdateTransfers::NetworkUpdateTransfers(QString server, std::function<bool()> connected,
                                                const HttpGet::Limits& limits)
     : server_(std::move(server)),
-      connected_(connected ? std::move(connected) : std::function<bool()>(SystemReportsConnection)) {
+      connected_(connected ? std::move(connected)
+                           : std::function<bool()>(SystemReportsConnection)) {
   for (HttpGet* component : {&HTTPGet, &HTTPGetUpdate}) {
     component->SetReferer(kUpdateReferer);
     component->SetLimits(limits);
@@ -17,8 +18,9 @@ NetworkUpdateTransfers::NetworkUpdateTransfers(QString server, std::function<boo
 
 void NetworkUpdateTransfers::Attach(UpdateCheck& check) {
   check_ = &check;
-  QObject::connect(&HTTPGet, &HttpGet::doneString, &HTTPGet,
-                   [this](const QByteArray& body) { check_->HTTPGetDoneString(body.toStdString()); });
+  QObject::connect(&HTTPGet, &HttpGet::doneString, &HTTPGet, [this](const QByteArray& body) {
+    check_->HTTPGetDoneString(body.toStdString());
+  });
   QObject::connect(&HTTPGetUpdate, &HttpGet::progress, &HTTPGetUpdate,
                    [this](qint64 received) { check_->HTTPGetUpdateProgress(received); });
   QObject::connect(&HTTPGetUpdate, &HttpGet::doneFile, &HTTPGetUpdate,
@@ -29,7 +31,9 @@ void NetworkUpdateTransfers::Attach(UpdateCheck& check) {
                    [this](const QString&) { check_->HTTPGetUpdateError(); });
 }
 
-bool NetworkUpdateTransfers::ConnectedToInternet() { return connected_(); }
+bool NetworkUpdateTransfers::ConnectedToInternet() {
+  return connected_();
+}
 
 void NetworkUpdateTransfers::FetchUpdateInfo() {
   if (const std::optional<QUrl> url = UpdateUrl(server_, "/update.ini")) HTTPGet.Get(*url);
@@ -47,6 +51,8 @@ void NetworkUpdateTransfers::FetchFile(const std::string& path, const std::strin
   HTTPGetUpdate.Get(*url);
 }
 
-void NetworkUpdateTransfers::AbortFile() { HTTPGetUpdate.Abort(); }
+void NetworkUpdateTransfers::AbortFile() {
+  HTTPGetUpdate.Abort();
+}
 
 }  // namespace vm::update

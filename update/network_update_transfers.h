@@ -17,8 +17,7 @@ class NetworkUpdateTransfers : public UpdateTransfers {
  public:
   // `server` is the base address of the update server (see update_server.h); `connected`
   // answers ConnectedToInternet.
-  explicit NetworkUpdateTransfers(QString server,
-                                  std::function<bool()> connected = nullptr,
+  explicit NetworkUpdateTransfers(QString server, std::function<bool()> connected = nullptr,
                                   const HttpGet::Limits& limits = {});
 
   // The check that receives the events; set before the first request.

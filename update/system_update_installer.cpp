@@ -12,7 +12,9 @@
 
 namespace vm::update {
 
-std::string BuiltInPublisher() { return VM_UPDATE_PUBLIC_KEY; }
+std::string BuiltInPublisher() {
+  return VM_UPDATE_PUBLIC_KEY;
+}
 
 bool SystemUpdateInstaller::VerifyProgram(const std::string& program, const std::string& signature,
                                           std::string* error) {

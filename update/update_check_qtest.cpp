@@ -36,7 +36,9 @@ const QByteArray kSignaturePath = "/download/vaultmereVV.run.sig";
 QByteArray Info(const QString& version, const QString& size = QStringLiteral("1536 KB")) {
   return ("[data full]\nversion=" + version + "\nsize=" + size + "\n").toUtf8();
 }
-QString Installed() { return QString::fromStdString(VersionText(CurrentProgramVersion())); }
+QString Installed() {
+  return QString::fromStdString(VersionText(CurrentProgramVersion()));
+}
 
 // Verifies for real, against the test's publisher key, but only records the start and the end.
 class RecordingInstaller : public SystemUpdateInstaller {
@@ -74,9 +76,9 @@ class Rig {
                                  Add<QPushButton>(inner, "ButtonUpdateCancel", "Cancel")};
     auto* startup = Add<QCheckBox>(inner, "CheckBoxUpdateStartup");
     startup->setChecked(true);
-    for (QWidget* hidden : {static_cast<QWidget*>(controls.downloadLabel),
-                            static_cast<QWidget*>(controls.progress),
-                            static_cast<QWidget*>(controls.cancel), panel_}) {
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(controls.downloadLabel), static_cast<QWidget*>(controls.progress),
+          static_cast<QWidget*>(controls.cancel), panel_}) {
       hidden->hide();
     }
     window_.show();
@@ -163,12 +165,15 @@ class UpdateCheckTest : public QObject {
     QTest::addColumn<QString>("available");  // empty: Str16 in all three labels
     QTest::addColumn<QString>("size");
     QTest::addColumn<bool>("download");
-    QTest::newRow("newer") << Info("9.999") << "9.999" << "1536 KB" << true;
+    QTest::newRow("newer") << Info("9.999") << "9.999"
+                           << "1536 KB" << true;
     QTest::newRow("equal") << Info(Installed()) << Installed() << "1536 KB" << false;
-    QTest::newRow("nothing offered") << QByteArray("[other]\nversion=9.999\nsize=1 KB\n")
-                                     << Installed() << "0" << false;
-    QTest::newRow("marker last") << QByteArray("a\nb\n[data full]\n") << "" << "" << true;
-    QTest::newRow("version 3.1") << Info("3.1") << "" << "" << true;
+    QTest::newRow("nothing offered")
+        << QByteArray("[other]\nversion=9.999\nsize=1 KB\n") << Installed() << "0" << false;
+    QTest::newRow("marker last") << QByteArray("a\nb\n[data full]\n") << ""
+                                 << "" << true;
+    QTest::newRow("version 3.1") << Info("3.1") << ""
+                                 << "" << true;
   }
   void openedPanelShowsWhatTheServerOffers() {
     QFETCH(QByteArray, info);

@@ -11,7 +11,9 @@
 namespace vm::update {
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -44,23 +46,33 @@ void UpdatePanelBinding::SetDownloadProgressVisible(bool visible) {
   controls_.cancel->setVisible(visible);
 }
 
-void UpdatePanelBinding::SetProgressRange(int maximum) { controls_.progress->setRange(0, maximum); }
+void UpdatePanelBinding::SetProgressRange(int maximum) {
+  controls_.progress->setRange(0, maximum);
+}
 
 void UpdatePanelBinding::SetProgressPosition(int position) {
   controls_.progress->setValue(std::clamp(position, 0, controls_.progress->maximum()));
 }
 
-bool UpdatePanelBinding::UpdatePanelVisible() const { return controls_.panel->isVisible(); }
+bool UpdatePanelBinding::UpdatePanelVisible() const {
+  return controls_.panel->isVisible();
+}
 
-void UpdatePanelBinding::ShowUpdatePanel() { showPanel_(); }
+void UpdatePanelBinding::ShowUpdatePanel() {
+  showPanel_();
+}
 
-void UpdatePanelBinding::MarkUpdateAvailable() { markAvailable_(); }
+void UpdatePanelBinding::MarkUpdateAvailable() {
+  markAvailable_();
+}
 
 void UpdatePanelBinding::ShowDownloadError(const std::string& instruction,
                                            const std::string& content, const std::string& footer) {
   ui::ShowErrorTask(dialogParent_, Q(instruction), Q(content), Q(footer));
 }
 
-void UpdatePanelBinding::PumpEvents() { ui::PumpEvents(); }
+void UpdatePanelBinding::PumpEvents() {
+  ui::PumpEvents();
+}
 
 }  // namespace vm::update

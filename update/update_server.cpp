@@ -10,7 +10,9 @@
 
 namespace vm::update {
 
-QString BuiltInUpdateServer() { return QStringLiteral(VM_UPDATE_SERVER); }
+QString BuiltInUpdateServer() {
+  return QStringLiteral(VM_UPDATE_SERVER);
+}
 
 QString ConfiguredUpdateServer(const platform::AppSettings& settings) {
   const std::optional<std::string> server = settings.UpdateServer();

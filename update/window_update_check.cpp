@@ -17,8 +17,7 @@ std::unique_ptr<UpdateInstaller> OwnInstaller(const UpdateSetup& setup) {
 
 WindowUpdateCheck::WindowUpdateCheck(const UpdateSetup& setup, const WindowUpdateParts& parts,
                                      platform::AppSettings& settings, const Language& language,
-                                     const std::string& appDataDir,
-                                     const std::string& thisVersion)
+                                     const std::string& appDataDir, const std::string& thisVersion)
     : transfers_(setup.server.value_or(ConfiguredUpdateServer(settings)), setup.connected,
                  setup.limits),
       ownInstaller_(OwnInstaller(setup)),

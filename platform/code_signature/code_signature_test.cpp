@@ -81,8 +81,8 @@ TEST_F(CodeSignatureTest, RefusesEverythingWithoutAUsablePublisherKey) {
 
 TEST(ReleaseSigningTest, KeysSurviveTheirHexForm) {
   const KeyPair pair = *MakeKeyPair();
-  const std::string secretHex = ToHex(reinterpret_cast<const unsigned char*>(pair.secretKey.data()),
-                                      pair.secretKey.size());
+  const std::string secretHex =
+      ToHex(reinterpret_cast<const unsigned char*>(pair.secretKey.data()), pair.secretKey.size());
   const std::optional<SecretBytes> secret = SecretKeyFromHex(secretHex);
   ASSERT_TRUE(secret);
   EXPECT_EQ(PublicKeyOf(*secret), pair.publicKey);

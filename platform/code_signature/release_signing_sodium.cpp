@@ -65,7 +65,8 @@ std::optional<KeyPair> MakeKeyPair() {
 std::optional<PublicKey> PublicKeyOf(const SecretBytes& secretKey) {
   if (!SigningLibraryReady() || secretKey.size() != kSecretKeyBytes) return std::nullopt;
   PublicKey key;
-  crypto_sign_ed25519_sk_to_pk(key.data(), reinterpret_cast<const unsigned char*>(secretKey.data()));
+  crypto_sign_ed25519_sk_to_pk(key.data(),
+                               reinterpret_cast<const unsigned char*>(secretKey.data()));
   return key;
 }
 
