@@ -31,7 +31,8 @@ const char* const kCliKeys[] = {
     "LevelNeedsNumber", "ExpectedSourceAndDest", "ExpectedFile", "ExpectedFiles",
     "ShredLevelValues", "MethodValues", "PriorityValues", "ShredMethodValues", "EncryptModeValues",
     "DecryptModeValues", "SfxNotWithArchive", "CopiesNeedOutputDir", "ArchiveNeedsProgramName",
-    "DeleteAfterAccessNeeds", "NoSuchFileOrFolder", "NoFilesToEncrypt", "NoFilesToDecrypt",
+    "DeleteAfterAccessNeeds", "ArchiveOrOutputDir", "OptionNotForMode", "ReplaceOriginalsQuestion",
+    "ReplaceOriginalsNeedsYes", "NoSuchFileOrFolder", "NoFilesToEncrypt", "NoFilesToDecrypt",
     "EncryptingNeedsPassword", "DecryptingNeedsPassword",
     // The password.
     "PasswordPrompt", "RepeatPasswordPrompt", "NoPasswordGiven", "PasswordsDiffer",
@@ -40,7 +41,8 @@ const char* const kCliKeys[] = {
     "EncodingLabel", "DecodingLabel", "ShredPass", "CannotShred", "ShredNoSuchFile",
     "ShredNotDeleted", "ShredDeletedIncompletely", "ShredHasOtherLinks",
     // The batches on a terminal.
-    "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers",
+    "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers", "ClickOkWords",
+    "TypeOkWords", "OrCancelWords", "OrTypeCancelWords",
     "ConfirmedByYesOption", "CancelledWithoutTerminal", "AnsweredNo", "StoppedBySignal",
     // Help.
     "EncodeHelp", "DecodeHelp", "ProbeHelp", "ShredHelp", "EncryptHelp", "DecryptHelp"};

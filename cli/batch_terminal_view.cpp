@@ -26,6 +26,20 @@ bool IsYes(const std::string& answer) {
   return false;
 }
 
+// The button words of a question of the main program's texts replaced by what to type.
+std::string KeysForButtons(std::string text) {
+  for (const auto& [button, keys] : {std::pair{"ClickOkWords", "TypeOkWords"},
+                                     std::pair{"OrCancelWords", "OrTypeCancelWords"}}) {
+    const std::string from = Text(button);
+    const std::string to = Text(keys);
+    for (auto at = text.find(from); !from.empty() && at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 TerminalBatchView::TerminalBatchView(bool assumeYes, std::function<void()> cancel)
@@ -72,7 +86,7 @@ void TerminalBatchView::EnableCancel(bool enabled) {
 std::optional<bool> TerminalBatchView::Ask(const std::string& text, const std::string& choices) {
   std::FILE* tty = std::fopen("/dev/tty", "r+");
   if (!tty) return std::nullopt;
-  std::fprintf(tty, "%s\n%s ", TerminalText(text).c_str(), choices.c_str());
+  std::fprintf(tty, "%s\n%s ", KeysForButtons(TerminalText(text)).c_str(), choices.c_str());
   std::fflush(tty);
   std::string answer;
   for (int c; (c = std::fgetc(tty)) != EOF && c != '\n';) answer.push_back(static_cast<char>(c));

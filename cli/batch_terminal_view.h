@@ -33,11 +33,12 @@ class TerminalBatchView : public TBatchView {
   void Pump() override;
   void EndOfRun(const std::string& cancelCaption) override;
 
- private:
-  void Line(const std::string& text);
   // Asks on the terminal, offering `choices`; an answer among the words of the text
   // "YesAnswers" counts as yes. nullopt when there is no terminal.
   std::optional<bool> Ask(const std::string& text, const std::string& choices);
+
+ private:
+  void Line(const std::string& text);
 
   bool assumeYes_;
   std::function<void()> cancel_;

@@ -55,6 +55,17 @@ bool ParseMode(const std::string& text, EncryptionMode* mode) {
   return true;
 }
 
+const char* ModeName(EncryptionMode mode) {
+  switch (mode) {
+    case EncryptionMode::kCopies:
+      return "copies";
+    case EncryptionMode::kArchive:
+      return "archive";
+    default:
+      return "originals";
+  }
+}
+
 }  // namespace
 
 int RunEncrypt(const Args& input) {
@@ -116,8 +127,25 @@ int RunEncrypt(const Args& input) {
   std::string outputDir = job.settings.outputDir;
   std::string archive = job.settings.archive;
   bool sfx = job.settings.sfx;
+  // --archive names the archive mode and --output-dir the copy mode, unless --mode says which.
   if (const std::string* m = value("--mode")) {
     if (!ParseMode(*m, &mode)) return Usage(Text("EncryptModeValues"));
+  } else if (value("--archive") && value("--output-dir")) {
+    return Usage(Text("ArchiveOrOutputDir"));
+  } else if (value("--archive")) {
+    mode = EncryptionMode::kArchive;
+  } else if (value("--output-dir")) {
+    mode = EncryptionMode::kCopies;
+  }
+  // An option of another mode would be ignored without a word: it is a mistake to point out.
+  const struct {
+    const char* option;
+    bool fits;
+  } kModeOptions[] = {{"--archive", mode == EncryptionMode::kArchive},
+                      {"--output-dir", mode == EncryptionMode::kCopies},
+                      {"--shred", mode == EncryptionMode::kOriginals}};
+  for (const auto& [option, fits] : kModeOptions) {
+    if (!fits && value(option)) return Usage(Text("OptionNotForMode", {option, ModeName(mode)}));
   }
   if (const std::string* dir = value("--output-dir")) outputDir = *dir;
   if (const std::string* file = value("--archive")) archive = *file;
@@ -170,7 +198,16 @@ int RunEncrypt(const Args& input) {
   }
 
   TBatchState state;
-  TerminalBatchView view(parsed.flags.count("--yes") > 0, [&state] { CancelEncryption(state); });
+  const bool yes = parsed.flags.count("--yes") > 0;
+  TerminalBatchView view(yes, [&state] { CancelEncryption(state); });
+  // Encrypting originals replaces every file: asked once, before anything is touched.
+  if (options.EncryptOriginals && !yes) {
+    const std::optional<bool> answer =
+        view.Ask(Text("ReplaceOriginalsQuestion", {std::to_string(options.Files.size())}),
+                 Text("YesNoChoices"));
+    if (!answer) return Usage(Text("ReplaceOriginalsNeedsYes"));
+    if (!*answer) return 1;
+  }
   if (const std::string* savePath = value("--save-job")) {
     JobSettings settings;
     settings.EncryptOriginals = options.EncryptOriginals;

@@ -25,7 +25,7 @@ printf 'hidden' > "$work/d/.dotfile"
 printf 'cache' > "$work/d/.cache/c.txt"
 
 # A folder argument encrypts its tree (hidden files too, dot-folders not entered) in place.
-run encrypt --password-file "$work/pw" "$work/d" >"$work/out" 2>"$work/err"
+run encrypt --yes --password-file "$work/pw" "$work/d" >"$work/out" 2>"$work/err"
 check "encrypt folder exit" 0 $?
 check "plain files shredded" "no no no" \
   "$(exists "$work/d/a.txt") $(exists "$work/d/sub/b.txt") $(exists "$work/d/.dotfile")"
@@ -103,13 +103,13 @@ PY
 }
 mkdir -p "$work/s"
 printf 'sfx me' > "$work/s/report.pdf"
-run encrypt --password-file "$work/pw" --sfx "$work/s/report.pdf" >/dev/null 2>&1
+run encrypt --yes --password-file "$work/pw" --sfx "$work/s/report.pdf" >/dev/null 2>&1
 check "sfx without stub exit" 0 $?
 check "without the stub the container stays" "yes no" \
   "$(exists "$work/s/report.pdf.vma") $(exists "$work/s/report.pdf.run")"
 printf 'stand-in single stub\0\0\0\0' > "$work/bin/vaultmereSFX.run"
 printf 'sfx again' > "$work/s/second.pdf"
-run encrypt --password-file "$work/pw" --sfx "$work/s/second.pdf" >/dev/null 2>&1
+run encrypt --yes --password-file "$work/pw" --sfx "$work/s/second.pdf" >/dev/null 2>&1
 check "sfx exit" 0 $?
 check "program replaces the container" "yes no no" \
   "$(exists "$work/s/second.pdf.run") $(exists "$work/s/second.pdf.vma") $(exists "$work/s/second.pdf")"
@@ -156,7 +156,7 @@ printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=%s %%f\nMimeType=te
   "$work/bin/viewer.sh" > "$work/home/data/applications/vmtest-viewer.desktop"
 printf '[Default Applications]\ntext/plain=vmtest-viewer.desktop\n' > "$work/home/config/mimeapps.list"
 printf 'read me once' > "$work/v/note.txt"
-run encrypt --password-file "$work/pw" "$work/v/note.txt" >/dev/null 2>&1
+run encrypt --yes --password-file "$work/pw" "$work/v/note.txt" >/dev/null 2>&1
 run decrypt --password-file "$work/pw" --mode copies --output-dir "$work/view" --open \
   --delete-after-access "$work/v/note.txt.vma" >"$work/out" 2>"$work/err"
 check "open and shred exit" 0 $?
