@@ -39,7 +39,7 @@ const char* const kCliKeys[] = {
     "PasswordFileUnreadable", "PasswordNotRepresentable", "EmptyPasswordForEncode",
     // Progress bars and shred.
     "EncodingLabel", "DecodingLabel", "ShredPass", "CannotShred", "ShredNoSuchFile",
-    "ShredNotDeleted", "ShredDeletedIncompletely", "ShredHasOtherLinks",
+    "ShredNotDeleted", "ShredDeletedIncompletely", "ReplaceDestinationQuestion", "DestinationExists", "ShredHasOtherLinks",
     // The batches on a terminal.
     "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers", "ClickOkWords",
     "TypeOkWords", "OrCancelWords", "OrTypeCancelWords",

@@ -6,41 +6,11 @@
 #include <sstream>
 
 #include "cli/cli_language.h"
+#include "cli/terminal_question.h"
+#include "cli/usage.h"
 #include "platform/termination_signals.h"
 
 namespace vm::cli {
-namespace {
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// True when `answer` is one of the blank-separated words of the text "YesAnswers", in any case.
-bool IsYes(const std::string& answer) {
-  const std::string lower = AsciiLower(answer);
-  std::istringstream words(Text("YesAnswers"));
-  for (std::string word; words >> word;) {
-    if (AsciiLower(word) == lower) return true;
-  }
-  return false;
-}
-
-// The button words of a question of the main program's texts replaced by what to type.
-std::string KeysForButtons(std::string text) {
-  for (const auto& [button, keys] : {std::pair{"ClickOkWords", "TypeOkWords"},
-                                     std::pair{"OrCancelWords", "OrTypeCancelWords"}}) {
-    const std::string from = Text(button);
-    const std::string to = Text(keys);
-    for (auto at = text.find(from); !from.empty() && at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-      text.replace(at, from.size(), to);
-    }
-  }
-  return text;
-}
-
-}  // namespace
 
 TerminalBatchView::TerminalBatchView(bool assumeYes, std::function<void()> cancel)
     : assumeYes_(assumeYes), cancel_(std::move(cancel)), bar_("") {}
@@ -50,7 +20,7 @@ TerminalBatchView::~TerminalBatchView() {
 }
 
 void TerminalBatchView::Line(const std::string& text) {
-  if (text.empty() || text == lastLine_) return;
+  if (text.empty() || text == lastLine_ || Quiet()) return;
   lastLine_ = text;
   bar_.Finish();
   std::printf("%s\n", TerminalText(text).c_str());
@@ -83,17 +53,6 @@ void TerminalBatchView::EnableCancel(bool enabled) {
   cancelEnabled_ = enabled;
 }
 
-std::optional<bool> TerminalBatchView::Ask(const std::string& text, const std::string& choices) {
-  std::FILE* tty = std::fopen("/dev/tty", "r+");
-  if (!tty) return std::nullopt;
-  std::fprintf(tty, "%s\n%s ", KeysForButtons(TerminalText(text)).c_str(), choices.c_str());
-  std::fflush(tty);
-  std::string answer;
-  for (int c; (c = std::fgetc(tty)) != EOF && c != '\n';) answer.push_back(static_cast<char>(c));
-  std::fclose(tty);
-  return IsYes(answer);
-}
-
 bool TerminalBatchView::Confirm(const std::string& text) {
   bar_.Finish();
   if (assumeYes_) {
@@ -101,7 +60,7 @@ bool TerminalBatchView::Confirm(const std::string& text) {
                  Text("ConfirmedByYesOption").c_str());
     return true;
   }
-  const std::optional<bool> answer = Ask(text, Text("OkCancelChoices"));
+  const std::optional<bool> answer = AskOnTerminal(text, Text("OkCancelChoices"));
   if (!answer) {
     std::fprintf(stderr, "%s\n%s\n", TerminalText(text).c_str(),
                  Text("CancelledWithoutTerminal").c_str());
@@ -119,7 +78,8 @@ bool TerminalBatchView::AskYesNo(const std::string& text) {
   bar_.Finish();
   // With --yes the answer is No: a Yes to "try again" could repeat for ever.
   if (!assumeYes_) {
-    if (const std::optional<bool> answer = Ask(text, Text("YesNoChoices"))) return *answer;
+    if (const std::optional<bool> answer = AskOnTerminal(text, Text("YesNoChoices")))
+      return *answer;
   }
   std::fprintf(stderr, "%s\n%s\n", TerminalText(text).c_str(), Text("AnsweredNo").c_str());
   return false;

@@ -33,10 +33,6 @@ class TerminalBatchView : public TBatchView {
   void Pump() override;
   void EndOfRun(const std::string& cancelCaption) override;
 
-  // Asks on the terminal, offering `choices`; an answer among the words of the text
-  // "YesAnswers" counts as yes. nullopt when there is no terminal.
-  std::optional<bool> Ask(const std::string& text, const std::string& choices);
-
  private:
   void Line(const std::string& text);
 

@@ -1,15 +1,21 @@
 // encode, decode and probe: the container operations on single files.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "base/exception.h"
+#include "cli/batch_arguments.h"
 #include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/password_option.h"
 #include "cli/progress_bar.h"
+#include "cli/terminal_question.h"
 #include "cli/usage.h"
 #include "container/container.h"
+#include "platform/file.h"
+#include "platform/output_file.h"
 #include "platform/password.h"
 #include "platform/termination_signals.h"
 
@@ -22,23 +28,66 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// Any remaining argument that looks like an option is a usage error.
-bool HasUnknownOption(const Args& args, std::string* which) {
-  for (const auto& a : args) {
-    if (a.size() > 1 && a[0] == '-') {
-      *which = a;
-      return true;
-    }
-  }
-  return false;
-}
-
 // The progress on the bar; a stop signal stops the operation.
 TECLProgressEvent BarCallback(ProgressBar& bar) {
   return [&bar](void*, double percent, bool& abort) {
     if (bar.enabled()) bar.Update(percent);
     if (platform::CaughtTerminationSignal()) abort = true;
   };
+}
+
+// The options of encode and decode after the password option: SOURCE and DEST, --force,
+// --quiet and, for encode, --level N. False after printing the usage error.
+struct ContainerArguments {
+  std::string source;
+  std::string dest;
+  bool force = false;
+  int level = 1;
+};
+
+std::optional<ContainerArguments> ParseContainerArguments(const Args& args, const char* synopsis,
+                                                          bool withLevel) {
+  ParsedArguments parsed;
+  std::string problem;
+  std::set<std::string> withValue;
+  if (withLevel) withValue.insert("--level");
+  if (!ParseArguments(args, withValue, {"--force", "--quiet"}, &parsed, &problem)) {
+    UsageError(synopsis, problem);
+    return std::nullopt;
+  }
+  ContainerArguments result;
+  if (const auto level = parsed.values.find("--level"); level != parsed.values.end()) {
+    char* end = nullptr;
+    const long value = std::strtol(level->second.c_str(), &end, 10);
+    if (level->second.empty() || value < 0 || value > 9 || *end != '\0') {
+      UsageError(synopsis, Text("LevelNeedsNumber"));
+      return std::nullopt;
+    }
+    result.level = static_cast<int>(value);
+  }
+  if (parsed.paths.size() != 2) {
+    UsageError(synopsis, Text("ExpectedSourceAndDest"));
+    return std::nullopt;
+  }
+  result.source = parsed.paths[0];
+  result.dest = parsed.paths[1];
+  result.force = parsed.flags.count("--force") > 0;
+  SetQuiet(parsed.flags.count("--quiet") > 0);
+  return result;
+}
+
+// True when `dest` may be written: nothing stands there, --force was given, or the user agrees
+// on the terminal. Otherwise says why and returns false. A folder or device there is left to
+// the operation, which refuses it with its own message.
+bool MayWrite(const std::string& dest, bool force) {
+  if (force || dest == "-" || platform::IsSpecialDestination(dest)) return true;
+  if (!platform::FileExists(dest) && !platform::IsSymlink(dest)) return true;
+  if (const auto answer =
+          AskOnTerminal(Text("ReplaceDestinationQuestion", {dest}), Text("YesNoChoices"))) {
+    return *answer;
+  }
+  PrintError(Text("DestinationExists", {dest}));
+  return false;
 }
 
 }  // namespace
@@ -49,23 +98,10 @@ int RunEncode(const Args& input) {
   PasswordSource source;
   std::string problem;
   if (!TakePasswordOption(args, &source, &problem)) return UsageError(kEncodeSynopsis, problem);
-  int level = 1;
-  for (auto it = args.begin(); it != args.end(); ++it) {
-    if (*it != "--level") continue;
-    char* end = nullptr;
-    const long value =
-        std::next(it) == args.end() ? -1 : std::strtol(std::next(it)->c_str(), &end, 10);
-    if (value < 0 || value > 9 || !end || *end != '\0') {
-      return UsageError(kEncodeSynopsis, Text("LevelNeedsNumber"));
-    }
-    level = static_cast<int>(value);
-    args.erase(it, it + 2);
-    break;
-  }
-  if (HasUnknownOption(args, &problem)) {
-    return UsageError(kEncodeSynopsis, Text("UnknownOption", {problem}));
-  }
-  if (args.size() != 2) return UsageError(kEncodeSynopsis, Text("ExpectedSourceAndDest"));
+  const std::optional<ContainerArguments> parsed =
+      ParseContainerArguments(args, kEncodeSynopsis, true);
+  if (!parsed) return 2;
+  if (!MayWrite(parsed->dest, parsed->force)) return 1;
 
   auto text = ReadPasswordText(source, true, &problem);
   if (!text) return Fail(problem);
@@ -77,8 +113,8 @@ int RunEncode(const Args& input) {
   if (!bytes) return Fail(Text("PasswordNotRepresentable"));
   try {
     ProgressBar bar(Text("EncodingLabel"));
-    ECLCompressAndEncryptHugeFile(args[0], args[1], bytes->str(), static_cast<uint8_t>(level),
-                                  BarCallback(bar));
+    ECLCompressAndEncryptHugeFile(parsed->source, parsed->dest, bytes->str(),
+                                  static_cast<uint8_t>(parsed->level), BarCallback(bar));
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -91,16 +127,17 @@ int RunDecode(const Args& input) {
   PasswordSource source;
   std::string problem;
   if (!TakePasswordOption(args, &source, &problem)) return UsageError(kDecodeSynopsis, problem);
-  if (HasUnknownOption(args, &problem)) {
-    return UsageError(kDecodeSynopsis, Text("UnknownOption", {problem}));
-  }
-  if (args.size() != 2) return UsageError(kDecodeSynopsis, Text("ExpectedSourceAndDest"));
+  const std::optional<ContainerArguments> parsed =
+      ParseContainerArguments(args, kDecodeSynopsis, false);
+  if (!parsed) return 2;
+  if (!MayWrite(parsed->dest, parsed->force)) return 1;
   auto text = ReadPasswordText(source, false, &problem);
   if (!text) return Fail(problem);
   try {
     ProgressBar bar(Text("DecodingLabel"));
-    ECLDecompressAndDecryptHugeFileWithCandidates(
-        args[0], args[1], platform::PasswordBytesForDecryption(text->str()), BarCallback(bar));
+    ECLDecompressAndDecryptHugeFileWithCandidates(parsed->source, parsed->dest,
+                                                  platform::PasswordBytesForDecryption(text->str()),
+                                                  BarCallback(bar));
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -109,13 +146,12 @@ int RunDecode(const Args& input) {
 
 int RunProbe(const Args& args) {
   if (WantsHelp(args)) return PrintHelp(kProbeSynopsis, "ProbeHelp");
+  ParsedArguments parsed;
   std::string problem;
-  if (HasUnknownOption(args, &problem)) {
-    return UsageError(kProbeSynopsis, Text("UnknownOption", {problem}));
-  }
-  if (args.size() != 1) return UsageError(kProbeSynopsis, Text("ExpectedFile"));
+  if (!ParseArguments(args, {}, {}, &parsed, &problem)) return UsageError(kProbeSynopsis, problem);
+  if (parsed.paths.size() != 1) return UsageError(kProbeSynopsis, Text("ExpectedFile"));
   try {
-    const bool encrypted = ECLIsEncryptedFile(args[0]);
+    const bool encrypted = ECLIsEncryptedFile(parsed.paths[0]);
     // Fixed words, whatever the language: scripts read them.
     std::puts(encrypted ? "encrypted" : "not encrypted");
     return encrypted ? 0 : 1;

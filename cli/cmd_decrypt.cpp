@@ -29,9 +29,10 @@ int RunDecrypt(const Args& input) {
   if (!TakePasswordOption(args, &passwordSource, &problem)) return Usage(problem);
   ParsedArguments parsed;
   if (!ParseArguments(args, {"--mode", "--output-dir"},
-                      {"--open", "--delete-after-access", "--yes"}, &parsed, &problem)) {
+                      {"--open", "--delete-after-access", "--yes", "--quiet"}, &parsed, &problem)) {
     return Usage(problem);
   }
+  SetQuiet(parsed.flags.count("--quiet") > 0);
   bool inPlace = true;
   if (const auto it = parsed.values.find("--mode"); it != parsed.values.end()) {
     if (it->second == "copies")

@@ -12,6 +12,7 @@
 #include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/password_option.h"
+#include "cli/terminal_question.h"
 #include "cli/usage.h"
 #include "payload/payload_names.h"
 #include "platform/paths.h"
@@ -78,9 +79,10 @@ int RunEncrypt(const Args& input) {
   if (!ParseArguments(args,
                       {"--mode", "--output-dir", "--archive", "--method", "--priority", "--shred",
                        "--save-job", "--job"},
-                      {"--sfx", "--yes", "--no-verify"}, &parsed, &problem)) {
+                      {"--sfx", "--yes", "--no-verify", "--quiet"}, &parsed, &problem)) {
     return Usage(problem);
   }
+  SetQuiet(parsed.flags.count("--quiet") > 0);
   const auto value = [&parsed](const char* name) -> const std::string* {
     const auto it = parsed.values.find(name);
     return it == parsed.values.end() ? nullptr : &it->second;
@@ -203,8 +205,8 @@ int RunEncrypt(const Args& input) {
   // Encrypting originals replaces every file: asked once, before anything is touched.
   if (options.EncryptOriginals && !yes) {
     const std::optional<bool> answer =
-        view.Ask(Text("ReplaceOriginalsQuestion", {std::to_string(options.Files.size())}),
-                 Text("YesNoChoices"));
+        AskOnTerminal(Text("ReplaceOriginalsQuestion", {std::to_string(options.Files.size())}),
+                      Text("YesNoChoices"));
     if (!answer) return Usage(Text("ReplaceOriginalsNeedsYes"));
     if (!*answer) return 1;
   }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/program_version.h"
 #include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = args[0];
+  if (name == "--version") {
+    std::printf("vaultmere-cli %s\n", vm::VersionText(vm::CurrentProgramVersion()).c_str());
+    return 0;
+  }
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
     return 0;

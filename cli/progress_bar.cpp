@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/usage.h"
+
 namespace vm::cli {
 
 ProgressBar::ProgressBar(std::string label)
-    : label_(std::move(label)), enabled_(isatty(STDERR_FILENO) == 1) {}
+    : label_(std::move(label)), enabled_(isatty(STDERR_FILENO) == 1 && !Quiet()) {}
 
 void ProgressBar::Update(double percent, const std::string& suffix) {
   if (!enabled_) return;

@@ -30,6 +30,18 @@ int PrintHelp(std::string_view synopsis, std::string_view helpKey) {
   return 0;
 }
 
+namespace {
+bool g_quiet = false;
+}  // namespace
+
+void SetQuiet(bool quiet) {
+  g_quiet = quiet;
+}
+
+bool Quiet() {
+  return g_quiet;
+}
+
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "vaultmere-cli: %s\n", message.c_str());
 }

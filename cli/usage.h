@@ -9,18 +9,20 @@
 namespace vm::cli {
 
 // Each synopsis starts with its subcommand's name; its later lines are indented by eight blanks.
-inline constexpr char kEncodeSynopsis[] = "encode [--level N] PASSWORD-OPTION SOURCE DEST";
-inline constexpr char kDecodeSynopsis[] = "decode PASSWORD-OPTION SOURCE DEST";
+inline constexpr char kEncodeSynopsis[] =
+    "encode [--level N] [--force] [--quiet] PASSWORD-OPTION SOURCE DEST";
+inline constexpr char kDecodeSynopsis[] = "decode [--force] [--quiet] PASSWORD-OPTION SOURCE DEST";
 inline constexpr char kProbeSynopsis[] = "probe FILE";
 inline constexpr char kShredSynopsis[] =
-    "shred [--level lowest|lower|normal|higher|highest] [--force] FILE...";
+    "shred [--level lowest|lower|normal|higher|highest] [--force] [--quiet] FILE...";
 inline constexpr char kEncryptSynopsis[] =
     "encrypt [--mode originals|copies|archive] [--output-dir DIR] [--archive FILE] [--sfx]\n"
     "        [--method zlib|bzip|ppm|none] [--priority 0|1|2] [--shred normal|dod|gutmann]\n"
-    "        [--save-job FILE] [--job FILE] [--no-verify] [--yes] PASSWORD-OPTION PATH...";
+    "        [--save-job FILE] [--job FILE] [--no-verify] [--yes] [--quiet]\n"
+    "        PASSWORD-OPTION PATH...";
 inline constexpr char kDecryptSynopsis[] =
     "decrypt [--mode originals|copies] [--output-dir DIR] [--open] [--delete-after-access]\n"
-    "        [--yes] PASSWORD-OPTION PATH...";
+    "        [--yes] [--quiet] PASSWORD-OPTION PATH...";
 
 // `synopsis` with `indent` before each of its lines.
 std::string IndentSynopsis(std::string_view synopsis, std::string_view indent);
@@ -38,5 +40,9 @@ int PrintHelp(std::string_view synopsis, std::string_view helpKey);
 
 // Prints "vaultmere-cli: MESSAGE" to standard error.
 void PrintError(const std::string& message);
+
+// --quiet: no progress bars and no status lines; errors, warnings and questions still appear.
+void SetQuiet(bool quiet);
+bool Quiet();
 
 }  // namespace vm::cli

@@ -22,7 +22,16 @@ check "decode exit" 0 $?
 cmp -s "$work/plain.bin" "$work/back.bin"
 check "round trip" 0 $?
 
-"$cli" decode --password-file "$work/bad" "$work/c.vma" "$work/back.bin" 2>"$work/err"
+# An existing DEST is replaced only with --force (no terminal here to ask).
+"$cli" --lang en decode --password-file "$work/pw" "$work/c.vma" "$work/back.bin" 2>"$work/err"
+check "existing DEST refused" 1 $?
+check "refusal says why" \
+  "vaultmere-cli: \"$work/back.bin\" exists already; give --force to replace it" "$(cat "$work/err")"
+printf 'mine' > "$work/kept"
+"$cli" encode --no-password "$work/plain.bin" "$work/kept" 2>/dev/null
+check "existing container DEST refused" "1 mine" "$? $(cat "$work/kept")"
+
+"$cli" decode --force --password-file "$work/bad" "$work/c.vma" "$work/back.bin" 2>"$work/err"
 check "wrong password exit" 1 $?
 check "wrong password message" \
   "vaultmere-cli: Cannot decrypt file \"$work/c.vma\". Invalid password." "$(cat "$work/err")"
@@ -52,5 +61,13 @@ test -e "$work/e.vma"
 check "nothing written for an empty password" 1 $?
 "$cli" --help >/dev/null
 check "help" 0 $?
+check "version" "vaultmere-cli 4." "$("$cli" --version | cut -c1-16)"
+
+# "--" ends the options: a file whose name starts with a dash. --quiet prints nothing.
+cp "$work/plain.bin" "$work/-dash"
+(cd "$work" && "$cli" encode --quiet --no-password -- -dash -dash.vma >out 2>&1)
+check "-- and --quiet" "0 " "$? $(cat "$work/out")"
+(cd "$work" && "$cli" probe -- -dash.vma >/dev/null)
+check "probe after --" 1 $?
 
 exit $((failures > 0))

@@ -31,12 +31,12 @@ for signal in INT TERM HUP; do
   case $signal in INT) status=130 ;; TERM) status=143 ;; HUP) status=129 ;; esac
   printf keep > "$work/dest"
   check "encode $signal status" $status \
-    "$(stop $signal "$cli" encode --level 9 --no-password "$work/src" "$work/dest")"
+    "$(stop $signal "$cli" encode --force --level 9 --no-password "$work/src" "$work/dest")"
   check "encode $signal keeps the destination" keep "$(cat "$work/dest")"
   check "encode $signal says why" "vaultmere-cli: stopped by SIG$signal; no unfinished file was left behind" \
     "$(cat "$work/err")"
   check "decode $signal status" $status \
-    "$(stop $signal "$cli" decode --no-password "$work/src.vma" "$work/dest")"
+    "$(stop $signal "$cli" decode --force --no-password "$work/src.vma" "$work/dest")"
   check "decode $signal keeps the destination" keep "$(cat "$work/dest")"
   check "nothing else left after $signal" "dest err out pw src src.vma " "$(names "$work")"
 done
