@@ -39,7 +39,8 @@ const char* const kCliKeys[] = {
     "PasswordFileUnreadable", "PasswordNotRepresentable", "EmptyPasswordForEncode",
     // Progress bars and shred.
     "EncodingLabel", "DecodingLabel", "ShredPass", "CannotShred", "ShredNoSuchFile",
-    "ShredNotDeleted", "ShredDeletedIncompletely", "ReplaceDestinationQuestion", "DestinationExists", "ShredHasOtherLinks",
+    "ShredNotDeleted", "ShredDeletedIncompletely", "ReplaceDestinationQuestion", "DestinationExists",
+    "ProbeEncrypted", "ProbeNotEncrypted", "ShredHasOtherLinks",
     // The batches on a terminal.
     "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers", "ClickOkWords",
     "TypeOkWords", "OrCancelWords", "OrTypeCancelWords",

@@ -152,8 +152,8 @@ int RunProbe(const Args& args) {
   if (parsed.paths.size() != 1) return UsageError(kProbeSynopsis, Text("ExpectedFile"));
   try {
     const bool encrypted = ECLIsEncryptedFile(parsed.paths[0]);
-    // Fixed words, whatever the language: scripts read them.
-    std::puts(encrypted ? "encrypted" : "not encrypted");
+    // Scripts read the exit status; the word is for people.
+    std::puts(Text(encrypted ? "ProbeEncrypted" : "ProbeNotEncrypted").c_str());
     return encrypted ? 0 : 1;
   } catch (const std::exception& e) {
     return Fail(e.what());

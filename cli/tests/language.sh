@@ -36,9 +36,8 @@ check "help exit" 0 $?
 check "German usage" "Aufruf: vaultmere-cli [--lang CODE] BEFEHL [OPTIONEN] ARGUMENTE..." \
   "$(head -n 1 "$work/out")"
 
-# The subcommands follow the choice: usage errors, help and progress bars. What scripts read
-# stays as it is.
-synopsis='vaultmere-cli shred [--level lowest|lower|normal|higher|highest] [--force] FILE...'
+# The subcommands follow the choice: usage errors, help, the word of probe and progress bars.
+synopsis='vaultmere-cli shred [--level lowest|lower|normal|higher|highest] [--force] [--quiet] FILE...'
 env LANG=C "$cli" --lang de shred --fast x >/dev/null 2>"$work/err"
 check "German usage error exit" 2 $?
 check "German usage error" \
@@ -58,7 +57,8 @@ check "German help" "$(printf 'Aufruf: vaultmere-cli probe FILE\n%s' \
 check "English help" "$(printf 'usage: vaultmere-cli probe FILE\n%s' \
   'Tells whether FILE is an encrypted container:')" "$(help_start "$work/help-en")"
 printf 'plain' >"$work/plain"
-check "probe words stay" "not encrypted" "$(env LANG=C "$cli" --lang de probe "$work/plain")"
+check "probe word in the chosen language" "nicht verschlüsselt" \
+  "$(env LANG=C "$cli" --lang de probe "$work/plain")"
 # Only where a pseudo-terminal can be had (containers may have none).
 if command -v script >/dev/null && script -qec true /dev/null </dev/null >/dev/null 2>&1; then
   head -c 20000 /dev/urandom >"$work/bar.bin"
