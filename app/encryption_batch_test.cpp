@@ -327,8 +327,9 @@ TEST_F(EncryptionBatchTest, AFailingEncoderWarnsAndKeepsTheSource) {
   EXPECT_EQ(Read(a), "plain");
   EXPECT_FALSE(Exists(b));
   // The encoder's own message is the last line.
-  EXPECT_EQ(view_.Of("warn"), std::vector<std::string>{S(62) + "\r\r" + a + "\r\r" +
-                                                       "Cannot create file \"" + a + ".vma\""});
+  EXPECT_EQ(view_.Of("warn"),
+            std::vector<std::string>{S(62) + "\r\r" + a + "\r\r" + "Cannot create file \"" + a +
+                                     ".vma\": Is a directory"});
   EXPECT_EQ(result.Failed, 1);
   EXPECT_EQ(result.Done, 1);
   EXPECT_EQ(view_.summary, Summary(1, 2));

@@ -24,6 +24,11 @@ void FillCheckPattern(uint8_t* block) {
   for (int i = 0; i < format::kCheckBlockSize; ++i) block[i] = static_cast<uint8_t>(i * 7 + 0x5A);
 }
 
+// The message followed by the system's reason for the call that just failed.
+std::string WithCause(const std::string& message) {
+  return message + ": " + platform::LastErrorMessage();
+}
+
 // Whole percent with halves going to the even neighbour.
 double Percent(int64_t position, int64_t total) {
   return std::nearbyint(100.0 * static_cast<double>(position) / static_cast<double>(total));
@@ -130,13 +135,13 @@ void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
                                    const std::string& password, uint8_t level,
                                    const TECLProgressEvent& onProgress) {
   File source = File::OpenRead(sourceName);
-  if (!source) throw Exception(msg::CannotOpen(sourceName));
+  if (!source) throw Exception(WithCause(msg::CannotOpen(sourceName)));
   // Creating the destination would truncate the source itself when both name one file.
   if (source.IsSameFileAs(destName)) throw Exception(msg::CannotCreate(destName));
   // The container takes its name only when complete: a stopped or failed encoding would leave
   // blocks that decode without error to a cut-off file.
   platform::OutputFile output = platform::OutputFile::Create(destName);
-  if (!output) throw Exception(msg::CannotCreate(destName));
+  if (!output) throw Exception(WithCause(msg::CannotCreate(destName)));
   File& dest = output.file();
 
   uint8_t header[format::kFileHeaderSize] = {};
@@ -186,7 +191,7 @@ void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::s
                                      const std::string& password,
                                      const TECLProgressEvent& onProgress) {
   File source = File::OpenRead(sourceName);
-  if (!source) throw Exception(msg::CannotOpen(sourceName));
+  if (!source) throw Exception(WithCause(msg::CannotOpen(sourceName)));
   // The plain content never takes the place of the container it comes from.
   if (source.IsSameFileAs(destName)) throw Exception(msg::CannotCreate(destName));
   // The output replaces the destination only when decoding ends normally: a wrong password, a
@@ -194,7 +199,7 @@ void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::s
   // left anywhere.
   platform::OutputFile output =
       platform::OutputFile::Create(destName, platform::OutputKind::kPlain);
-  if (!output) throw Exception(msg::CannotCreate(destName));
+  if (!output) throw Exception(WithCause(msg::CannotCreate(destName)));
   File& dest = output.file();
   const auto write = [&dest, &destName](const uint8_t* data, int32_t size) {
     if (dest.Write(data, size) != size) throw Exception(msg::CannotWrite(destName));
@@ -208,7 +213,7 @@ void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::s
 bool ECLDecodeHugeFileTo(const std::string& sourceName, const std::string& password,
                          const TECLPlainSink& consume, const TECLProgressEvent& onProgress) {
   File source = File::OpenRead(sourceName);
-  if (!source) throw Exception(msg::CannotOpen(sourceName));
+  if (!source) throw Exception(WithCause(msg::CannotOpen(sourceName)));
   return DecodeOpened(source, sourceName, password, consume, onProgress);
 }
 
@@ -243,7 +248,7 @@ bool ECLIsEncryptedFile(const std::string& fileName) {
   // could wait forever).
   if (!platform::IsRegularFile(fileName)) return false;
   File file = File::OpenRead(fileName, false);
-  if (!file) throw Exception(msg::CannotOpen(fileName));
+  if (!file) throw Exception(WithCause(msg::CannotOpen(fileName)));
   const int64_t size = file.Size();
   uint8_t header[format::kFileHeaderSize];
   if (size < 4 || file.Read(header, 4) != 4) return false;

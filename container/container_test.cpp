@@ -198,15 +198,15 @@ TEST_F(ContainerTest, DamagedAndForeignFilesGiveTheirMessagesAndNoDestination) {
 TEST_F(ContainerTest, OpenAndCreateFailuresNameTheFile) {
   const std::string missing = dir_ / "missing";
   EXPECT_EQ(MessageOf([&] { ECLCompressAndEncryptHugeFile(missing, dir_ / "o", "", 1, nullptr); }),
-            "Cannot open file \"" + missing + "\"");
+            "Cannot open file \"" + missing + "\": No such file or directory");
   WriteAll(dir_ / "src", {1, 2, 3});
   const std::string badDest = dir_ / "no-such-folder/o.vma";
   EXPECT_EQ(
       MessageOf([&] { ECLCompressAndEncryptHugeFile(dir_ / "src", badDest, "", 1, nullptr); }),
-      "Cannot create file \"" + badDest + "\"");
+      "Cannot create file \"" + badDest + "\": No such file or directory");
   const std::string container = Encode({1, 2, 3}, "", 1);
   EXPECT_EQ(MessageOf([&] { ECLDecompressAndDecryptHugeFile(container, badDest, "", nullptr); }),
-            "Cannot create file \"" + badDest + "\"");
+            "Cannot create file \"" + badDest + "\": No such file or directory");
 }
 
 TEST_F(ContainerTest, ProgressRoundsHalvesToEven) {
@@ -256,12 +256,14 @@ TEST_F(ContainerTest, SpecialFilesAtTheDestinationAreRefusedUntouched) {
   const std::string container = Encode(SampleData(3000), "", 1, "c");
   fs::create_directory(dir_ / "folder");
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-  for (const std::string node : {"folder", "fifo"}) {
+  for (const auto& [node, cause] :
+       {std::pair{"folder", "Is a directory"}, std::pair{"fifo", "File exists"}}) {
     const std::string dest = dir_ / node;
+    const std::string message = "Cannot create file \"" + dest + "\": " + cause;
     EXPECT_EQ(MessageOf([&] { ECLDecompressAndDecryptHugeFile(container, dest, "", nullptr); }),
-              "Cannot create file \"" + dest + "\"");
+              message);
     EXPECT_EQ(MessageOf([&] { ECLCompressAndEncryptHugeFile(dir_ / "c", dest, "", 1, nullptr); }),
-              "Cannot create file \"" + dest + "\"");
+              message);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
   EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
@@ -350,13 +352,14 @@ TEST_F(ContainerTest, FoldersAndPipesAreNoFilesToCode) {
   const std::string pipe = dir_ / "pipe";
   fs::create_directory(folder);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& name : {folder, pipe}) {
+  for (const auto& [name, cause] : {std::pair{folder, std::string(": Is a directory")},
+                                    std::pair{pipe, std::string(": Invalid argument")}}) {
     // A pipe without a writer must not make any of these wait.
     EXPECT_FALSE(ECLIsEncryptedFile(name)) << name;
     EXPECT_EQ(MessageOf([&] { ECLCompressAndEncryptHugeFile(name, dir_ / "o", "", 1, nullptr); }),
-              "Cannot open file \"" + name + "\"");
+              "Cannot open file \"" + name + "\"" + cause);
     EXPECT_EQ(MessageOf([&] { ECLDecompressAndDecryptHugeFile(name, dir_ / "o", "", nullptr); }),
-              "Cannot open file \"" + name + "\"");
+              "Cannot open file \"" + name + "\"" + cause);
   }
   ExpectOnlyFiles({"folder", "pipe"});
 }
