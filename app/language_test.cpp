@@ -25,7 +25,7 @@ using vm::testing::ShippedLanguageFolder;
 // The keys that vaultmere-cli prints.
 const char* const kCliKeys[] = {
     "Usage", "Commands", "PasswordOptions", "LanguageOption", "UnknownCommand", "LanguageNeedsCode",
-    "CommandUsage",
+    "NoSuchLanguage", "CommandUsage",
     // Usage errors.
     "UnknownOption", "OptionNeedsValue", "PasswordFileNeedsFile", "OnePasswordOption",
     "LevelNeedsNumber", "ExpectedSourceAndDest", "ExpectedFile", "ExpectedFiles",
@@ -39,12 +39,12 @@ const char* const kCliKeys[] = {
     "PasswordFileUnreadable", "PasswordNotRepresentable", "EmptyPasswordForEncode",
     // Progress bars and shred.
     "EncodingLabel", "DecodingLabel", "ShredPass", "CannotShred", "ShredNoSuchFile",
-    "ShredNotDeleted", "ShredDeletedIncompletely", "ReplaceDestinationQuestion", "DestinationExists",
-    "ProbeEncrypted", "ProbeNotEncrypted", "ShredHasOtherLinks",
+    "ShredNotDeleted", "ShredDeletedIncompletely", "ReplaceDestinationQuestion",
+    "DestinationExists", "ProbeEncrypted", "ProbeNotEncrypted", "ShredHasOtherLinks",
     // The batches on a terminal.
     "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers", "ClickOkWords",
-    "TypeOkWords", "OrCancelWords", "OrTypeCancelWords",
-    "ConfirmedByYesOption", "CancelledWithoutTerminal", "AnsweredNo", "StoppedBySignal",
+    "TypeOkWords", "OrCancelWords", "OrTypeCancelWords", "ConfirmedByYesOption",
+    "CancelledWithoutTerminal", "AnsweredNo", "StoppedBySignal",
     // Help.
     "EncodeHelp", "DecodeHelp", "ProbeHelp", "ShredHelp", "EncryptHelp", "DecryptHelp"};
 

@@ -21,6 +21,10 @@ bool TakeLanguageOption(std::vector<std::string>& args, std::optional<std::strin
 // files are missing.
 bool LoadCliLanguage(const std::optional<std::string>& code);
 
+// When `code` was asked for but has no language file (the German texts were loaded instead),
+// the problem to report, naming the languages there are; nullopt otherwise.
+std::optional<std::string> MissingLanguageProblem(const std::optional<std::string>& code);
+
 // The texts loaded by LoadCliLanguage.
 const Language& Texts();
 

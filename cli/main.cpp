@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
   std::optional<std::string> language;
   const bool languageOptionOk = vm::cli::TakeLanguageOption(args, &language);
   if (!vm::cli::LoadCliLanguage(language)) return 1;
+  if (const auto problem = vm::cli::MissingLanguageProblem(language)) {
+    vm::cli::PrintError(*problem);
+    return 2;
+  }
   if (!languageOptionOk) {
     std::fprintf(stderr, "%s\n", vm::cli::Text("LanguageNeedsCode").c_str());
     return 2;

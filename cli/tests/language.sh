@@ -13,7 +13,6 @@ first_line() { "$@" 2>&1 >/dev/null | head -n 1; }
 
 check "--lang en" "$english" "$(first_line env LANG=C "$cli" --lang en nope)"
 check "--lang=DE" "$german" "$(first_line env LANG=C "$cli" --lang=DE nope)"
-check "--lang fr falls back to German" "$german" "$(first_line env LANG=C "$cli" --lang fr nope)"
 check "German system" "$german" "$(first_line env LANG=de_AT.UTF-8 "$cli" nope)"
 check "English system" "$english" "$(first_line env LANG=C "$cli" nope)"
 "$cli" --lang en nope 2>/dev/null
@@ -35,6 +34,12 @@ env LANG=C "$cli" --lang de --help >"$work/out"
 check "help exit" 0 $?
 check "German usage" "Aufruf: vaultmere-cli [--lang CODE] BEFEHL [OPTIONEN] ARGUMENTE..." \
   "$(head -n 1 "$work/out")"
+
+# A language without a file is reported with the ones there are, not silently replaced.
+"$cli" --lang fr probe "$work/x" >/dev/null 2>"$work/err"
+check "unknown language exit" 2 $?
+check "unknown language named" 'vaultmere-cli: es gibt keine Sprache "fr"; vorhanden: de, en' \
+  "$(cat "$work/err")"
 
 # The subcommands follow the choice: usage errors, help, the word of probe and progress bars.
 synopsis='vaultmere-cli shred [--level lowest|lower|normal|higher|highest] [--force] [--quiet] FILE...'
