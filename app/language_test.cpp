@@ -29,9 +29,9 @@ const char* const kCliKeys[] = {
     // Usage errors.
     "UnknownOption", "OptionNeedsValue", "PasswordFileNeedsFile", "OnePasswordOption",
     "LevelNeedsNumber", "ExpectedSourceAndDest", "ExpectedFile", "ExpectedFiles",
-    "ShredLevelValues", "MethodValues", "PriorityValues", "ShredMethodValues", "EncryptModeValues",
-    "DecryptModeValues", "SfxNotWithArchive", "CopiesNeedOutputDir", "ArchiveNeedsProgramName",
-    "DeleteAfterAccessNeeds", "ArchiveOrOutputDir", "OptionNotForMode", "ReplaceOriginalsQuestion",
+    "ShredLevelValues", "MethodValues", "PriorityValues", "EncryptModeValues", "DecryptModeValues",
+    "SfxNotWithArchive", "CopiesNeedOutputDir", "ArchiveNeedsProgramName", "DeleteAfterAccessNeeds",
+    "ArchiveOrOutputDir", "OptionNotForMode", "ReplaceOriginalsQuestion",
     "ReplaceOriginalsNeedsYes", "NoSuchFileOrFolder", "NoFilesToEncrypt", "NoFilesToDecrypt",
     "EncryptingNeedsPassword", "DecryptingNeedsPassword",
     // The password.

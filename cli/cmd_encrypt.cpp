@@ -12,6 +12,7 @@
 #include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/password_option.h"
+#include "cli/shred_levels.h"
 #include "cli/terminal_question.h"
 #include "cli/usage.h"
 #include "payload/payload_names.h"
@@ -108,15 +109,9 @@ int RunEncrypt(const Args& input) {
     }
     panel.SetPriority(std::stoi(*priority));
   }
+  TSecurityLevel shredLevel = panel.SecurityLevel();
   if (const std::string* shred = value("--shred")) {
-    if (*shred == "normal")
-      panel.SelectDeletion(dmGermanStandard);
-    else if (*shred == "dod")
-      panel.SelectDeletion(dmDoD);
-    else if (*shred == "gutmann")
-      panel.SelectDeletion(dmGutmann);
-    else
-      return Usage(Text("ShredMethodValues"));
+    if (!ParseShredLevel(*shred, &shredLevel)) return Usage(Text("ShredLevelValues", {"--shred"}));
   }
 
   // The rows and choices: a job first, then the options and paths.
@@ -186,7 +181,7 @@ int RunEncrypt(const Args& input) {
   options.SelfExtracting = sfx && mode != EncryptionMode::kArchive;
   options.Compression = panel.Compression();
   options.Priority = panel.Priority();
-  options.ShredLevel = panel.SecurityLevel();
+  options.ShredLevel = shredLevel;
   options.VerifyBeforeShred = panel.VerifyBeforeShred() && parsed.flags.count("--no-verify") == 0;
   options.ProgramFolder = platform::ProgramFolder();
   try {

@@ -5,6 +5,7 @@
 #include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
+#include "cli/shred_levels.h"
 #include "cli/usage.h"
 #include "platform/os_error.h"
 #include "platform/shred_io.h"
@@ -16,24 +17,6 @@ namespace {
 
 int Usage(const std::string& problem) {
   return UsageError(kShredSynopsis, problem);
-}
-
-bool ParseLevel(const std::string& name, TSecurityLevel* level) {
-  static const struct {
-    const char* name;
-    TSecurityLevel level;
-  } kLevels[] = {{"lowest", slLowest},
-                 {"lower", slLower},
-                 {"normal", slNormal},
-                 {"higher", slHigher},
-                 {"highest", slHighest}};
-  for (const auto& l : kLevels) {
-    if (name == l.name) {
-      *level = l.level;
-      return true;
-    }
-  }
-  return false;
 }
 
 void Report(const std::string& file, const std::string& problem) {
@@ -104,8 +87,8 @@ int RunShred(const Args& args) {
     } else if (a == "--force") {
       force = true;
     } else if (a == "--level") {
-      if (i + 1 == args.size() || !ParseLevel(args[i + 1], &level)) {
-        return Usage(Text("ShredLevelValues"));
+      if (i + 1 == args.size() || !ParseShredLevel(args[i + 1], &level)) {
+        return Usage(Text("ShredLevelValues", {"--level"}));
       }
       ++i;
     } else {

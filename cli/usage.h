@@ -17,7 +17,8 @@ inline constexpr char kShredSynopsis[] =
     "shred [--level lowest|lower|normal|higher|highest] [--force] [--quiet] FILE...";
 inline constexpr char kEncryptSynopsis[] =
     "encrypt [--mode originals|copies|archive] [--output-dir DIR] [--archive FILE] [--sfx]\n"
-    "        [--method zlib|bzip|ppm|none] [--priority 0|1|2] [--shred normal|dod|gutmann]\n"
+    "        [--method zlib|bzip|ppm|none] [--priority 0|1|2]\n"
+    "        [--shred lowest|lower|normal|higher|highest]\n"
     "        [--save-job FILE] [--job FILE] [--no-verify] [--yes] [--quiet]\n"
     "        PASSWORD-OPTION PATH...";
 inline constexpr char kDecryptSynopsis[] =

@@ -30,6 +30,7 @@ originals without terminal or --yes|"$work/d"
 --shred in copies mode|--output-dir "$work/out" --shred dod "$work/d"
 --shred in archive mode|--archive "$work/arch/a.run" --shred dod "$work/d"
 --sfx with an archive|--archive "$work/arch/a.run" --sfx "$work/d"
+an unknown shredding level|--yes --shred fast "$work/d"
 CASES
 run "$work/d" 2>&1 | grep -q "give --yes to confirm"
 check "the refusal says why" 0 $?

@@ -5,7 +5,8 @@ cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 . "$(dirname "$0")/check.bash"
 
 # Every level removes its files; nothing is printed when standard error is no terminal.
-for level in lowest lower normal higher highest; do
+# dod and gutmann are the names encrypt --shred knows from the settings, for higher and highest.
+for level in lowest lower normal higher highest dod gutmann; do
   mkdir "$work/$level"
   head -c 10000 /dev/urandom > "$work/$level/one.bin"
   : > "$work/$level/empty"
