@@ -38,8 +38,8 @@ const char* const kCliKeys[] = {
     "PasswordPrompt", "RepeatPasswordPrompt", "NoPasswordGiven", "PasswordsDiffer",
     "PasswordFileUnreadable", "PasswordNotRepresentable", "EmptyPasswordForEncode",
     // Progress bars and shred.
-    "EncodingLabel", "DecodingLabel", "ShredPass", "CannotShred", "ShredNoSuchFile",
-    "ShredNotDeleted", "ShredDeletedIncompletely", "ReplaceDestinationQuestion",
+    "EncodingLabel", "DecodingLabel", "ShredPass", "WholeRunShare", "CannotShred",
+    "ShredNoSuchFile", "ShredNotDeleted", "ShredDeletedIncompletely", "ReplaceDestinationQuestion",
     "DestinationExists", "ProbeEncrypted", "ProbeNotEncrypted", "ShredHasOtherLinks",
     // The batches on a terminal.
     "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers", "ClickOkWords",

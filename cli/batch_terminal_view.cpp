@@ -39,7 +39,8 @@ void TerminalBatchView::SetFileProgress(int position, int maximum) {
   if (maximum <= 0) return;
   std::string suffix;
   if (totalMaximum_ > 0) {
-    suffix = std::to_string(totalPosition_) + "/" + std::to_string(totalMaximum_);
+    // The share of the whole run: rows in the per-file modes, steps in the archive mode.
+    suffix = Text("WholeRunShare", {std::to_string(100 * totalPosition_ / totalMaximum_)});
   }
   bar_.Update(100.0 * position / maximum, suffix);
 }
