@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace vm {
 
@@ -20,6 +21,30 @@ inline constexpr int64_t kMaxDecodedSize = 1'572'864;
 struct CodecOutput {
   MallocBuffer data;
   int32_t size = 0;
+};
+
+// A malloc'ed area kept from use to use, grown when a use needs more.
+class ReusableBuffer {
+ public:
+  // The area with room for at least `size` bytes; the contents are not kept when it grows.
+  // Throws std::bad_alloc when the memory is refused.
+  uint8_t* Reserve(int64_t size) {
+    if (size > capacity_) {
+      data_.reset();
+      data_.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size))));
+      if (!data_) {
+        capacity_ = 0;
+        throw std::bad_alloc();
+      }
+      capacity_ = size;
+    }
+    return data_.get();
+  }
+  uint8_t* data() const { return data_.get(); }
+
+ private:
+  MallocBuffer data_;
+  int64_t capacity_ = 0;
 };
 
 }  // namespace vm

@@ -168,7 +168,8 @@ int32_t DecodeBody(Model& model, const uint8_t* in, const uint8_t* inEnd, uint8_
 namespace ppm {
 
 int32_t CompressStream(const uint8_t* input, int32_t length, uint8_t* output,
-                       int32_t outputCapacity, int maxOrder, int memoryMiB, StreamStats* stats) {
+                       int32_t outputCapacity, int maxOrder, int memoryMiB, StreamStats* stats,
+                       PPMWorkspace* workspace) {
   if (length < 0 || (length > 0 && input == nullptr) || output == nullptr) return 0;
   if (outputCapacity < kHeaderSize) return 0;
   if (maxOrder < kMinOrder || maxOrder > kMaxOrder) return 0;
@@ -177,7 +178,8 @@ int32_t CompressStream(const uint8_t* input, int32_t length, uint8_t* output,
   const uint32_t header = HeaderFor(maxOrder, memoryMiB);
   for (int i = 0; i < kHeaderSize; ++i) output[i] = static_cast<uint8_t>(header >> (8 * i));
 
-  Heap heap;
+  Heap ownHeap;
+  Heap& heap = workspace != nullptr ? workspace->heap() : ownHeap;
   if (!heap.Allocate(static_cast<uint32_t>(memoryMiB) << 20)) return 0;
   Model model(heap, maxOrder);
   model.Reset();
@@ -188,7 +190,7 @@ int32_t CompressStream(const uint8_t* input, int32_t length, uint8_t* output,
 }
 
 int32_t DecompressStream(const uint8_t* input, int32_t length, uint8_t* output,
-                         int32_t outputCapacity, StreamStats* stats) {
+                         int32_t outputCapacity, StreamStats* stats, PPMWorkspace* workspace) {
   if (input == nullptr || length < kHeaderSize || outputCapacity < 0) return 0;
   if (output == nullptr && outputCapacity > 0) return 0;
   const uint32_t header = input[0] | (uint32_t{input[1]} << 8) | (uint32_t{input[2]} << 16) |
@@ -198,7 +200,8 @@ int32_t DecompressStream(const uint8_t* input, int32_t length, uint8_t* output,
   const int memoryMiB = static_cast<int>((header >> 4) & 0xFF) + 1;
   if (maxOrder < kMinOrder) return 0;
 
-  Heap heap;
+  Heap ownHeap;
+  Heap& heap = workspace != nullptr ? workspace->heap() : ownHeap;
   if (!heap.Allocate(static_cast<uint32_t>(memoryMiB) << 20)) return 0;
   Model model(heap, maxOrder);
   model.Reset();
@@ -209,6 +212,21 @@ int32_t DecompressStream(const uint8_t* input, int32_t length, uint8_t* output,
 }
 
 }  // namespace ppm
+
+PPMWorkspace::PPMWorkspace() : heap_(std::make_unique<ppm::Heap>()) {}
+PPMWorkspace::~PPMWorkspace() = default;
+
+int32_t PPMCompressBlock(const uint8_t* input, int32_t length, uint8_t* output,
+                         int32_t outputCapacity, int maxOrder, int memoryMiB,
+                         PPMWorkspace& workspace) {
+  return ppm::CompressStream(input, length, output, outputCapacity, maxOrder, memoryMiB, nullptr,
+                             &workspace);
+}
+
+int32_t PPMDecompressBlock(const uint8_t* input, int32_t length, uint8_t* output,
+                           int32_t outputCapacity, PPMWorkspace& workspace) {
+  return ppm::DecompressStream(input, length, output, outputCapacity, nullptr, &workspace);
+}
 
 int32_t PPMCompressBlock(const uint8_t* input, int32_t length, uint8_t* output,
                          int32_t outputCapacity, int maxOrder, int memoryMiB) {

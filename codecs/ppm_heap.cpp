@@ -1,5 +1,6 @@
 #include "codecs/ppm_heap.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,12 +13,32 @@ void Heap::FreeDeleter::operator()(uint8_t* p) const {
 bool Heap::Allocate(uint32_t bytes) {
   // Zeroed memory keeps the model's bytes reproducible even where a record is read before
   // every field of it has been written (the pad below unit 0 reads as an empty context).
-  base_.reset(static_cast<uint8_t*>(std::calloc(1, size_t{kHeapStart} + bytes)));
+  if (base_ != nullptr && capacity_ >= bytes) {
+    NoteWrittenRange();
+    std::memset(base_.get(), 0, writtenLow_);
+    if (writtenHigh_ < kHeapStart + capacity_) {
+      std::memset(base_.get() + writtenHigh_, 0, kHeapStart + capacity_ - writtenHigh_);
+    }
+  } else {
+    base_.reset(static_cast<uint8_t*>(std::calloc(1, size_t{kHeapStart} + bytes)));
+    capacity_ = base_ != nullptr ? bytes : 0;
+  }
   heapBytes_ = bytes;
+  writtenLow_ = 0;
+  writtenHigh_ = kHeapStart + capacity_;
+  lowEdge_ = highEdge_ = 0;
   return base_ != nullptr;
 }
 
+void Heap::NoteWrittenRange() {
+  if (lowEdge_ == 0) return;  // no model since the memory was made ready
+  // The reserve and the pad lie below the low edge's starting point.
+  writtenLow_ = std::max(writtenLow_, lowEdge_);
+  writtenHigh_ = std::min(writtenHigh_, highEdge_);
+}
+
 void Heap::Restart() {
+  NoteWrittenRange();
   std::memset(freeList_, 0, sizeof freeList_);
   highEdge_ = kHeapStart + heapBytes_ / kUnitSize * kUnitSize;
   lowEdge_ = kHeapStart + kReserveUnits * kUnitSize;

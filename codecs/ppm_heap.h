@@ -86,7 +86,10 @@ inline uint32_t UnitsOfClass(int cls) {
 // The heap and its allocator. Every Take/Grow call returns 0 when the memory is exhausted.
 class Heap {
  public:
-  // Obtains `bytes` of model memory; false when the system refuses it.
+  // Makes `bytes` of model memory ready, all zero as if newly obtained; false when the system
+  // refuses it. A block from an earlier call is kept when it is large enough, and then only the
+  // parts the earlier models wrote (below the highest low edge and above the lowest high edge)
+  // are cleared: far cheaper than new memory, whose every page the system must fault in.
   bool Allocate(uint32_t bytes);
 
   // Empties all free lists and sets both edges and the reserve as after a model restart.
@@ -131,8 +134,15 @@ class Heap {
   struct FreeDeleter {
     void operator()(uint8_t* p) const;
   };
+  // Widens the written range to the current edges.
+  void NoteWrittenRange();
+
   std::unique_ptr<uint8_t[], FreeDeleter> base_;
+  uint32_t capacity_ = 0;  // bytes past the pad that base_ holds
   uint32_t heapBytes_ = 0;
+  // Every byte an earlier model may have written lies below writtenLow_ or from writtenHigh_ on.
+  uint32_t writtenLow_ = 0;
+  uint32_t writtenHigh_ = 0;
   uint32_t freeList_[kClassCount] = {};
   uint32_t lowEdge_ = 0;
   uint32_t highEdge_ = 0;

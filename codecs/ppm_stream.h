@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace vm {
+class PPMWorkspace;
+}
+
 namespace vm::ppm {
 
 struct StreamStats {
@@ -11,12 +15,15 @@ struct StreamStats {
   int modelRestarts = 0;
 };
 
-// As PPMCompressBlock; `stats` (may be null) receives the model's statistics.
+// As PPMCompressBlock; `stats` (may be null) receives the model's statistics, `workspace`
+// (may be null: new memory) holds the model memory.
 int32_t CompressStream(const uint8_t* input, int32_t length, uint8_t* output,
-                       int32_t outputCapacity, int maxOrder, int memoryMiB, StreamStats* stats);
+                       int32_t outputCapacity, int maxOrder, int memoryMiB, StreamStats* stats,
+                       PPMWorkspace* workspace = nullptr);
 
-// As PPMDecompressBlock; `stats` (may be null) receives the model's statistics.
+// As PPMDecompressBlock; `stats` and `workspace` as for CompressStream.
 int32_t DecompressStream(const uint8_t* input, int32_t length, uint8_t* output,
-                         int32_t outputCapacity, StreamStats* stats);
+                         int32_t outputCapacity, StreamStats* stats,
+                         PPMWorkspace* workspace = nullptr);
 
 }  // namespace vm::ppm

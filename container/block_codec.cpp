@@ -27,13 +27,12 @@ MallocBuffer CopyOf(const uint8_t* data, int32_t size) {
   return copy;
 }
 
-// Compresses by the level's method; false when the method fails or produces nothing.
-bool Compress(const uint8_t* input, int32_t size, uint8_t level, CodecOutput* out) {
+// Compresses by the level's method (not kStored, whose payload is the input); false when the
+// method fails or produces nothing.
+bool Compress(const uint8_t* input, int32_t size, uint8_t level, PPMWorkspace& ppm,
+              CodecOutput* out) {
   const format::LevelInfo info = format::Level(level);
   switch (info.method) {
-    case Method::kStored:
-      *out = {CopyOf(input, size), size};
-      return true;
     case Method::kZlib:
       *out = ZCompressBuffer(input, size, info.parameter);
       return out->size > 0;
@@ -41,20 +40,19 @@ bool Compress(const uint8_t* input, int32_t size, uint8_t level, CodecOutput* ou
       *out = BZCompressBuffer(input, size, info.parameter);
       return out->size > 0;
     case Method::kPpm:
-      return PPMFramedCompress(input, size, info.chunkSize, info.parameter, info.ppmMemoryMiB, out);
+      return PPMFramedCompress(input, size, info.chunkSize, info.parameter, info.ppmMemoryMiB,
+                               ppm, out);
+    case Method::kStored:
     case Method::kNone:
       break;
   }
   return false;
 }
 
+// Decompresses by the level's method (not kStored, whose plain data is the payload).
 bool Decompress(const uint8_t* payload, int32_t size, int32_t plainSize, uint8_t level,
-                CodecOutput* out) {
+                PPMWorkspace& ppm, CodecOutput* out) {
   switch (format::Level(level).method) {
-    case Method::kStored:
-      if (size > kMaxDecodedSize) return false;
-      *out = {CopyOf(payload, size), size};
-      return true;
     case Method::kZlib:
       *out = ZDecompressBuffer(payload, size, plainSize);
       return out->size > 0;
@@ -62,7 +60,8 @@ bool Decompress(const uint8_t* payload, int32_t size, int32_t plainSize, uint8_t
       *out = BZDecompressBuffer(payload, size, plainSize);
       return out->size > 0;
     case Method::kPpm:
-      return PPMFramedDecompress(payload, size, plainSize, out);
+      return PPMFramedDecompress(payload, size, plainSize, ppm, out);
+    case Method::kStored:
     case Method::kNone:
       break;
   }
@@ -75,50 +74,54 @@ int32_t ECLChunkSize(uint8_t level) {
   return format::Level(level).chunkSize;
 }
 
-bool ECLCompressAndEncryptBuffer(const void* input, int32_t inputSize, MallocBuffer* output,
-                                 int32_t* outputSize, const std::string& password, uint8_t level,
-                                 bool skipChecksum) {
-  if (inputSize <= 0 || input == nullptr) return false;
-  const auto* plain = static_cast<const uint8_t*>(input);
-  uint8_t header[format::kBlockHeaderSize] = {};
-  std::memcpy(header, format::kBlockMagic, 4);
-  PutI32(header + format::kBlockPlainSizeOffset, inputSize);
-  header[format::kBlockLevelOffset] = level;
-  if (!password.empty()) {
-    header[format::kBlockEncryptedOffset] = 1;
-    header[format::kBlockEncrypted2Offset] = 1;
-  }
-  if (!skipChecksum) {
-    header[format::kBlockHasChecksumOffset] = 1;
-    PutU32(header + format::kBlockChecksumOffset, UpdateCRC32(0, plain, inputSize));
-  }
+BlockCoder::BlockCoder(const std::string& password) {
+  if (!password.empty()) cipher_ = std::make_unique<TCipher_Rijndael>(password);
+}
+
+BlockCoder::~BlockCoder() = default;
+
+bool BlockCoder::Encode(const uint8_t* plain, int32_t inputSize, uint8_t level,
+                        bool skipChecksum, ReusableBuffer* out, int32_t* outSize) {
+  if (inputSize <= 0 || plain == nullptr) return false;
   try {
-    CodecOutput payload;
-    if (!Compress(plain, inputSize, level, &payload)) return false;
-    if (!password.empty()) {
-      TCipher_Rijndael cipher(password);
-      cipher.EncodeBuffer(payload.data.get(), payload.data.get(), payload.size);
-    }
-    PutI32(header + format::kBlockDataSizeOffset, payload.size);
-    const int64_t total = int64_t{format::kBlockHeaderSize} + payload.size;
+    const bool stored = format::Level(level).method == Method::kStored;
+    CodecOutput compressed;
+    if (!stored && !Compress(plain, inputSize, level, ppm_, &compressed)) return false;
+    const uint8_t* payload = stored ? plain : compressed.data.get();
+    const int32_t payloadSize = stored ? inputSize : compressed.size;
+    const int64_t total = int64_t{format::kBlockHeaderSize} + payloadSize;
     if (total > INT32_MAX) return false;
-    MallocBuffer block(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(total))));
-    if (!block) return false;
-    std::memcpy(block.get(), header, sizeof(header));
-    std::memcpy(block.get() + sizeof(header), payload.data.get(),
-                static_cast<size_t>(payload.size));
-    *output = std::move(block);
-    *outputSize = static_cast<int32_t>(total);
+
+    uint8_t* block = out->Reserve(total);
+    std::memset(block, 0, format::kBlockHeaderSize);
+    std::memcpy(block, format::kBlockMagic, 4);
+    PutI32(block + format::kBlockDataSizeOffset, payloadSize);
+    PutI32(block + format::kBlockPlainSizeOffset, inputSize);
+    block[format::kBlockLevelOffset] = level;
+    if (cipher_) {
+      block[format::kBlockEncryptedOffset] = 1;
+      block[format::kBlockEncrypted2Offset] = 1;
+    }
+    if (!skipChecksum) {
+      block[format::kBlockHasChecksumOffset] = 1;
+      PutU32(block + format::kBlockChecksumOffset, UpdateCRC32(0, plain, inputSize));
+    }
+    uint8_t* body = block + format::kBlockHeaderSize;
+    std::memcpy(body, payload, static_cast<size_t>(payloadSize));
+    if (cipher_) {
+      // Every block starts its chain from the initial vector, as a new cipher object would.
+      cipher_->Done();
+      cipher_->EncodeBuffer(body, body, payloadSize);
+    }
+    *outSize = static_cast<int32_t>(total);
     return true;
   } catch (...) {
     return false;
   }
 }
 
-bool ECLDecompressAndDecryptBuffer(const void* input, int32_t inputSize, MallocBuffer* output,
-                                   const std::string& password, int32_t* outputSize) {
-  if (inputSize <= 0 || input == nullptr) return false;
-  const auto* block = static_cast<const uint8_t*>(input);
+bool BlockCoder::Decode(uint8_t* block, int32_t inputSize, DecodedBlock* out) {
+  if (inputSize <= 0 || block == nullptr) return false;
   if (inputSize < format::kBlockHeaderSize || std::memcmp(block, format::kBlockMagic, 4) != 0) {
     return false;
   }
@@ -130,24 +133,65 @@ bool ECLDecompressAndDecryptBuffer(const void* input, int32_t inputSize, MallocB
   }
   if (dataSize < 0 || extraSize < 0) return false;
   const uint8_t level = block[format::kBlockLevelOffset];
-  const uint8_t* payload = block + format::kBlockHeaderSize + extraSize;
+  uint8_t* payload = block + format::kBlockHeaderSize + extraSize;
   try {
-    MallocBuffer decrypted;
     if (block[format::kBlockEncryptedOffset] != 0) {
-      if (password.empty()) return false;
-      decrypted = CopyOf(payload, dataSize);
-      TCipher_Rijndael cipher(password);
-      cipher.DecodeBuffer(decrypted.get(), decrypted.get(), dataSize);
-      payload = decrypted.get();
+      if (!cipher_) return false;
+      cipher_->Done();
+      cipher_->DecodeBuffer(payload, payload, dataSize);
     }
-    CodecOutput plain;
-    if (!Decompress(payload, dataSize, plainSize, level, &plain)) return false;
-    if (block[format::kBlockHasChecksumOffset] != 0 &&
-        UpdateCRC32(0, plain.data.get(), plain.size) !=
-            GetU32(block + format::kBlockChecksumOffset)) {
+    out->owned = {};
+    out->data = payload;
+    out->size = dataSize;
+    if (format::Level(level).method == Method::kStored) {
+      if (dataSize > kMaxDecodedSize) return false;
+    } else {
+      if (!Decompress(payload, dataSize, plainSize, level, ppm_, &out->owned)) return false;
+      out->data = out->owned.data.get();
+      out->size = out->owned.size;
+    }
+    return block[format::kBlockHasChecksumOffset] == 0 ||
+           UpdateCRC32(0, out->data, out->size) == GetU32(block + format::kBlockChecksumOffset);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ECLCompressAndEncryptBuffer(const void* input, int32_t inputSize, MallocBuffer* output,
+                                 int32_t* outputSize, const std::string& password, uint8_t level,
+                                 bool skipChecksum) {
+  try {
+    BlockCoder coder(password);
+    ReusableBuffer block;
+    int32_t size = 0;
+    if (!coder.Encode(static_cast<const uint8_t*>(input), inputSize, level, skipChecksum, &block,
+                      &size)) {
       return false;
     }
-    *output = std::move(plain.data);
+    *output = CopyOf(block.data(), size);
+    *outputSize = size;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ECLDecompressAndDecryptBuffer(const void* input, int32_t inputSize, MallocBuffer* output,
+                                   const std::string& password, int32_t* outputSize) {
+  if (inputSize <= 0 || input == nullptr) return false;
+  MallocBuffer copy;
+  std::unique_ptr<BlockCoder> coder;
+  try {
+    copy = CopyOf(static_cast<const uint8_t*>(input), inputSize);
+    coder = std::make_unique<BlockCoder>(password);
+  } catch (...) {
+    return false;
+  }
+  DecodedBlock plain;
+  // The length mismatch of the header leaves as its exception.
+  if (!coder->Decode(copy.get(), inputSize, &plain)) return false;
+  try {
+    *output = plain.owned.data ? std::move(plain.owned.data) : CopyOf(plain.data, plain.size);
     *outputSize = plain.size;
     return true;
   } catch (...) {

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "codecs/codec_buffer.h"
+#include "codecs/ppm.h"
 
 namespace vm {
+
+class TCipher_Rijndael;
 
 // The chunk size of a compression level (1,048,576 for levels without a method).
 int32_t ECLChunkSize(uint8_t level);
@@ -22,5 +26,34 @@ bool ECLCompressAndEncryptBuffer(const void* input, int32_t inputSize, MallocBuf
 // a header whose lengths disagree with `inputSize` raises vm::Exception.
 bool ECLDecompressAndDecryptBuffer(const void* input, int32_t inputSize, MallocBuffer* output,
                                    const std::string& password, int32_t* outputSize);
+
+// A decoded block: its plain bytes lie in `owned` or, for a stored block, inside the block.
+struct DecodedBlock {
+  CodecOutput owned;
+  const uint8_t* data = nullptr;
+  int32_t size = 0;
+};
+
+// The block codec for a run of blocks on one thread: the same blocks as the two functions
+// above, with the key set up once and the PPM model memory kept from block to block.
+class BlockCoder {
+ public:
+  // `password` holds password bytes (empty: no encryption, and encrypted blocks fail).
+  explicit BlockCoder(const std::string& password);
+  ~BlockCoder();
+  BlockCoder(const BlockCoder&) = delete;
+  BlockCoder& operator=(const BlockCoder&) = delete;
+
+  // As ECLCompressAndEncryptBuffer, into `block` (kept from call to call by the caller).
+  bool Encode(const uint8_t* input, int32_t inputSize, uint8_t level, bool skipChecksum,
+              ReusableBuffer* block, int32_t* blockSize);
+  // As ECLDecompressAndDecryptBuffer. The payload of `block` is decrypted in place, so its
+  // bytes change, and a stored block's plain data is left there.
+  bool Decode(uint8_t* block, int32_t inputSize, DecodedBlock* plain);
+
+ private:
+  std::unique_ptr<TCipher_Rijndael> cipher_;
+  PPMWorkspace ppm_;
+};
 
 }  // namespace vm

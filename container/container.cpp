@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
+#include <memory>
+#include <vector>
 
 #include "base/exception.h"
 #include "cipher/rijndael.h"
 #include "container/block_codec.h"
 #include "container/crc32.h"
 #include "container/format.h"
+#include "container/ordered_pipeline.h"
+#include "container/pipeline_threads.h"
 #include "platform/file.h"
 #include "platform/file_attributes.h"
 #include "platform/output_file.h"
@@ -42,12 +45,6 @@ bool ReportProgress(const TECLProgressEvent& onProgress, int64_t position, int64
   return abort;
 }
 
-MallocBuffer Allocate(int64_t size) {
-  MallocBuffer buffer(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size))));
-  if (!buffer) throw std::bad_alloc();
-  return buffer;
-}
-
 // Checks the header's password block. Raises the container's messages for a foreign file or a
 // missing or wrong password.
 void CheckHeader(const uint8_t* header, const std::string& sourceName,
@@ -70,13 +67,115 @@ void CheckHeader(const uint8_t* header, const std::string& sourceName,
   }
 }
 
-// Decodes every block of `source` (positioned after the file header) into `consume`. False
-// when the callback stopped it.
+// One chunk of the source on its way to the container.
+struct EncodeSlot {
+  ReusableBuffer chunk;
+  int32_t chunkSize = 0;
+  int64_t position = 0;  // in the source, after the chunk
+  ReusableBuffer block;
+  int32_t blockSize = 0;
+};
+
+// One coder for each worker of a pipeline.
+std::vector<std::unique_ptr<BlockCoder>> MakeCoders(int workers, const std::string& password) {
+  std::vector<std::unique_ptr<BlockCoder>> coders;
+  for (int i = 0; i < workers; ++i) coders.push_back(std::make_unique<BlockCoder>(password));
+  return coders;
+}
+
+// One worker works on one block at a time, on the caller's thread, as a plain loop would.
+int SlotsFor(int workers) {
+  return workers == 1 ? 1 : PipelineSlots(workers);
+}
+
+// Encodes `source` from its start into `dest` (positioned after the file header), the blocks
+// coded on the pipeline's workers and written in file order. False when the callback stopped it.
+bool EncodeBlocks(File& source, File& dest, const std::string& sourceName,
+                  const std::string& destName, const std::string& password, uint8_t level,
+                  const TECLProgressEvent& onProgress) {
+  const int32_t chunk = ECLChunkSize(level);
+  const int64_t size = source.Size();
+  if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
+  if (size == 0) return true;
+  const int workers = PipelineWorkers(level);
+  const auto coders = MakeCoders(workers, password);
+  OrderedPipeline<EncodeSlot> pipeline(
+      workers, SlotsFor(workers), [&](int worker, EncodeSlot& slot) {
+        if (!coders[worker]->Encode(slot.chunk.data(), slot.chunkSize, level, true, &slot.block,
+                                    &slot.blockSize)) {
+          throw Exception(msg::kCompressionError);
+        }
+      });
+  int64_t position = 0;
+  bool readFailed = false;
+  for (;;) {
+    // Reading stops at the end, at a failure (raised once every block before it is written)
+    // and while every slot is in flight.
+    while (position < size && !readFailed) {
+      EncodeSlot* slot = pipeline.FreeSlot();
+      if (slot == nullptr) break;
+      const int64_t got = source.Read(slot->chunk.Reserve(chunk), chunk);
+      if (got < 0) {
+        readFailed = true;
+        pipeline.Release(slot);
+        break;
+      }
+      position += got;
+      slot->chunkSize = static_cast<int32_t>(got);
+      slot->position = position;
+      pipeline.Queue(slot);
+    }
+    EncodeSlot* done = pipeline.TakeNext();
+    if (done == nullptr) break;
+    if (dest.Write(done->block.data(), done->blockSize) != done->blockSize) {
+      throw Exception(msg::CannotWrite(destName));
+    }
+    const int64_t written = done->position;
+    pipeline.Release(done);
+    // A stop asked for at the last block comes too late to stop anything.
+    if (ReportProgress(onProgress, written, size) && written < size) return false;
+  }
+  if (readFailed) throw Exception(msg::CannotRead(sourceName));
+  return true;
+}
+
+// One block of the container on its way to the plain file.
+struct DecodeSlot {
+  ReusableBuffer block;
+  int32_t blockSize = 0;
+  int64_t position = 0;  // in the container, after the block
+  DecodedBlock plain;
+};
+
+// Reads the next whole block at `position` into `slot`; the message of the failure, or empty.
+std::string ReadBlock(File& source, int64_t total, int64_t& position, DecodeSlot& slot,
+                      const std::string& sourceName) {
+  uint8_t header[format::kBlockHeaderSize];
+  if (source.Read(header, format::kBlockHeaderSize) != format::kBlockHeaderSize) {
+    return msg::CannotReadBlockHeader(sourceName);
+  }
+  position += format::kBlockHeaderSize;
+  const int32_t dataSize = format::GetI32(header + format::kBlockDataSizeOffset);
+  if (dataSize < 0 || dataSize > total - position) return msg::CannotReadBlock(sourceName);
+  const int64_t blockSize = int64_t{format::kBlockHeaderSize} + dataSize;
+  if (blockSize > INT32_MAX) return msg::CannotReadBlock(sourceName);
+  uint8_t* block = slot.block.Reserve(blockSize);
+  std::memcpy(block, header, sizeof header);
+  if (source.Read(block + format::kBlockHeaderSize, dataSize) != dataSize) {
+    return msg::CannotReadBlock(sourceName);
+  }
+  position += dataSize;
+  slot.blockSize = static_cast<int32_t>(blockSize);
+  slot.position = position;
+  return {};
+}
+
+// Decodes every block of `source` (positioned after the file header) into `consume`, the
+// blocks decoded on the pipeline's workers and handed on in file order. False when the
+// callback stopped it.
 bool DecodeBlocks(File& source, const TECLPlainSink& consume, const uint8_t* header,
                   const std::string& sourceName, const std::string& password,
                   const TECLProgressEvent& onProgress) {
-  int64_t capacity = ECLChunkSize(header[format::kFileLevelOffset]);
-  MallocBuffer work = Allocate(capacity);
   const int64_t total = source.Size();
   int64_t position =
       int64_t{format::kFileHeaderSize} + format::GetI32(header + format::kFileExtraSizeOffset);
@@ -84,37 +183,36 @@ bool DecodeBlocks(File& source, const TECLPlainSink& consume, const uint8_t* hea
   if (position < format::kFileHeaderSize || position > total || !source.Seek(position)) {
     throw Exception(msg::CannotReadBlockHeader(sourceName));
   }
-  while (position < total) {
-    if (source.Read(work.get(), format::kBlockHeaderSize) != format::kBlockHeaderSize) {
-      throw Exception(msg::CannotReadBlockHeader(sourceName));
+  if (position == total) return true;
+  const int workers = PipelineWorkers(header[format::kFileLevelOffset]);
+  const auto coders = MakeCoders(workers, password);
+  OrderedPipeline<DecodeSlot> pipeline(
+      workers, SlotsFor(workers), [&](int worker, DecodeSlot& slot) {
+        if (!coders[worker]->Decode(slot.block.data(), slot.blockSize, &slot.plain)) {
+          throw Exception(msg::kDecompressionError);
+        }
+      });
+  std::string readFailure;
+  for (;;) {
+    while (position < total && readFailure.empty()) {
+      DecodeSlot* slot = pipeline.FreeSlot();
+      if (slot == nullptr) break;
+      readFailure = ReadBlock(source, total, position, *slot, sourceName);
+      if (readFailure.empty()) {
+        pipeline.Queue(slot);
+      } else {
+        pipeline.Release(slot);
+      }
     }
-    position += format::kBlockHeaderSize;
-    const int32_t dataSize = format::GetI32(work.get() + format::kBlockDataSizeOffset);
-    if (dataSize < 0 || dataSize > total - position) {
-      throw Exception(msg::CannotReadBlock(sourceName));
-    }
-    const int64_t blockSize = int64_t{format::kBlockHeaderSize} + dataSize;
-    if (blockSize > INT32_MAX) throw Exception(msg::CannotReadBlock(sourceName));
-    if (blockSize > capacity) {
-      void* grown = std::realloc(work.get(), static_cast<size_t>(blockSize));
-      if (!grown) throw std::bad_alloc();
-      work.release();
-      work.reset(static_cast<uint8_t*>(grown));
-      capacity = blockSize;
-    }
-    if (source.Read(work.get() + format::kBlockHeaderSize, dataSize) != dataSize) {
-      throw Exception(msg::CannotReadBlock(sourceName));
-    }
-    position += dataSize;
-    MallocBuffer plain;
-    int32_t plainSize = 0;
-    if (!ECLDecompressAndDecryptBuffer(work.get(), static_cast<int32_t>(blockSize), &plain,
-                                       password, &plainSize)) {
-      throw Exception(msg::kDecompressionError);
-    }
-    consume(plain.get(), plainSize);
-    if (ReportProgress(onProgress, position, total) && position < total) return false;
+    DecodeSlot* done = pipeline.TakeNext();
+    if (done == nullptr) break;
+    consume(done->plain.data, done->plain.size);
+    const int64_t written = done->position;
+    done->plain = {};
+    pipeline.Release(done);
+    if (ReportProgress(onProgress, written, total) && written < total) return false;
   }
+  if (!readFailure.empty()) throw Exception(readFailure);
   return true;
 }
 
@@ -161,27 +259,7 @@ void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
     throw Exception(msg::CannotWrite(destName));
   }
 
-  const int32_t chunk = ECLChunkSize(level);
-  const int64_t size = source.Size();
-  if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
-  MallocBuffer buffer = Allocate(chunk);
-  int64_t position = 0;
-  while (position < size) {
-    const int64_t got = source.Read(buffer.get(), chunk);
-    if (got < 0) throw Exception(msg::CannotRead(sourceName));
-    position += got;
-    MallocBuffer block;
-    int32_t blockSize = 0;
-    if (!ECLCompressAndEncryptBuffer(buffer.get(), static_cast<int32_t>(got), &block, &blockSize,
-                                     password, level, true)) {
-      throw Exception(msg::kCompressionError);
-    }
-    if (dest.Write(block.get(), blockSize) != blockSize) {
-      throw Exception(msg::CannotWrite(destName));
-    }
-    // A stop asked for at the last block comes too late to stop anything.
-    if (ReportProgress(onProgress, position, size) && position < size) return;
-  }
+  if (!EncodeBlocks(source, dest, sourceName, destName, password, level, onProgress)) return;
   // The container carries the permissions of its original, as it carries its times.
   output.SetMode(source.Permissions() & 0777);
   if (!output.Commit()) throw Exception(msg::CannotWrite(destName));

@@ -12,7 +12,7 @@ using format::GetI32;
 using format::PutI32;
 
 bool PPMFramedCompress(const uint8_t* input, int32_t inputSize, int32_t chunkSize, int maxOrder,
-                       int memoryMiB, CodecOutput* payload) {
+                       int memoryMiB, PPMWorkspace& workspace, CodecOutput* payload) {
   const int64_t capacity = int64_t{inputSize} + inputSize / 20 + 50;
   if (inputSize <= 0 || capacity > INT32_MAX) return false;
   MallocBuffer area(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(capacity))));
@@ -23,8 +23,10 @@ bool PPMFramedCompress(const uint8_t* input, int32_t inputSize, int32_t chunkSiz
     const int32_t length = std::min(chunkSize, inputSize - offset);
     const int64_t room = capacity - position - 4;
     if (room <= 0) return false;
-    const int32_t written = PPMCompressBlock(input + offset, length, area.get() + position + 4,
-                                             static_cast<int32_t>(room), maxOrder, memoryMiB);
+    uint8_t* stream = area.get() + position + 4;
+    const int32_t written = PPMCompressBlock(input + offset, length, stream,
+                                             static_cast<int32_t>(room), maxOrder, memoryMiB,
+                                             workspace);
     if (written <= 0 || written > room) return false;
     PutI32(area.get() + position, written);
     position += 4 + written;
@@ -35,7 +37,7 @@ bool PPMFramedCompress(const uint8_t* input, int32_t inputSize, int32_t chunkSiz
 }
 
 bool PPMFramedDecompress(const uint8_t* payload, int32_t size, int32_t plainSize,
-                         CodecOutput* plain) {
+                         PPMWorkspace& workspace, CodecOutput* plain) {
   if (size < 4) return false;
   // The output holds T bytes, and the sub-blocks must fill exactly the block's plain length; an
   // area of the smaller of the two therefore decides every stream alike.
@@ -53,8 +55,9 @@ bool PPMFramedDecompress(const uint8_t* payload, int32_t size, int32_t plainSize
     const int32_t length = GetI32(payload + position);
     position += 4;
     if (length < 0 || length > size - position) return false;
-    const int32_t made = PPMDecompressBlock(payload + position, length, out.get() + produced,
-                                            static_cast<int32_t>(total - produced));
+    uint8_t* at = out.get() + produced;
+    const auto room = static_cast<int32_t>(total - produced);
+    const int32_t made = PPMDecompressBlock(payload + position, length, at, room, workspace);
     if (made <= 0 || made > total - produced) return false;
     produced += made;
     position += length;

@@ -1,0 +1,43 @@
+#include "container/pipeline_threads.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "container/format.h"
+#include "platform/system_resources.h"
+
+namespace vm {
+namespace {
+
+std::atomic<int> threadSetting{0};
+
+}  // namespace
+
+void ECLSetThreads(int threads) {
+  threadSetting.store(std::clamp(threads, 0, kMaxPipelineThreads));
+}
+
+int ECLThreads() {
+  return threadSetting.load();
+}
+
+int64_t WorkerMemoryBytes(uint8_t level) {
+  const format::LevelInfo info = format::Level(level);
+  // Per slot: the chunk, its block and the codec's own output before it is framed.
+  const int64_t slot = 3 * (int64_t{info.chunkSize} + info.chunkSize / 10 + 1024);
+  return (int64_t{info.ppmMemoryMiB} << 20) + PipelineSlots(1) * slot;
+}
+
+int PipelineWorkers(uint8_t level) {
+  const int setting = ECLThreads();
+  if (setting > 0) return setting;
+  int workers = std::min(platform::AvailableProcessors(), kMaxPipelineThreads);
+  const int64_t memory = platform::PhysicalMemoryBytes();
+  if (memory > 0) {
+    const int64_t byMemory = memory / 4 / WorkerMemoryBytes(level);
+    workers = static_cast<int>(std::min<int64_t>(workers, byMemory));
+  }
+  return std::max(workers, 1);
+}
+
+}  // namespace vm
