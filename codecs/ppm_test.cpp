@@ -53,6 +53,23 @@ TEST(PPMReference, CompressorReproducesEveryStreamAndDecoderReadsIt) {
   }
 }
 
+// One workspace for every call, its memory left full of an earlier model on purpose: each call
+// must still start from a fresh model and give the reference streams.
+TEST(PPMReference, ReusedModelMemoryStillGivesEveryReferenceStream) {
+  PPMWorkspace workspace;
+  const Bytes dirt = Varied(1'500'000, 11);
+  ASSERT_FALSE(Compress(dirt, 13, 100, nullptr, &workspace).empty());
+  for (const ReferenceCase& c : kReferenceCases) {
+    SCOPED_TRACE(c.stream);
+    const Bytes input = c.input ? ReadTestFile(c.input) : Bytes{};
+    const Bytes reference = ReadTestFile(c.stream);
+    EXPECT_EQ(Compress(input, c.order, c.mib, nullptr, &workspace), reference);
+    EXPECT_EQ(Decompress(reference, input.size() + 16, nullptr, &workspace), input);
+    // A model that filled its memory leaves the most behind for the next case.
+    ASSERT_FALSE(Compress(dirt, 13, 1, nullptr, &workspace).empty());
+  }
+}
+
 // The three parameter sets of compression levels 6, 3 and 4.
 struct LevelCase {
   int order;

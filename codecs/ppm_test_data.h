@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/ppm.h"
 #include "codecs/ppm_stream.h"
 
 namespace vm::ppm_test {
@@ -80,19 +81,23 @@ inline size_t StreamRoom(size_t length) {
   return length + length / 20 + 50;
 }
 
-inline Bytes Compress(const Bytes& in, int order, int mib, ppm::StreamStats* stats = nullptr) {
+inline Bytes Compress(const Bytes& in, int order, int mib, ppm::StreamStats* stats = nullptr,
+                      PPMWorkspace* workspace = nullptr) {
   Bytes out(StreamRoom(in.size()));
   const int32_t n = ppm::CompressStream(in.data(), static_cast<int32_t>(in.size()), out.data(),
-                                        static_cast<int32_t>(out.size()), order, mib, stats);
+                                        static_cast<int32_t>(out.size()), order, mib, stats,
+                                        workspace);
   out.resize(static_cast<size_t>(n));
   return out;
 }
 
 // Decodes into an area of `capacity` bytes; returns what was produced (empty on failure).
-inline Bytes Decompress(const Bytes& stream, size_t capacity, ppm::StreamStats* stats = nullptr) {
+inline Bytes Decompress(const Bytes& stream, size_t capacity, ppm::StreamStats* stats = nullptr,
+                        PPMWorkspace* workspace = nullptr) {
   Bytes out(capacity);
   const int32_t n = ppm::DecompressStream(stream.data(), static_cast<int32_t>(stream.size()),
-                                          out.data(), static_cast<int32_t>(out.size()), stats);
+                                          out.data(), static_cast<int32_t>(out.size()), stats,
+                                          workspace);
   out.resize(static_cast<size_t>(n));
   return out;
 }

@@ -1,0 +1,220 @@
+// The container operations with several workers: the same containers, plain files, progress,
+// aborts and failures as with one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "container/block_codec.h"
+#include "container/container.h"
+#include "container/format.h"
+#include "container/pipeline_threads.h"
+#include "container/test_support.h"
+
+namespace vm {
+namespace {
+
+using testing_support::EncodeBlock;
+using testing_support::ReadAll;
+using testing_support::SampleData;
+using testing_support::TempDir;
+using testing_support::WriteAll;
+using Bytes = std::vector<uint8_t>;
+
+const int kWorkerCounts[] = {1, 2, 3, 8};
+const char kPassword[] = "pipeline";
+
+// What one run of an operation showed: the percentages reported and the failure's message.
+struct Outcome {
+  std::vector<double> progress;
+  std::string error;
+  bool operator==(const Outcome&) const = default;
+};
+
+class PipelineTest : public ::testing::Test {
+ protected:
+  ~PipelineTest() override { ECLSetThreads(0); }
+
+  // Encodes `plain.bin` with `workers` workers, aborting in the callback of block `abortAfter`
+  // (counted from 1; 0: never).
+  Outcome Encode(int workers, uint8_t level, int abortAfter = 0) {
+    ECLSetThreads(workers);
+    Outcome run;
+    try {
+      ECLCompressAndEncryptHugeFile(dir_ / "plain.bin", dir_ / "plain.vma", kPassword, level,
+                                    Recorder(run, abortAfter));
+    } catch (const Exception& e) {
+      run.error = e.what();
+    }
+    return run;
+  }
+
+  Outcome Decode(int workers, int abortAfter = 0) {
+    ECLSetThreads(workers);
+    Outcome run;
+    try {
+      ECLDecompressAndDecryptHugeFile(dir_ / "plain.vma", dir_ / "decoded.bin", kPassword,
+                                      Recorder(run, abortAfter));
+    } catch (const Exception& e) {
+      run.error = e.what();
+    }
+    return run;
+  }
+
+  static TECLProgressEvent Recorder(Outcome& run, int abortAfter) {
+    return [&run, abortAfter](void*, double percent, bool& abort) {
+      run.progress.push_back(percent);
+      abort = static_cast<int>(run.progress.size()) == abortAfter;
+    };
+  }
+
+  TempDir dir_;
+};
+
+// Data for many blocks of `level`, each block different from the others. The PPM levels, slow on
+// noise, get sample data repeating with a period that no chunk size divides, which they predict
+// well; the others, slow on long repeats, get sample data.
+Bytes ManyBlocks(size_t size, uint8_t level) {
+  if (format::Level(level).method != format::Method::kPpm) return SampleData(size, level);
+  const Bytes period = SampleData(65'537, level);
+  Bytes out(size);
+  for (size_t i = 0; i < size; ++i) out[i] = period[i % period.size()];
+  return out;
+}
+
+// The container the one-block codec gives, chunk by chunk, with its own key and model memory
+// for every block.
+Bytes BlockByBlock(const Bytes& plain, const Bytes& header, uint8_t level) {
+  Bytes out = header;
+  const size_t chunk = ECLChunkSize(level);
+  for (size_t at = 0; at < plain.size(); at += chunk) {
+    const Bytes piece(plain.begin() + at, plain.begin() + std::min(plain.size(), at + chunk));
+    const Bytes block = EncodeBlock(piece, kPassword, level);
+    out.insert(out.end(), block.begin(), block.end());
+  }
+  return out;
+}
+
+TEST_F(PipelineTest, EveryLevelGivesTheSameBytesWithEveryNumberOfWorkers) {
+  for (uint8_t level = 0; level <= 9; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    // Three and a half chunks: more blocks than two and three workers, fewer than eight.
+    const size_t size = ECLChunkSize(level) * 7 / 2;
+    const Bytes plain = ManyBlocks(size, level);
+    WriteAll(dir_ / "plain.bin", plain);
+    Bytes reference;
+    Outcome referenceRun;
+    for (int workers : kWorkerCounts) {
+      SCOPED_TRACE("workers " + std::to_string(workers));
+      const Outcome encoded = Encode(workers, level);
+      ASSERT_EQ(encoded.error, "");
+      const Bytes container = ReadAll(dir_ / "plain.vma");
+      if (workers == 1) {
+        reference = container;
+        referenceRun = encoded;
+        const Bytes header(container.begin(), container.begin() + format::kFileHeaderSize);
+        EXPECT_EQ(container, BlockByBlock(plain, header, level));
+        EXPECT_EQ(encoded.progress, (std::vector<double>{29, 57, 86, 100}));
+      }
+      EXPECT_EQ(container, reference);
+      EXPECT_EQ(encoded, referenceRun);
+
+      const Outcome decoded = Decode(workers);
+      EXPECT_EQ(decoded.error, "");
+      EXPECT_EQ(decoded.progress.size(), 4u);
+      EXPECT_EQ(ReadAll(dir_ / "decoded.bin"), plain);
+    }
+  }
+}
+
+TEST_F(PipelineTest, AnAbortLetsNoLaterBlockReachTheFile) {
+  const uint8_t level = 1;
+  const Bytes plain = SampleData(ECLChunkSize(level) * 6, 7);
+  WriteAll(dir_ / "plain.bin", plain);
+  ASSERT_EQ(Encode(1, level).error, "");
+  const Bytes whole = ReadAll(dir_ / "plain.vma");
+  for (int abortAfter : {1, 3, 5}) {
+    SCOPED_TRACE("abort after block " + std::to_string(abortAfter));
+    ASSERT_EQ(Encode(1, level).error, "");
+    const Outcome decodedByOne = Decode(1, abortAfter);
+    const Bytes partialPlain = ReadAll(dir_ / "decoded.bin");
+    ASSERT_EQ(partialPlain.size(), ECLChunkSize(level) * static_cast<size_t>(abortAfter));
+    const Outcome encodedByOne = Encode(1, level, abortAfter);
+    const Bytes partial = ReadAll(dir_ / "plain.vma");
+    ASSERT_LT(partial.size(), whole.size());
+    ASSERT_TRUE(std::equal(partial.begin(), partial.end(), whole.begin()));
+
+    for (int workers : {2, 3, 8}) {
+      SCOPED_TRACE("workers " + std::to_string(workers));
+      EXPECT_EQ(Encode(workers, level, abortAfter), encodedByOne);
+      EXPECT_EQ(ReadAll(dir_ / "plain.vma"), partial);
+      WriteAll(dir_ / "plain.vma", whole);
+      EXPECT_EQ(Decode(workers, abortAfter), decodedByOne);
+      EXPECT_EQ(ReadAll(dir_ / "decoded.bin"), partialPlain);
+    }
+    WriteAll(dir_ / "plain.vma", whole);
+  }
+}
+
+TEST_F(PipelineTest, TheFirstFailingBlockInFileOrderDecidesTheMessage) {
+  const uint8_t level = 1;
+  const size_t chunk = ECLChunkSize(level);
+  const Bytes plain = SampleData(chunk * 8, 3);
+  WriteAll(dir_ / "plain.bin", plain);
+  ASSERT_EQ(Encode(1, level).error, "");
+  const Bytes whole = ReadAll(dir_ / "plain.vma");
+
+  // Offsets of the blocks in the container.
+  std::vector<size_t> blockAt;
+  for (size_t at = format::kFileHeaderSize; at < whole.size();
+       at += format::kBlockHeaderSize + format::GetI32(&whole[at + format::kBlockDataSizeOffset])) {
+    blockAt.push_back(at);
+  }
+  ASSERT_EQ(blockAt.size(), 8u);
+  const auto damage = [&](Bytes container, size_t block) {
+    container[blockAt[block] + format::kBlockHeaderSize + 40] ^= 0x55;
+    return container;
+  };
+  const Bytes cut(whole.begin(), whole.begin() + blockAt[6] + 100);
+  const struct {
+    const char* what;
+    Bytes container;
+    size_t blocksWritten;
+    std::string message;
+  } cases[] = {
+      {"block 4 damaged", damage(whole, 3), 3, format::msg::kDecompressionError},
+      {"block 7 cut short", cut, 6, format::msg::CannotReadBlock(dir_ / "plain.vma")},
+      {"block 2 damaged before a cut", damage(cut, 1), 1, format::msg::kDecompressionError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(dir_ / "plain.vma", c.container);
+    const Outcome byOne = Decode(1);
+    EXPECT_EQ(byOne.error, c.message);
+    EXPECT_EQ(byOne.progress.size(), c.blocksWritten);
+    for (int workers : {2, 3, 8}) {
+      SCOPED_TRACE("workers " + std::to_string(workers));
+      EXPECT_EQ(Decode(workers), byOne);
+      EXPECT_FALSE(std::filesystem::exists(dir_ / "decoded.bin"));
+    }
+  }
+}
+
+TEST(PipelineWorkers, TheSettingWinsAndAutomaticStaysWithinTheMemory) {
+  ECLSetThreads(5);
+  EXPECT_EQ(PipelineWorkers(4), 5);
+  ECLSetThreads(kMaxPipelineThreads + 100);
+  EXPECT_EQ(PipelineWorkers(1), kMaxPipelineThreads);
+  ECLSetThreads(0);
+  for (uint8_t level : {0, 1, 4, 9}) {
+    const int workers = PipelineWorkers(level);
+    EXPECT_GE(workers, 1);
+    EXPECT_LE(workers, kMaxPipelineThreads);
+  }
+  // A level-4 worker holds its 100 MiB model.
+  EXPECT_GT(WorkerMemoryBytes(4), int64_t{100} << 20);
+}
+
+}  // namespace
+}  // namespace vm
