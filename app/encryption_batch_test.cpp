@@ -9,6 +9,7 @@
 #include "app/batch_test_support.h"
 #include "app/compression_levels.h"
 #include "container/format.h"
+#include "container/pipeline_threads.h"
 #include "payload/payload.h"
 #include "platform/file.h"
 
@@ -339,6 +340,8 @@ TEST_F(EncryptionBatchTest, AnEncoderFailingPartWayLeavesNoShortContainer) {
   // The source shrinks to its first chunk while it is read: the blocks written so far would
   // make a container that decrypts without error to a cut-off file. A container that stood at
   // the name before, whose replacement the user agreed to, is not lost to the failure either.
+  // One worker reads one chunk at a time, so the shrinking lands between two reads.
+  ECLSetThreads(1);
   for (const bool previous : {false, true}) {
     SCOPED_TRACE(previous);
     const std::string a = Write("a.bin", std::string(2 << 20, 'a'));
@@ -365,6 +368,7 @@ TEST_F(EncryptionBatchTest, AnEncoderFailingPartWayLeavesNoShortContainer) {
           << name;
     }
   }
+  ECLSetThreads(0);
 }
 
 }  // namespace

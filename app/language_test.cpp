@@ -24,8 +24,8 @@ using vm::testing::ShippedLanguageFolder;
 
 // The keys that vaultmere-cli prints.
 const char* const kCliKeys[] = {
-    "Usage", "Commands", "PasswordOptions", "LanguageOption", "UnknownCommand", "LanguageNeedsCode",
-    "NoSuchLanguage", "CommandUsage",
+    "Usage", "Commands", "PasswordOptions", "LanguageOption", "ThreadsOption", "UnknownCommand",
+    "LanguageNeedsCode", "ThreadsNeedsNumber", "NoSuchLanguage", "CommandUsage",
     // Usage errors.
     "UnknownOption", "OptionNeedsValue", "PasswordFileNeedsFile", "OnePasswordOption",
     "LevelNeedsNumber", "ExpectedSourceAndDest", "ExpectedFile", "ExpectedFiles",

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "base/exception.h"
+#include "container/pipeline_threads.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "platform/system_language.h"
@@ -31,6 +32,7 @@ bool StartUp(platform::AppSettings& settings, Language& language, StartupState& 
                                  {{"Compression", int32_t{0}}, {"Priority", int32_t{0}}});
   }
   state.CheckUpdateStartup = settings.CheckUpdate().value_or(true);
+  ECLSetThreads(settings.Threads().value_or(0));
 
   return language.Load(settings.Language().value_or(DefaultLanguageCode()), &settings, &view);
 }

@@ -8,6 +8,7 @@
 #include "app/program_version.h"
 #include "cli/cli_language.h"
 #include "cli/commands.h"
+#include "cli/threads_option.h"
 #include "cli/usage.h"
 #include "platform/termination_signals.h"
 #include "shredder/leftovers.h"
@@ -35,8 +36,8 @@ void PrintUsage(std::FILE* out) {
   for (const Command& c : kCommands) {
     std::fprintf(out, "%s\n", vm::cli::IndentSynopsis(c.synopsis, "  ").c_str());
   }
-  std::fprintf(out, "\n%s\n%s\n", vm::cli::Text("PasswordOptions").c_str(),
-               vm::cli::Text("LanguageOption").c_str());
+  std::fprintf(out, "\n%s\n%s\n%s\n", vm::cli::Text("PasswordOptions").c_str(),
+               vm::cli::Text("LanguageOption").c_str(), vm::cli::Text("ThreadsOption").c_str());
 }
 
 // Runs the command; a stop signal caught meanwhile ends the program with the status a shell
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
   }
   if (!languageOptionOk) {
     std::fprintf(stderr, "%s\n", vm::cli::Text("LanguageNeedsCode").c_str());
+    return 2;
+  }
+  if (!vm::cli::TakeThreadsOption(args)) {
+    std::fprintf(stderr, "%s\n", vm::cli::Text("ThreadsNeedsNumber").c_str());
     return 2;
   }
   if (args.empty()) {

@@ -104,6 +104,9 @@ class AppSettings {
     return store_.WriteString(kKey, "ApplicationPath", v);
   }
 
+  // Workers of the container operations; 0 or absent chooses them from processors and memory.
+  std::optional<int32_t> Threads() const { return store_.ReadInteger(kKey, "Threads"); }
+
   // Writes the three values of a language load in one rewrite.
   bool SetLanguageTexts(const std::string& code, const std::string& shellText,
                         const std::string& shellHelp) {

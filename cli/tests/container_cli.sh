@@ -70,4 +70,21 @@ check "-- and --quiet" "0 " "$? $(cat "$work/out")"
 (cd "$work" && "$cli" probe -- -dash.vma >/dev/null)
 check "probe after --" 1 $?
 
+# --threads N and the Threads setting choose the workers; the container is the same for every N.
+"$cli" --threads 1 encode --level 2 --password-file "$work/pw" "$work/plain.bin" "$work/t1.vma"
+check "--threads 1 exit" 0 $?
+"$cli" --threads=5 encode --level 2 --password-file "$work/pw" "$work/plain.bin" "$work/t5.vma"
+cmp -s "$work/t1.vma" "$work/t5.vma"
+check "same container with 1 and 5 threads" 0 $?
+mkdir -p "$work/config/Quillon"
+printf '[Software\\Quillon\\Vaultmere]\nThreads=3\n' >"$work/config/Quillon/Vaultmere.ini"
+XDG_CONFIG_HOME="$work/config" "$cli" decode --password-file "$work/pw" "$work/t5.vma" "$work/t.out"
+cmp -s "$work/plain.bin" "$work/t.out"
+check "decode with the Threads setting" 0 $?
+for bad in "--threads" "--threads x" "--threads -1" "--threads 65"; do
+  # shellcheck disable=SC2086
+  "$cli" $bad probe "$work/t1.vma" >/dev/null 2>"$work/err"
+  check "$bad is a usage error" 2 $?
+done
+
 exit $((failures > 0))
