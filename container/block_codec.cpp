@@ -40,8 +40,8 @@ bool Compress(const uint8_t* input, int32_t size, uint8_t level, PPMWorkspace& p
       *out = BZCompressBuffer(input, size, info.parameter);
       return out->size > 0;
     case Method::kPpm:
-      return PPMFramedCompress(input, size, info.chunkSize, info.parameter, info.ppmMemoryMiB,
-                               ppm, out);
+      return PPMFramedCompress(input, size, info.chunkSize, info.parameter, info.ppmMemoryMiB, ppm,
+                               out);
     case Method::kStored:
     case Method::kNone:
       break;
@@ -80,8 +80,8 @@ BlockCoder::BlockCoder(const std::string& password) {
 
 BlockCoder::~BlockCoder() = default;
 
-bool BlockCoder::Encode(const uint8_t* plain, int32_t inputSize, uint8_t level,
-                        bool skipChecksum, ReusableBuffer* out, int32_t* outSize) {
+bool BlockCoder::Encode(const uint8_t* plain, int32_t inputSize, uint8_t level, bool skipChecksum,
+                        ReusableBuffer* out, int32_t* outSize) {
   if (inputSize <= 0 || plain == nullptr) return false;
   try {
     const bool stored = format::Level(level).method == Method::kStored;

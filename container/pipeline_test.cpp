@@ -128,32 +128,30 @@ TEST_F(PipelineTest, EveryLevelGivesTheSameBytesWithEveryNumberOfWorkers) {
   }
 }
 
-TEST_F(PipelineTest, AnAbortLetsNoLaterBlockReachTheFile) {
+TEST_F(PipelineTest, AStopEndsAfterTheSameBlockAndKeepsTheDestination) {
   const uint8_t level = 1;
   const Bytes plain = SampleData(ECLChunkSize(level) * 6, 7);
   WriteAll(dir_ / "plain.bin", plain);
   ASSERT_EQ(Encode(1, level).error, "");
   const Bytes whole = ReadAll(dir_ / "plain.vma");
-  for (int abortAfter : {1, 3, 5}) {
-    SCOPED_TRACE("abort after block " + std::to_string(abortAfter));
-    ASSERT_EQ(Encode(1, level).error, "");
-    const Outcome decodedByOne = Decode(1, abortAfter);
-    const Bytes partialPlain = ReadAll(dir_ / "decoded.bin");
-    ASSERT_EQ(partialPlain.size(), ECLChunkSize(level) * static_cast<size_t>(abortAfter));
-    const Outcome encodedByOne = Encode(1, level, abortAfter);
-    const Bytes partial = ReadAll(dir_ / "plain.vma");
-    ASSERT_LT(partial.size(), whole.size());
-    ASSERT_TRUE(std::equal(partial.begin(), partial.end(), whole.begin()));
-
-    for (int workers : {2, 3, 8}) {
+  const Bytes earlier = {'o', 'l', 'd'};
+  for (int stopAfter : {1, 3, 5}) {
+    SCOPED_TRACE("stop after block " + std::to_string(stopAfter));
+    for (int workers : kWorkerCounts) {
       SCOPED_TRACE("workers " + std::to_string(workers));
-      EXPECT_EQ(Encode(workers, level, abortAfter), encodedByOne);
-      EXPECT_EQ(ReadAll(dir_ / "plain.vma"), partial);
       WriteAll(dir_ / "plain.vma", whole);
-      EXPECT_EQ(Decode(workers, abortAfter), decodedByOne);
-      EXPECT_EQ(ReadAll(dir_ / "decoded.bin"), partialPlain);
+      WriteAll(dir_ / "decoded.bin", earlier);
+      const Outcome decoded = Decode(workers, stopAfter);
+      EXPECT_EQ(decoded.error, "");
+      EXPECT_EQ(decoded.progress.size(), static_cast<size_t>(stopAfter));
+      EXPECT_EQ(ReadAll(dir_ / "decoded.bin"), earlier);
+
+      WriteAll(dir_ / "plain.vma", earlier);
+      const Outcome encoded = Encode(workers, level, stopAfter);
+      EXPECT_EQ(encoded.error, "");
+      EXPECT_EQ(encoded.progress.size(), static_cast<size_t>(stopAfter));
+      EXPECT_EQ(ReadAll(dir_ / "plain.vma"), earlier);
     }
-    WriteAll(dir_ / "plain.vma", whole);
   }
 }
 

@@ -24,9 +24,8 @@ bool PPMFramedCompress(const uint8_t* input, int32_t inputSize, int32_t chunkSiz
     const int64_t room = capacity - position - 4;
     if (room <= 0) return false;
     uint8_t* stream = area.get() + position + 4;
-    const int32_t written = PPMCompressBlock(input + offset, length, stream,
-                                             static_cast<int32_t>(room), maxOrder, memoryMiB,
-                                             workspace);
+    const int32_t written = PPMCompressBlock(
+        input + offset, length, stream, static_cast<int32_t>(room), maxOrder, memoryMiB, workspace);
     if (written <= 0 || written > room) return false;
     PutI32(area.get() + position, written);
     position += 4 + written;
