@@ -6,7 +6,7 @@ set -m  # background jobs keep the default reaction to SIGINT
 cli=$1
 . "$(dirname "$0")/check.bash"
 
-# Slow enough at level 9 to be stopped in the middle.
+# Slow enough at level 9 on one thread to be stopped in the middle.
 head -c 8000000 /dev/urandom > "$work/src"
 "$cli" encode --level 9 --no-password "$work/src" "$work/src.vma" || exit 1
 printf 'pw\n' > "$work/pw"
@@ -31,12 +31,12 @@ for signal in INT TERM HUP; do
   case $signal in INT) status=130 ;; TERM) status=143 ;; HUP) status=129 ;; esac
   printf keep > "$work/dest"
   check "encode $signal status" $status \
-    "$(stop $signal "$cli" encode --force --level 9 --no-password "$work/src" "$work/dest")"
+    "$(stop $signal "$cli" --threads 1 encode --force --level 9 --no-password "$work/src" "$work/dest")"
   check "encode $signal keeps the destination" keep "$(cat "$work/dest")"
   check "encode $signal says why" "vaultmere-cli: stopped by SIG$signal; no unfinished file was left behind" \
     "$(cat "$work/err")"
   check "decode $signal status" $status \
-    "$(stop $signal "$cli" decode --force --no-password "$work/src.vma" "$work/dest")"
+    "$(stop $signal "$cli" --threads 1 decode --force --no-password "$work/src.vma" "$work/dest")"
   check "decode $signal keeps the destination" keep "$(cat "$work/dest")"
   check "nothing else left after $signal" "dest err out pw src src.vma " "$(names "$work")"
 done
@@ -46,7 +46,7 @@ mkdir "$work/tree"
 "$cli" encode --level 9 --password-file "$work/pw" "$work/src" "$work/tree/f.vma"
 cp "$work/tree/f.vma" "$work/sealed"
 check "decrypt TERM status" 143 \
-  "$(stop TERM "$cli" decrypt --yes --password-file "$work/pw" "$work/tree")"
+  "$(stop TERM "$cli" --threads 1 decrypt --yes --password-file "$work/pw" "$work/tree")"
 check "decrypt TERM keeps the container only" "f.vma " "$(names "$work/tree")"
 cmp -s "$work/sealed" "$work/tree/f.vma"
 check "decrypt TERM container intact" 0 $?
