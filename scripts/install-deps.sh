@@ -11,6 +11,12 @@ packages=(
   libnautilus-extension-dev libkf5config-bin libsodium-dev
   xvfb xauth unzip python3
   clang libclang-rt-14-dev
+  qt6-svg-dev dpkg-dev file desktop-file-utils libxml2-utils poppler-utils xdg-utils zsh
 )
+# --release-checks adds what only the release checks use (lintian on the package); their tests
+# are skipped without it.
+if [ "${1:-}" = --release-checks ]; then
+  packages+=(lintian)
+fi
 
 exec "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"

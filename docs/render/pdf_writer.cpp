@@ -1,0 +1,82 @@
+#include "docs/render/pdf_writer.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include "docs/render/markdown_document.h"
+
+namespace vm::docs {
+namespace {
+
+// Layout units of QTextDocument are pixels at 96 per inch; print() scales them to the page.
+constexpr qreal kLayoutDpi = 96.0;
+
+// The first level-1 heading, which becomes the PDF's title.
+QString DocumentTitle(const QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.blockFormat().headingLevel() == 1) return block.text().trimmed();
+  }
+  return QString();
+}
+
+// Checks that every picture can be loaded and shrinks those wider than the text column, keeping
+// their proportions. False, with `error` naming the picture, when one is missing.
+bool FitPictures(QTextDocument& document, qreal columnWidth, QString& error) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().isImageFormat()) continue;
+      QTextImageFormat format = fragment.charFormat().toImageFormat();
+      const QUrl url = document.baseUrl().resolved(QUrl(format.name()));
+      const QImage image = document.resource(QTextDocument::ImageResource, url).value<QImage>();
+      if (image.isNull()) {
+        error = "picture not found: " + url.toLocalFile();
+        return false;
+      }
+      if (image.width() <= columnWidth) continue;
+      format.setWidth(columnWidth);
+      format.setHeight(columnWidth * image.height() / image.width());
+      QTextCursor cursor(&document);
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(format);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePdf(const QString& markdownPath, const QString& pdfPath, QString& error) {
+  QTextDocument document;
+  if (!LoadMarkdown(markdownPath, document, error)) return false;
+  QFont font("DejaVu Sans", 10);
+  document.setDefaultFont(font);
+
+  QPdfWriter writer(pdfPath);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter);
+  writer.setTitle(DocumentTitle(document));
+  writer.setCreator("Vaultmere");
+
+  const qreal columnWidth = writer.pageLayout().paintRect(QPageLayout::Inch).width() * kLayoutDpi;
+  if (!FitPictures(document, columnWidth * 0.9, error)) return false;
+
+  document.print(&writer);
+  // QPdfWriter reports no write errors; a file that did not appear is the sign of one.
+  if (!QFile::exists(pdfPath)) {
+    error = pdfPath + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vm::docs
