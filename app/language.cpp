@@ -91,14 +91,7 @@ const std::vector<int> kUsedMessages = [] {
 Language::Language(const std::string& folder, ProgramVersion version)
     : folder_(platform::IncludeTrailingSlash(folder)), version_(version) {}
 
-std::string Language::DefaultFolder() {
-  const std::string program = platform::ProgramFolder();
-  std::error_code error;
-  if (std::filesystem::is_directory(program + "lang", error)) return program + "lang/";
-  const std::string installed = program + "../share/vaultmere/lang/";
-  if (std::filesystem::is_directory(installed, error)) return installed;
-  return program + "lang/";
-}
+std::string Language::DefaultFolder() { return platform::ProgramFolder() + "lang/"; }
 
 void Language::Apply(const platform::IniFile& ini) {
   for (int n = 1; n <= kMessageCount; ++n) {

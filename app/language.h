@@ -47,8 +47,8 @@ class Language {
   explicit Language(const std::string& folder = DefaultFolder(),
                     ProgramVersion version = CurrentProgramVersion());
 
-  // The language files of the running program: "lang/" in the program folder, else
-  // "../share/vaultmere/lang/" beside it (an installed program).
+  // The language files of the running program: "lang/" in the program folder, in the build
+  // as in an installation.
   static std::string DefaultFolder();
 
   const std::string& folder() const { return folder_; }

@@ -68,6 +68,11 @@ while read -r library; do
   check "Depends names $owner (for $(basename "$library"))" "yes" \
     "$(grep -qxF -- "$owner" <<<"$depends_names" && echo yes || echo no)"
 done <"$work/libraries"
+# Stripped for the package, the stubs still end in their empty payload trailer.
+for stub in vaultmereSFX.run bundleSFX.run; do
+  check "$stub ends in an empty trailer" "00000000" \
+    "$(tail -c 4 "$work/x/usr/lib/vaultmere/$stub" | od -An -tx1 | tr -d ' \n')"
+done
 check "Depends has versions" "yes" "$(echo "$depends" | grep -q '(>= ' && echo yes || echo no)"
 
 exit $((failures > 0))

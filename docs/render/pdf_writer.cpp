@@ -16,8 +16,10 @@
 namespace vm::docs {
 namespace {
 
-// Layout units of QTextDocument are pixels at 96 per inch; print() scales them to the page.
+// Layout units of QTextDocument are pixels at 96 per inch; print() scales them to the page and,
+// for a document without a page size of its own, adds margins of 2 cm and the page numbers.
 constexpr qreal kLayoutDpi = 96.0;
+constexpr qreal kPrintMarginInch = 2.0 / 2.54;
 
 // The first level-1 heading, which becomes the PDF's title.
 QString DocumentTitle(const QTextDocument& document) {
@@ -27,8 +29,9 @@ QString DocumentTitle(const QTextDocument& document) {
   return QString();
 }
 
-// Checks that every picture can be loaded and shrinks those wider than the text column, keeping
-// their proportions. False, with `error` naming the picture, when one is missing.
+// Checks that every picture can be loaded, names it by its full address and shrinks those wider
+// than the text column, keeping their proportions. False, with `error` naming the picture, when one
+// is missing.
 bool FitPictures(QTextDocument& document, qreal columnWidth, QString& error) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -41,9 +44,12 @@ bool FitPictures(QTextDocument& document, qreal columnWidth, QString& error) {
         error = "picture not found: " + url.toLocalFile();
         return false;
       }
-      if (image.width() <= columnWidth) continue;
-      format.setWidth(columnWidth);
-      format.setHeight(columnWidth * image.height() / image.width());
+      // print() lays out a copy of the document, which resolves no relative names.
+      format.setName(url.toString());
+      if (image.width() > columnWidth) {
+        format.setWidth(columnWidth);
+        format.setHeight(columnWidth * image.height() / image.width());
+      }
       QTextCursor cursor(&document);
       cursor.setPosition(fragment.position());
       cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
@@ -53,22 +59,37 @@ bool FitPictures(QTextDocument& document, qreal columnWidth, QString& error) {
   return true;
 }
 
+// Room above the headings, so that a new section stands apart from the text before it.
+void SpaceHeadings(QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const int level = block.blockFormat().headingLevel();
+    if (level == 0 || block.position() == 0) continue;
+    QTextBlockFormat format = block.blockFormat();
+    format.setTopMargin(level <= 2 ? 18 : 10);
+    QTextCursor(block).setBlockFormat(format);
+  }
+}
+
 }  // namespace
 
 bool WritePdf(const QString& markdownPath, const QString& pdfPath, QString& error) {
   QTextDocument document;
   if (!LoadMarkdown(markdownPath, document, error)) return false;
   QFont font("DejaVu Sans", 10);
+  // Without shaping there are no ligatures, so "fi" stays two letters that a search finds.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   document.setDefaultFont(font);
 
   QPdfWriter writer(pdfPath);
   writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter);
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
   writer.setTitle(DocumentTitle(document));
   writer.setCreator("Vaultmere");
 
-  const qreal columnWidth = writer.pageLayout().paintRect(QPageLayout::Inch).width() * kLayoutDpi;
+  const qreal columnWidth =
+      (writer.pageLayout().fullRect(QPageLayout::Inch).width() - 2 * kPrintMarginInch) * kLayoutDpi;
   if (!FitPictures(document, columnWidth * 0.9, error)) return false;
+  SpaceHeadings(document);
 
   document.print(&writer);
   // QPdfWriter reports no write errors; a file that did not appear is the sign of one.
