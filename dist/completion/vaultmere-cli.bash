@@ -48,9 +48,9 @@ _vaultmere_cli() {
       encode) options="--level $password --help" ;;
       decode) options="$password --help" ;;
       probe) options="--help" ;;
-      shred) options="--level --help" ;;
+      shred) options="--level --force --help" ;;
       encrypt) options="--mode --output-dir --archive --sfx --method --priority --shred
-                        --save-job --job --yes $password --help" ;;
+                        --save-job --job --no-verify --yes $password --help" ;;
       decrypt) options="--mode --output-dir --open --delete-after-access --yes $password --help" ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

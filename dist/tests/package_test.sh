@@ -68,6 +68,17 @@ while read -r library; do
   check "Depends names $owner (for $(basename "$library"))" "yes" \
     "$(grep -qxF -- "$owner" <<<"$depends_names" && echo yes || echo no)"
 done <"$work/libraries"
+# Every menu entry of the package (desktop file, file-manager menus) starts a program that the
+# package holds: a bare name in usr/bin/, or a full path inside the package.
+if [ "$with_main" = 1 ]; then
+  while IFS= read -r -d '' entry; do
+    program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry" | head -1)
+    [ "${program#/}" = "$program" ] && program=/usr/bin/$program
+    check "${entry#"$work/x"} starts a packaged program" "yes" \
+      "$([ -e "$work/x$program" ] && echo yes || echo no)"
+  done < <(find "$work/x/usr/share" \( -name '*.desktop' -o -name '*.nemo_action' \) -print0)
+fi
+
 # Stripped for the package, the stubs still end in their empty payload trailer.
 for stub in vaultmereSFX.run bundleSFX.run; do
   check "$stub ends in an empty trailer" "00000000" \
