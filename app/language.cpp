@@ -91,7 +91,9 @@ const std::vector<int> kUsedMessages = [] {
 Language::Language(const std::string& folder, ProgramVersion version)
     : folder_(platform::IncludeTrailingSlash(folder)), version_(version) {}
 
-std::string Language::DefaultFolder() { return platform::ProgramFolder() + "lang/"; }
+std::string Language::DefaultFolder() {
+  return platform::ProgramFolder() + "lang/";
+}
 
 void Language::Apply(const platform::IniFile& ini) {
   for (int n = 1; n <= kMessageCount; ++n) {

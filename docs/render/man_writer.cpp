@@ -60,6 +60,10 @@ QString InlineText(const QTextBlock& block, int skip = 0) {
   return result;
 }
 
+// A code block: indented and unfilled.
+const QStringList kCodeStart{".PP", ".RS 4", ".nf"};
+const QStringList kCodeEnd{".fi", ".RE"};
+
 bool IsCodeBlock(const QTextBlock& block) {
   const QTextBlockFormat format = block.blockFormat();
   return format.hasProperty(QTextFormat::BlockCodeFence) ||
@@ -97,14 +101,9 @@ bool RenderManPage(const QString& markdownPath, const ManPageHeader& header, QSt
       return false;
     }
     const bool code = IsCodeBlock(block);
-    if (inCode && !code)
-      lines << ".fi"
-            << ".RE";
+    if (inCode && !code) lines << kCodeEnd;
     if (code) {
-      if (!inCode)
-        lines << ".PP"
-              << ".RS 4"
-              << ".nf";
+      if (!inCode) lines << kCodeStart;
       for (const QString& line : block.text().split(QChar::LineSeparator)) {
         lines << GuardLine(Escape(line, true));
       }
@@ -140,9 +139,7 @@ bool RenderManPage(const QString& markdownPath, const ManPageHeader& header, QSt
       lines << ".PP" << GuardLine(InlineText(block).trimmed());
     }
   }
-  if (inCode)
-    lines << ".fi"
-          << ".RE";
+  if (inCode) lines << kCodeEnd;
   page = lines.join('\n') + '\n';
   return true;
 }
