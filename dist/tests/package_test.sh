@@ -79,6 +79,12 @@ if [ "$with_main" = 1 ]; then
   done < <(find "$work/x/usr/share" \( -name '*.desktop' -o -name '*.nemo_action' \) -print0)
 fi
 
+# The GNOME Files module, where it is built, lies in the folder GNOME Files reads.
+if module=$(grep -m1 '/libvaultmere-nautilus\.so$' "$work/contents"); then
+  check "GNOME Files module folder" ".$(pkg-config --variable=extensiondir libnautilus-extension-4)" \
+    "$(dirname "$module")"
+fi
+
 # Stripped for the package, the stubs still end in their empty payload trailer.
 for stub in vaultmereSFX.run bundleSFX.run; do
   check "$stub ends in an empty trailer" "00000000" \
