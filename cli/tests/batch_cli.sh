@@ -35,6 +35,12 @@ check "dot-folder left alone" "cache" "$(cat "$work/d/.cache/c.txt")"
 check "summary" "Encrypted: 3 of 3 file(s)." "$(grep '^Encrypted:' "$work/out" | tail -1)"
 check "final status" "Encryption is complete." "$(tail -1 "$work/out")"
 
+# --no-verify leaves out the check of each new container, and nothing else.
+printf 'unchecked' > "$work/nv.txt"
+run encrypt --password-file "$work/pw" --no-verify "$work/nv.txt" >/dev/null 2>&1
+check "encrypt --no-verify exit" 0 $?
+check "encrypt --no-verify shreds" "no yes" "$(exists "$work/nv.txt") $(exists "$work/nv.txt.vma")"
+
 # Decrypting copies keeps the containers.
 run decrypt --password-file "$work/pw" --mode copies --output-dir "$work/copies" "$work/d" \
   >"$work/out" 2>"$work/err"
