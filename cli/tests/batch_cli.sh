@@ -37,7 +37,7 @@ check "final status" "Encryption is complete." "$(tail -1 "$work/out")"
 
 # --no-verify leaves out the check of each new container, and nothing else.
 printf 'unchecked' > "$work/nv.txt"
-run encrypt --password-file "$work/pw" --no-verify "$work/nv.txt" >/dev/null 2>&1
+run encrypt --yes --password-file "$work/pw" --no-verify "$work/nv.txt" >/dev/null 2>&1
 check "encrypt --no-verify exit" 0 $?
 check "encrypt --no-verify shreds" "no yes" "$(exists "$work/nv.txt") $(exists "$work/nv.txt.vma")"
 
