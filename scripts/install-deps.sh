@@ -11,7 +11,8 @@ packages=(
   libnautilus-extension-dev libkf5config-bin libsodium-dev
   xvfb xauth unzip python3
   clang libclang-rt-14-dev
-  qt6-svg-dev dpkg-dev file desktop-file-utils libxml2-utils poppler-utils xdg-utils zsh
+  qt6-svg-dev fonts-dejavu-core dpkg-dev file desktop-file-utils libxml2-utils poppler-utils
+  xdg-utils man-db zsh
 )
 # --release-checks adds what only the release checks use (lintian on the package); their tests
 # are skipped without it.

@@ -99,14 +99,6 @@ check "--job made the copies" "yes yes" \
 check "--job kept the sources" "job one" "$(cat "$work/j/one.txt")"
 
 # Self-decrypting programs and the archive, with stand-in stubs ending in four zero bytes.
-payload_of() {  # payload_of PROGRAM OUT: the container appended to a stub
-  python3 - "$1" "$2" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-n = struct.unpack("<i", data[-4:])[0]
-open(sys.argv[2], "wb").write(data[len(data) - n:len(data) - 4])
-PY
-}
 mkdir -p "$work/s"
 printf 'sfx me' > "$work/s/report.pdf"
 run encrypt --yes --password-file "$work/pw" --sfx "$work/s/report.pdf" >/dev/null 2>&1

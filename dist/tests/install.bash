@@ -8,12 +8,3 @@ install_into() {
   DESTDIR="$1" cmake --install "$build_dir" --prefix /usr >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; exit 1; }
 }
-# payload_of PROGRAM OUT: the container appended to a stub.
-payload_of() {
-  python3 - "$1" "$2" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-n = struct.unpack("<i", data[-4:])[0]
-open(sys.argv[2], "wb").write(data[len(data) - n:len(data) - 4])
-PY
-}
