@@ -90,6 +90,18 @@ void CollectParameters(const std::vector<std::string>& args, std::optional<ListK
   }
 }
 
+void AddDroppedPaths(ListKind kind, const std::vector<std::string>& paths, FileLists& lists,
+                     const Language& language, WizardView& view) {
+  view.SetFormEnabled(false);
+  view.Pump();
+  // One path at a time: a dropped path is whole and must never join the next one.
+  for (const std::string& path : paths) CollectParameters({path}, kind, lists, view);
+  lists[kind].SortAndRemoveDuplicates(lists.ColumnToSort);
+  view.SetFilesCount(kind, FilesCountText(lists[kind].Count(), language));
+  view.Pump();
+  view.SetFormEnabled(true);
+}
+
 void ProcessCommandLine(const std::vector<std::string>& args, FileLists& lists,
                         const Language& language, WizardView& view) {
   switch (FindSwitch(args)) {

@@ -34,6 +34,12 @@ CommandLineSwitch FindSwitch(const std::vector<std::string>& args);
 void CollectParameters(const std::vector<std::string>& args, std::optional<ListKind> target,
                        FileLists& lists, WizardView& view);
 
+// Files and folders dropped onto a list: each path is taken as the command line takes one (a
+// folder is scanned, the encryption list never takes a ".vma" file), then the list is sorted,
+// freed of duplicates and its count label updated.
+void AddDroppedPaths(ListKind kind, const std::vector<std::string>& paths, FileLists& lists,
+                     const Language& language, WizardView& view);
+
 // The whole command-line step of start-up for the arguments after the program name: the switch
 // chooses the list (or the job load, when the last argument contains ".vmf"), the instruction
 // lines tell what is going on (Str76, Str78, Str81, Str82, then Str77), the lists are sorted

@@ -12,6 +12,12 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"LabelSupport", "Caption", {"Info"}},
       {"LabelHelp", "Caption", {"Hilfe"}},
       {"ButtonSupportBack", "Caption", {"OK"}},
+      {"TransButtonEncrypt", "Hint", {"Dateien verschlüsseln"}},
+      {"TransButtonDecrypt", "Hint", {"Vaultmere-Dateien entschlüsseln"}},
+      {"LabelHelp", "Hint", {"Handbuch öffnen (F1)"}},
+      {"LMDMMButtonMinimize", "Hint", {"Minimieren"}},
+      {"LMDMMButtonClose", "Hint", {"Schließen"}},
+      {"LabelSupportTitle", "Caption", {"Info"}},
 
       // Encryption wizard, step 1.
       {"ListViewEncryptionFiles", "Columns", {"Datei", "Verzeichnis"}},
@@ -30,6 +36,9 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
         "werden soll."}},
       {"OpenDialogLoad", "Title", {"Auftrag laden"}},
       {"OpenDialogLoad", "Filter", {"Auftragsdatei|*.vmf"}},
+      {"LabelEncryptionTitle1", "Caption", {"Dateien auswählen"}},
+      {"ListViewEncryptionFiles", "Hint", {"Zu verschlüsselnde Dateien"}},
+      {"ButtonLoad", "Hint", {"Einen gespeicherten Auftrag laden"}},
 
       // Encryption wizard, step 2.
       {"CheckBoxOriginals", "Caption", {"Originale der Dateien verschlüsseln"}},
@@ -40,6 +49,7 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"BrowseForFolderOutput", "Title", {"Wählen Sie bitte das Ausgabeverzeichnis aus."}},
       {"SaveDialogArchive", "Title", {"Ausgabedatei"}},
       {"SaveDialogArchive", "Filter", {"Ausführbare Archivdatei|*.run"}},
+      {"LabelEncryptionTitle2", "Caption", {"Art der Verschlüsselung"}},
 
       // Encryption wizard, step 3 and progress page.
       {"LabelPasswordSecure", "Caption", {"- sicher"}},
@@ -51,6 +61,11 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"SaveDialogAuftrag", "Title", {"Auftrag speichern"}},
       {"SaveDialogAuftrag", "Filter", {"Auftragsdatei|*.vmf"}},
       {"ButtonEncryptionCancel", "Caption", {"Abbrechen"}},
+      {"LabelEncryptionTitle3", "Caption", {"Passwort festlegen"}},
+      {"LabelEncryptionPassword", "Caption", {"Passwort:"}},
+      {"LabelEncryptionPasswordRepeat", "Caption", {"Passwort wiederholen:"}},
+      {"ProgressBarPassword", "Hint", {"Stärke des Passworts"}},
+      {"LabelEncryptionTitle4", "Caption", {"Verschlüsselung"}},
 
       // Decryption wizard.
       {"ListViewDecryptionFiles", "Columns", {"Datei", "Verzeichnis"}},
@@ -72,6 +87,12 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"ButtonDecryptionBack3", "Caption", {"Zurück"}},
       {"ButtonDecryptionFinish3", "Caption", {"Fertig"}},
       {"ButtonDecryptionCancel", "Caption", {"Abbrechen"}},
+      {"LabelDecryptionTitle1", "Caption", {"Verschlüsselte Dateien auswählen"}},
+      {"ListViewDecryptionFiles", "Hint", {"Zu entschlüsselnde Dateien"}},
+      {"LabelDecryptionTitle2", "Caption", {"Art der Entschlüsselung"}},
+      {"LabelDecryptionTitle3", "Caption", {"Passwort eingeben"}},
+      {"LabelDecryptionPassword", "Caption", {"Passwort:"}},
+      {"LabelDecryptionTitle4", "Caption", {"Entschlüsselung"}},
 
       // Settings panel.
       {"CheckBoxZlib", "Caption", {"ZLib"}},
@@ -86,6 +107,10 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"CheckBoxGutmann", "Caption", {"Gutmann Standard"}},
       {"ButtonSettingsApply", "Caption", {"Übernehmen"}},
       {"ButtonSettingsCancel", "Caption", {"Abbrechen"}},
+      {"LabelSettingsTitle", "Caption", {"Optionen"}},
+      {"LabelSettingsCompression", "Caption", {"Komprimierung"}},
+      {"LabelSettingsPriority", "Caption", {"Priorität"}},
+      {"LabelSettingsDeletion", "Caption", {"Sicheres Löschen"}},
 
       // Update panel.
       {"LabelUpdateTitle", "Caption", {"Update-Assistent"}},

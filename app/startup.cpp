@@ -33,6 +33,11 @@ bool StartUp(platform::AppSettings& settings, Language& language, StartupState& 
   }
   state.CheckUpdateStartup = settings.CheckUpdate().value_or(true);
   ECLSetThreads(settings.Threads().value_or(0));
+  // The file-manager menus start the program found here; a moved program finds itself again.
+  const std::string programPath = platform::ProgramPath();
+  if (!programPath.empty() && settings.ApplicationPath() != programPath) {
+    settings.SetApplicationPath(programPath);
+  }
 
   return language.Load(settings.Language().value_or(DefaultLanguageCode()), &settings, &view);
 }

@@ -33,7 +33,8 @@ std::string DefaultLanguageCode();
 
 // Folders, settings and language: sets the sort column, the data folder (created, failures
 // ignored) and the temporary folder; reads the panel's choices (a first start, without a stored
-// Compression, writes Compression and Priority as 0); reads CheckUpdate (absent: true); loads
+// Compression, writes Compression and Priority as 0); reads CheckUpdate (absent: true); writes
+// ApplicationPath, the full path of the running program, for the file-manager menus; loads
 // the stored language or the default one. False when no language file exists (the view has been
 // told; the owner ends the program).
 bool StartUp(platform::AppSettings& settings, Language& language, StartupState& state,

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "platform/paths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -78,6 +79,12 @@ TEST_F(StartupTest, AFirstStartWritesCompressionAndPriorityAndShowsTheDefaults) 
   EXPECT_EQ(state_.AppDataDir, root() + "/data/Quillon Software/Vaultmere/");
   EXPECT_TRUE(fs::is_directory(state_.AppDataDir));
   EXPECT_EQ(state_.VmrTempPath, root() + "/tmp/vaultmere-" + std::to_string(::getuid()) + "/");
+}
+
+TEST_F(StartupTest, EveryStartRecordsTheRunningProgramForTheFileManagerMenus) {
+  ASSERT_TRUE(StartWith("[Software\\Quillon\\Vaultmere]\nApplicationPath=/old/place/vaultmere\n"));
+  EXPECT_EQ(settings_->ApplicationPath(), vm::platform::ProgramPath());
+  EXPECT_EQ(settings_->ApplicationPath()->front(), '/');
 }
 
 TEST_F(StartupTest, AnEnglishSystemStartsInEnglish) {

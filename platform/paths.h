@@ -19,7 +19,10 @@ std::string AppDataDir();
 // symbolic link, not a folder, belongs to someone else or cannot be created.
 std::string VmrTempPath();
 
-// The folder of the running executable (/proc/self/exe) with a trailing "/".
+// The full path of the running executable (/proc/self/exe); empty when it cannot be read.
+std::string ProgramPath();
+
+// The folder of the running executable with a trailing "/".
 std::string ProgramFolder();
 
 // The path made absolute against the working folder, with empty and "." components removed and

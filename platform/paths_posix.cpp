@@ -109,17 +109,22 @@ std::string VmrTempPath() {
   return folder + "/";
 }
 
-std::string ProgramFolder() {
+std::string ProgramPath() {
   std::vector<char> buffer(4096);
   for (;;) {
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n < 0) return std::string();
     if (static_cast<std::size_t>(n) < buffer.size()) {
-      const std::string exe(buffer.data(), static_cast<std::size_t>(n));
-      return exe.substr(0, exe.find_last_of('/') + 1);
+      return std::string(buffer.data(), static_cast<std::size_t>(n));
     }
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::string ProgramFolder() {
+  const std::string exe = ProgramPath();
+  if (exe.empty()) return exe;
+  return exe.substr(0, exe.find_last_of('/') + 1);
 }
 
 std::string ExpandFileName(const std::string& path) {

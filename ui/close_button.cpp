@@ -5,12 +5,12 @@
 
 namespace vm::ui {
 
-CloseButton::CloseButton(QWidget* parent) : QAbstractButton(parent) {
-  setObjectName(QStringLiteral("ButtonClose"));
+CloseButton::CloseButton(QWidget* parent, Glyph glyph) : QAbstractButton(parent), glyph_(glyph) {
+  setObjectName(QString::fromLatin1(glyph == Glyph::kCross ? "ButtonClose" : "ButtonMinimize"));
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);
   setFixedSize(sizeHint());
-  setAccessibleName(QStringLiteral("Close"));
+  setAccessibleName(glyph == Glyph::kCross ? QStringLiteral("Close") : QStringLiteral("Minimize"));
 }
 
 QSize CloseButton::sizeHint() const {
@@ -45,6 +45,10 @@ void CloseButton::paintEvent(QPaintEvent*) {
   painter.setPen(pen);
   const QPointF c = face.center();
   const qreal arm = face.width() * 0.2;
+  if (glyph_ == Glyph::kDash) {
+    painter.drawLine(c + QPointF(-arm, 0.0), c + QPointF(arm, 0.0));
+    return;
+  }
   painter.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
   painter.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
 }

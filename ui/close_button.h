@@ -1,5 +1,6 @@
 // The close button of a frameless window: a cross drawn on the header, lit while the pointer is
-// over it, and shifted one pixel right and down while it is held.
+// over it, and shifted one pixel right and down while it is held. The same button with a dash
+// minimises a window.
 #pragma once
 
 #include <QAbstractButton>
@@ -9,7 +10,8 @@ namespace vm::ui {
 class CloseButton : public QAbstractButton {
   Q_OBJECT
  public:
-  explicit CloseButton(QWidget* parent = nullptr);
+  enum class Glyph { kCross, kDash };
+  explicit CloseButton(QWidget* parent = nullptr, Glyph glyph = Glyph::kCross);
 
   QSize sizeHint() const override;
 
@@ -19,6 +21,7 @@ class CloseButton : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
+  Glyph glyph_;
   bool hovered_ = false;
 };
 

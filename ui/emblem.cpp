@@ -9,7 +9,8 @@
 
 namespace vm::ui {
 
-void PaintEmblem(QPainter& painter, const QRectF& box, const QColor& body, const QColor& keyhole) {
+void PaintEmblem(QPainter& painter, const QRectF& box, const QColor& body, const QColor& keyhole,
+                 bool open) {
   // The padlock is designed on a 20 x 24 grid and scaled into the box.
   const qreal scale = std::min(box.width() / 20.0, box.height() / 24.0);
   const QPointF origin(box.center().x() - 10.0 * scale, box.center().y() - 12.0 * scale);
@@ -18,12 +19,13 @@ void PaintEmblem(QPainter& painter, const QRectF& box, const QColor& body, const
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
 
-  // Shackle: a thick arch whose legs end inside the body.
+  // Shackle: a thick arch whose legs end inside the body; lifted, its right leg ends in the air.
+  const qreal lift = open ? 2.5 : 0.0;
   QPainterPath shackle;
   shackle.moveTo(at(5.0, 12.0));
-  shackle.lineTo(at(5.0, 7.5));
-  shackle.arcTo(QRectF(at(5.0, 2.5), QSizeF(10.0 * scale, 10.0 * scale)), 180.0, -180.0);
-  shackle.lineTo(at(15.0, 12.0));
+  shackle.lineTo(at(5.0, 7.5 - lift));
+  shackle.arcTo(QRectF(at(5.0, 2.5 - lift), QSizeF(10.0 * scale, 10.0 * scale)), 180.0, -180.0);
+  shackle.lineTo(at(15.0, open ? 8.0 : 12.0));
   QPen pen(body, 2.6 * scale, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);

@@ -1,0 +1,21 @@
+// The user manual that "Hilfe" and F1 open: de.pdf when the language tile shows "de" (in any
+// case), else en.pdf.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vm {
+
+// The manual's file name for the code shown on the language tile.
+std::string ManualFileName(std::string_view tileCode);
+
+// The manual's path: in `programFolder` (with or without a trailing "/"), else in
+// "../share/vaultmere/" beside it (an installed program); empty when neither holds it.
+std::string FindManual(const std::string& programFolder, std::string_view tileCode);
+
+// Opens the manual with the desktop's default viewer. Nothing happens (false) when the file is
+// missing or nothing could start it.
+bool OpenManual(const std::string& programFolder, std::string_view tileCode);
+
+}  // namespace vm

@@ -1,0 +1,648 @@
+#include "gui/form_main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/command_line.h"
+#include "app/form_texts.h"
+#include "app/manual.h"
+#include "gui/file_list_view.h"
+#include "gui/picture_button.h"
+#include "gui/progress_page.h"
+#include "gui/settings_page.h"
+#include "gui/support_panel.h"
+#include "gui/top_label.h"
+#include "gui/update_panel.h"
+#include "platform/paths.h"
+#include "ui/close_button.h"
+#include "ui/controls.h"
+#include "ui/style.h"
+#include "ui/message_box.h"
+#include "ui/pump.h"
+
+namespace vm::gui {
+
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// The text a screen reader announces for a caption: without its "&" markers.
+QString Spoken(QString caption) {
+  return caption.remove(QLatin1Char('&'));
+}
+
+}  // namespace
+
+FormMain::FormMain(FormMainSetup setup, QWidget* parent)
+    : ui::FramelessWindow(QSize(800, 600), parent),
+      setup_(std::move(setup)),
+      home_(platform::IncludeTrailingSlash(platform::HomeFolder())),
+      settings_(store_),
+      language_(setup_.languageFolder) {
+  setObjectName(QStringLiteral("FormMain"));
+  if (setup_.programFolder.empty()) setup_.programFolder = platform::ProgramFolder();
+  for (const BuiltInFormText& text : BuiltInFormTexts()) {
+    builtIn_[text.Control + "." + text.Property] = text.Texts;
+  }
+  outputDialogFolder_ = home_;
+  archiveDialogFile_ = home_ + "sample.run";
+  saveDialogFile_ = home_ + "task.vmf";
+  decryptOutputDialogFolder_ = home_;
+  setAcceptDrops(true);
+
+  BuildHeader();
+  BuildBody();
+  QWidget* const nameless[] = {closeButton(), minimize_, encList_, decList_, passwordBar_};
+  for (QWidget* widget : nameless) {
+    widget->setProperty("nameFromHint", true);
+  }
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, [this] { OpenHelp(); });
+  ApplyFormTexts();
+  RestingInstructions();
+  SwitchToEncryption(false);
+}
+
+FormMain::~FormMain() = default;
+
+bool FormMain::Start(const std::vector<std::string>& args) {
+  if (!RunStartUp(args, settings_, language_, lists_, state_, *this, *this)) return false;
+  settingsPanel_->Refresh();
+  updatePanel_->checkAtStartup()->setChecked(state_.CheckUpdateStartup);
+  RefreshLists();
+  return true;
+}
+
+QMenu* FormMain::addMenu(ListKind kind) const {
+  return kind == ListKind::kEncryption ? encAddMenu_ : decAddMenu_;
+}
+
+// ---- Building ---------------------------------------------------------------------------
+
+void FormMain::BuildHeader() {
+  closeButton()->setObjectName(QStringLiteral("LMDMMButtonClose"));
+  minimize_ = new ui::CloseButton(this, ui::CloseButton::Glyph::kDash);
+  minimize_->setObjectName(QStringLiteral("LMDMMButtonMinimize"));
+  connect(minimize_, &QAbstractButton::clicked, this, [this] { showMinimized(); });
+
+  tile_ = ui::Named(new QPushButton(this), "AdvMetroTileLanguage");
+  tile_->setCursor(Qt::PointingHandCursor);
+  tile_->setFixedSize(34, 28);
+  tile_->setStyleSheet(QStringLiteral(
+      "QPushButton { background: rgba(255,255,255,40); color: #ffffff; border: 1px solid "
+      "rgba(255,255,255,90); border-radius: 4px; font-weight: bold; padding: 0px; min-height: "
+      "0px; } QPushButton:hover { background: rgba(255,255,255,70); } QPushButton:focus { "
+      "border: 1px solid #ffffff; }"));
+  tile_->setAutoDefault(false);
+  connect(tile_, &QPushButton::clicked, this, [this] { ShowLanguageMenu(); });
+  languageMenu_ = ui::Named(new QMenu(this), "PopupMenuLanguages");
+}
+
+void FormMain::resizeEvent(QResizeEvent* event) {
+  ui::FramelessWindow::resizeEvent(event);
+  // The header's right end: language tile, minimise, close (placed by the frame).
+  const int closeLeft = width() - closeButton()->width() - 9;
+  minimize_->move(closeLeft - minimize_->width() - 2, (kHeaderHeight - minimize_->height()) / 2);
+  tile_->move(minimize_->x() - tile_->width() - 10, (kHeaderHeight - tile_->height()) / 2);
+}
+
+void FormMain::BuildBody() {
+  auto* row = new QHBoxLayout(body());
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+
+  // The side column: the two wizard buttons and the version line.
+  auto* side = ui::Named(new QWidget, "PanelSide");
+  side->setFixedWidth(180);
+  side->setAttribute(Qt::WA_StyledBackground, true);
+  side->setStyleSheet(QStringLiteral("#PanelSide { background: #e9eef4; border-right: 1px solid #c9d2dc; }"));
+  auto* sideColumn = new QVBoxLayout(side);
+  sideColumn->setContentsMargins(14, 20, 14, 14);
+  sideColumn->setSpacing(12);
+  buttonEncrypt_ = ui::Named(new PictureButton(false), "TransButtonEncrypt");
+  buttonDecrypt_ = ui::Named(new PictureButton(true), "TransButtonDecrypt");
+  sideColumn->addWidget(buttonEncrypt_);
+  sideColumn->addWidget(buttonDecrypt_);
+  sideColumn->addStretch(1);
+  labelVersion_ = ui::Named(new QLabel, "LabelVersion");
+  labelVersion_->setProperty("role", "fieldLabel");
+  labelVersion_->setAlignment(Qt::AlignHCenter);
+  sideColumn->addWidget(labelVersion_);
+  row->addWidget(side);
+  connect(buttonEncrypt_, &QAbstractButton::clicked, this, [this] { SwitchToEncryption(true); });
+  connect(buttonDecrypt_, &QAbstractButton::clicked, this, [this] { SwitchToDecryption(true); });
+
+  // The main column: the top row of labels above the pages.
+  auto* main = new QVBoxLayout;
+  main->setContentsMargins(22, 8, 22, 16);
+  main->setSpacing(8);
+  auto* topRow = new QHBoxLayout;
+  topRow->setSpacing(4);
+  topRow->addStretch(1);
+  labelSettings_ = ui::Named(new TopLabel, "LabelSettings");
+  labelUpdate_ = ui::Named(new TopLabel, "LabelUpdate");
+  labelSupport_ = ui::Named(new TopLabel, "LabelSupport");
+  labelHelp_ = ui::Named(new TopLabel, "LabelHelp");
+  for (TopLabel* label : {labelSettings_, labelUpdate_, labelSupport_, labelHelp_}) {
+    topRow->addWidget(label);
+  }
+  main->addLayout(topRow);
+  connect(labelSettings_, &TopLabel::clicked, this, [this] { ShowPanel(settingsPanel_); });
+  connect(labelUpdate_, &TopLabel::clicked, this, [this] { ShowPanel(updatePanel_); });
+  connect(labelSupport_, &TopLabel::clicked, this, [this] { ShowPanel(supportPanel_); });
+  connect(labelHelp_, &TopLabel::clicked, this, [this] { OpenHelp(); });
+
+  // Every page and panel in one place; a panel lies over the page in view.
+  auto* stack = new QGridLayout;
+  stack->setContentsMargins(0, 0, 0, 0);
+  encPages_[0] = BuildEncryptionPage1();
+  encPages_[1] = BuildEncryptionPage2();
+  encPages_[2] = BuildEncryptionPage3();
+  encProgress_ = new ProgressPage({"BackPanelEncryption4", "LabelEncryptionTitle4", "LabelEncryptionFileProgress",
+                                   "LabelEncryptionInstruction4", "ProgressBarEncryptionFile",
+                                   "ProgressBarEncryptionTotal", "ButtonEncryptionCancel"});
+  encPages_[3] = encProgress_;
+  decPages_[0] = BuildDecryptionPage1();
+  decPages_[1] = BuildDecryptionPage2();
+  decPages_[2] = BuildDecryptionPage3();
+  decProgress_ = new ProgressPage({"BackPanelDecryption4", "LabelDecryptionTitle4", "LabelDecryptionFileProgress",
+                                   "LabelDecryptionInstruction4", "ProgressBarDecryptionFile",
+                                   "ProgressBarDecryptionTotal", "ButtonDecryptionCancel"});
+  decPages_[3] = decProgress_;
+  encProgress_->OnEndOfRun([this] {
+    editPassword_->clear();
+    editPasswordRepeat_->clear();
+  });
+  decProgress_->OnEndOfRun([this] { editDecryptPassword_->clear(); });
+  connect(encProgress_->cancelButton(), &QPushButton::clicked, this,
+          [this] { EncryptionCancelClick(); });
+  connect(decProgress_->cancelButton(), &QPushButton::clicked, this,
+          [this] { DecryptionCancelClick(); });
+  for (QWidget* page : encPages_) stack->addWidget(page, 0, 0);
+  for (QWidget* page : decPages_) stack->addWidget(page, 0, 0);
+
+  settingsPanel_ = new SettingsPage(state_.Settings, settings_);
+  updatePanel_ = new UpdatePanel;
+  supportPanel_ = new SupportPanel;
+  for (QWidget* panel : std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
+    stack->addWidget(panel, 0, 0);
+    panel->hide();
+    panel->installEventFilter(this);
+  }
+  connect(settingsPanel_, &SettingsPage::done, this, [this] { settingsPanel_->hide(); });
+  connect(supportPanel_->okButton(), &QPushButton::clicked, this, [this] { supportPanel_->hide(); });
+  main->addLayout(stack, 1);
+  row->addLayout(main, 1);
+}
+
+QWidget* FormMain::MakeStepPage(const StepNames& names, int step, QWidget* content,
+                                QPushButton* back, QPushButton* next, QLabel** instruction,
+                                QTimer** timer) {
+  auto* page = ui::Named(new QWidget, names.page);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+
+  auto* heading = new QHBoxLayout;
+  auto* caption = ui::Named(new QLabel, names.title);
+  QFont big = caption->font();
+  big.setPointSizeF(big.pointSizeF() * 1.35);
+  big.setBold(true);
+  caption->setFont(big);
+  heading->addWidget(caption, 1);
+  // The step in view among the three, as three dots.
+  auto* dots = new QLabel;
+  QString marks;
+  for (int i = 1; i <= 3; ++i) {
+    marks += QStringLiteral("<span style=\"color:%1; font-size:14pt;\">&#9679;</span> ")
+                 .arg(i == step ? QStringLiteral("#2463b5") : QStringLiteral("#c9d2dc"));
+  }
+  dots->setText(marks);
+  dots->setTextFormat(Qt::RichText);
+  dots->setAccessibleName(QStringLiteral("%1 / 3").arg(step));
+  heading->addWidget(dots);
+  column->addLayout(heading);
+
+  column->addWidget(content, 1);
+
+  *instruction = ui::Named(new QLabel, names.instruction);
+  (*instruction)->setProperty("role", "instruction");
+  (*instruction)->setWordWrap(true);
+  (*instruction)->setTextFormat(Qt::PlainText);
+  (*instruction)->setMinimumHeight((*instruction)->fontMetrics().lineSpacing() * 2 + 2);
+  column->addWidget(*instruction);
+
+  *timer = new QTimer(this);
+  (*timer)->setObjectName(QString::fromLatin1(names.timer));
+  (*timer)->setInterval(setup_.instructionMs);
+  (*timer)->setSingleShot(true);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (QPushButton* button : {back, next}) {
+    if (!button) continue;
+    button->setMinimumWidth(110);
+    button->setAutoDefault(true);
+    buttons->addWidget(button);
+  }
+  next->setProperty("role", "primary");
+  next->setProperty("pageDefault", true);
+  column->addLayout(buttons);
+  return page;
+}
+
+QMenu* FormMain::MakeAddMenu(const char* name, ListKind kind) {
+  auto* menu = ui::Named(new QMenu(this), name);
+  auto* files = menu->addAction(QString());
+  files->setObjectName(QStringLiteral("ActionFiles"));
+  menu->addSeparator();
+  auto* folder = menu->addAction(QString());
+  folder->setObjectName(QStringLiteral("ActionFolder"));
+  // Run after the menu has closed, so that the dialog is the only modal thing.
+  connect(files, &QAction::triggered, this,
+          [this, kind] { QTimer::singleShot(0, this, [this, kind] { AddFilesByDialog(kind); }); });
+  connect(folder, &QAction::triggered, this,
+          [this, kind] { QTimer::singleShot(0, this, [this, kind] { AddFolderByDialog(kind); }); });
+  return menu;
+}
+
+// ---- Texts ------------------------------------------------------------------------------
+
+QString FormMain::FormText(const char* control, const char* property) const {
+  if (auto text = language_.FormText(control, property)) return Q(*text);
+  const auto it = builtIn_.find(std::string(control) + "." + property);
+  if (it == builtIn_.end() || it->second.empty()) return QString();
+  return Q(it->second.front());
+}
+
+void FormMain::ApplyFormTexts() {
+  for (const BuiltInFormText& text : BuiltInFormTexts()) {
+    QWidget* widget = findChild<QWidget*>(Q(text.Control));
+    if (text.Property == "Caption") {
+      const QString caption = FormText(text.Control.c_str(), "Caption");
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(caption);
+        button->setAccessibleName(Spoken(caption));
+      } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        ui::SetText(label, caption);
+        label->setAccessibleName(Spoken(caption));
+      }
+    } else if (text.Property == "Hint" && widget) {
+      const QString hint = FormText(text.Control.c_str(), "Hint");
+      widget->setToolTip(hint);
+      widget->setAccessibleDescription(hint);
+      // Controls without a caption of their own are announced by their hint.
+      if (widget->property("nameFromHint").toBool()) widget->setAccessibleName(hint);
+    }
+  }
+  // The cancel buttons keep the caption of their role: Str30 after a run, Str95 after a reset.
+  for (ProgressPage* page : {encProgress_, decProgress_}) {
+    const bool reset = page == encProgress_ ? encryptionResetDone_ : decryptionResetDone_;
+    if (page->afterRun()) {
+      page->SetCancelCaption(Q(language_.Str(30)));
+    } else if (reset) {
+      page->SetCancelCaption(Q(language_.Str(95)));
+    }
+  }
+
+  for (auto [view, control] : {std::pair{encList_, "ListViewEncryptionFiles"},
+                               std::pair{decList_, "ListViewDecryptionFiles"}}) {
+    std::vector<std::string> titles = language_.FormList(control, "Columns");
+    const std::vector<std::string>& fallback = builtIn_[std::string(control) + ".Columns"];
+    titles.resize(2);
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (titles[i].empty()) titles[i] = fallback[i];
+    }
+    view->SetColumnTitles(Q(titles[0]), Q(titles[1]));
+  }
+  for (auto [menu, control] : {std::pair{encAddMenu_, "PopupActionBarFilesAdd"},
+                               std::pair{decAddMenu_, "PopupActionBarDecryptionFilesAdd"}}) {
+    std::vector<std::string> items = language_.FormList(control, "Items");
+    const std::vector<std::string>& fallback = builtIn_[std::string(control) + ".Items"];
+    items.resize(fallback.size());
+    const QList<QAction*> actions = menu->actions();
+    for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(items.size()); ++i) {
+      if (actions[i]->isSeparator()) continue;
+      const std::string& item = items[i].empty() ? fallback[i] : items[i];
+      actions[i]->setText(Q(item));
+    }
+  }
+
+  const QString hint = Q(language_.Str(11));
+  tile_->setText(Q(language_.TileCaption()));
+  tile_->setToolTip(hint);
+  tile_->setAccessibleName(hint.isEmpty() ? tile_->text() : hint + QLatin1Char(' ') + tile_->text());
+  tile_->setAccessibleDescription(hint);
+  for (QWidget* browse : std::initializer_list<QWidget*>{browseOutput_, browseDecryptOutput_}) {
+    browse->setToolTip(FormText("BrowseForFolderOutput", "Title"));
+    browse->setAccessibleName(browse->toolTip());
+  }
+  browseArchive_->setToolTip(FormText("SaveDialogArchive", "Title"));
+  browseArchive_->setAccessibleName(browseArchive_->toolTip());
+  browseSave_->setToolTip(FormText("SaveDialogAuftrag", "Title"));
+  browseSave_->setAccessibleName(browseSave_->toolTip());
+  for (auto [edit, label] : {std::pair{editPassword_, "LabelEncryptionPassword"},
+                             std::pair{editPasswordRepeat_, "LabelEncryptionPasswordRepeat"},
+                             std::pair{editDecryptPassword_, "LabelDecryptionPassword"}}) {
+    edit->setAccessibleName(Spoken(FormText(label, "Caption")).remove(QLatin1Char(':')));
+  }
+  editOutput_->setAccessibleName(Spoken(checkCopies_->text()));
+  editArchive_->setAccessibleName(Spoken(checkArchive_->text()));
+  editSave_->setAccessibleName(Spoken(checkSave_->text()).remove(QLatin1Char(':')));
+  editDecryptOutput_->setAccessibleName(Spoken(checkDecryptCopies_->text()));
+
+  labelVersion_->setText(Q(language_.VersionLine()));
+  supportPanel_->SetVersionLine(labelVersion_->text());
+  updatePanel_->ShowInitialState(FormText("LabelUpdateCurrentVersion", "Caption"));
+}
+
+void FormMain::RestingInstructions() {
+  for (int i = 0; i < 3; ++i) {
+    encTimer_[i]->stop();
+    decTimer_[i]->stop();
+    ui::SetRole(encInstruction_[i], "instruction");
+    ui::SetRole(decInstruction_[i], "instruction");
+  }
+  encInstruction_[0]->setText(Q(language_.Str(77)));
+  encInstruction_[1]->setText(Q(language_.Str(77)));
+  encInstruction_[2]->setText(Q(language_.Str(92)));
+  decInstruction_[0]->setText(Q(language_.Str(77)));
+  decInstruction_[1]->setText(Q(language_.Str(77)));
+  decInstruction_[2]->setText(Q(language_.Str(97)));
+}
+
+void FormMain::LoadLanguage(const std::string& code) {
+  language_.Load(code, &settings_, this);
+}
+
+void FormMain::LanguageFilesMissing(const std::string& text) {
+  ui::ShowWarning(this, Q(text));
+}
+
+void FormMain::LanguageLoaded(const Language&) {
+  ApplyFormTexts();
+  RestingInstructions();
+  const bool german = language_.Code() == "de";
+  encProgress_->SetBoxLanguage(german ? ui::Language::kGerman : ui::Language::kEnglish);
+  decProgress_->SetBoxLanguage(german ? ui::Language::kGerman : ui::Language::kEnglish);
+  for (ListKind kind : {ListKind::kEncryption, ListKind::kDecryption}) {
+    const bool reset = kind == ListKind::kEncryption ? encryptionResetDone_ : decryptionResetDone_;
+    const std::size_t count = lists_[kind].Count();
+    SetFilesCount(kind, count == 0 && reset ? language_.Str(kind == ListKind::kEncryption ? 94 : 99)
+                                            : FilesCountText(count, language_));
+  }
+  UpdatePasswordMeter();
+}
+
+// ---- Navigation -------------------------------------------------------------------------
+
+void FormMain::ShowPage(QWidget* page) {
+  for (QWidget* p : encPages_) p->setVisible(p == page);
+  for (QWidget* p : decPages_) p->setVisible(p == page);
+  buttonEncrypt_->setChecked(std::find(std::begin(encPages_), std::end(encPages_), page) !=
+                             std::end(encPages_));
+  buttonDecrypt_->setChecked(!buttonEncrypt_->isChecked());
+  // The keyboard starts on the page's first control.
+  if (isVisible() && !settingsPanel_->isVisible() && !updatePanel_->isVisible() &&
+      !supportPanel_->isVisible()) {
+    if (QWidget* first = page->nextInFocusChain(); first && page->isAncestorOf(first)) {
+      first->setFocus(Qt::TabFocusReason);
+    }
+  }
+}
+
+void FormMain::SwitchToEncryption(bool fromButton) {
+  if (state_.Run.InProgress) return;
+  supportPanel_->hide();
+  if (fromButton) HidePanels();
+  for (int i = 0; i < 4; ++i) {
+    if (decPages_[i]->isVisible()) decryptTab_ = i + 1;
+  }
+  ShowPage(encPages_[encryptTab_ <= 1 ? 0 : encryptTab_ - 1]);
+}
+
+void FormMain::SwitchToDecryption(bool fromButton) {
+  if (state_.Run.InProgress) return;
+  supportPanel_->hide();
+  if (fromButton) HidePanels();
+  for (int i = 0; i < 4; ++i) {
+    if (encPages_[i]->isVisible()) encryptTab_ = i + 1;
+  }
+  ShowPage(decPages_[decryptTab_ <= 1 ? 0 : decryptTab_ - 1]);
+}
+
+void FormMain::HidePanels() {
+  settingsPanel_->hide();
+  updatePanel_->hide();
+  supportPanel_->hide();
+}
+
+void FormMain::ShowPanel(QWidget* panel) {
+  for (QWidget* other : std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
+    if (other != panel) other->hide();
+  }
+  if (panel == supportPanel_) settingsPanel_->Reload();
+  if (panel == updatePanel_) {
+    updatePanel_->ShowInitialState(FormText("LabelUpdateCurrentVersion", "Caption"));
+  }
+  panel->show();
+  panel->raise();
+  panel->setFocus();
+  if (QWidget* first = panel->nextInFocusChain(); first && panel->isAncestorOf(first)) {
+    first->setFocus(Qt::TabFocusReason);
+  }
+  if (panel == updatePanel_) emit updatePanel_->opened();
+}
+
+void FormMain::ShowLanguageMenu() {
+  languageMenu_->clear();
+  for (const std::string& caption : LanguageMenuCaptions(language_.folder())) {
+    QAction* item = languageMenu_->addAction(Q(caption));
+    connect(item, &QAction::triggered, this,
+            [this, caption] { LoadLanguage(LanguageCodeFromCaption(caption)); });
+    Pump();
+  }
+  languageMenu_->popup(tile_->mapToGlobal(QPoint(tile_->width() - languageMenu_->sizeHint().width(),
+                                                 tile_->height() + 2)));
+}
+
+void FormMain::OpenHelp() {
+  OpenManual(setup_.programFolder, tile_->text().toStdString());
+}
+
+void FormMain::Complain(QLabel* line, QTimer* timer, int message) {
+  line->setText(Q(language_.Str(message)));
+  ui::SetRole(line, "error");
+  timer->start(setup_.instructionMs);
+}
+
+QPushButton* FormMain::DefaultButtonOfVisiblePage() const {
+  for (QWidget* panel : std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
+    if (panel->isVisible()) return nullptr;
+  }
+  for (QWidget* page : std::initializer_list<QWidget*>{encPages_[0], encPages_[1], encPages_[2],
+                                                       decPages_[0], decPages_[1], decPages_[2]}) {
+    if (!page->isVisible()) continue;
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+      if (button->property("pageDefault").toBool()) return button;
+    }
+  }
+  return nullptr;
+}
+
+void FormMain::keyPressEvent(QKeyEvent* event) {
+  // Enter anywhere on a step page (but on a button, which takes it itself) is the page's
+  // default button; Escape leaves a secondary panel as its Cancel or OK does.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (QPushButton* button = DefaultButtonOfVisiblePage(); button && button->isEnabled()) {
+      button->click();
+      event->accept();
+      return;
+    }
+  }
+  if (event->key() == Qt::Key_Escape) {
+    if (settingsPanel_->isVisible()) {
+      settingsPanel_->findChild<QPushButton*>(QStringLiteral("ButtonSettingsCancel"))->click();
+      return;
+    }
+    if (supportPanel_->isVisible() || updatePanel_->isVisible()) {
+      supportPanel_->hide();
+      updatePanel_->hide();
+      return;
+    }
+  }
+  ui::FramelessWindow::keyPressEvent(event);
+}
+
+bool FormMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show || event->type() == QEvent::Hide) CoverPages();
+  return ui::FramelessWindow::eventFilter(watched, event);
+}
+
+void FormMain::CoverPages() {
+  const bool covered =
+      settingsPanel_->isVisible() || updatePanel_->isVisible() || supportPanel_->isVisible();
+  for (QWidget* page : encPages_) page->setEnabled(!covered);
+  for (QWidget* page : decPages_) page->setEnabled(!covered);
+}
+
+void FormMain::closeEvent(QCloseEvent* event) {
+  // A run goes on to its end; the window closes then.
+  if (state_.Run.InProgress) {
+    closeRequested_ = true;
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void FormMain::RunEnded() {
+  if (closeRequested_) QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void FormMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!state_.Run.InProgress && (encPages_[0]->isVisible() || decPages_[0]->isVisible()) &&
+      !DroppedPaths(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+    return;
+  }
+  event->ignore();
+}
+
+void FormMain::dropEvent(QDropEvent* event) {
+  const QStringList paths = DroppedPaths(event->mimeData());
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  TakeDrop(encPages_[0]->isVisible() ? ListKind::kEncryption : ListKind::kDecryption, paths);
+}
+
+// ---- WizardView -------------------------------------------------------------------------
+
+void FormMain::Pump() {
+  ui::PumpEvents();
+}
+
+void FormMain::SetFormEnabled(bool enabled) {
+  setEnabled(enabled);
+}
+
+void FormMain::ShowWizard(ListKind kind) {
+  kind == ListKind::kEncryption ? SwitchToEncryption(false) : SwitchToDecryption(false);
+}
+
+void FormMain::SetInstruction(ListKind kind, const std::string& text) {
+  QLabel* line = kind == ListKind::kEncryption ? encInstruction_[0] : decInstruction_[0];
+  (kind == ListKind::kEncryption ? encTimer_[0] : decTimer_[0])->stop();
+  ui::SetRole(line, "instruction");
+  line->setText(Q(text));
+}
+
+void FormMain::SetFilesCount(ListKind kind, const std::string& text) {
+  QLabel* label = kind == ListKind::kEncryption ? encCount_ : decCount_;
+  label->setText(Q(text));
+  label->setAccessibleName(label->text());
+  RefreshLists();
+}
+
+void FormMain::Warn(const std::string& text, bool) {
+  ui::ShowWarning(this, Q(text));
+}
+
+void FormMain::SetOutputFolder(const std::string& folder) {
+  ui::SetText(editOutput_, Q(folder));
+  outputDialogFolder_ = folder;
+}
+
+void FormMain::SetArchiveFile(const std::string& path) {
+  ui::SetText(editArchive_, Q(path));
+  archiveDialogFile_ = path;
+}
+
+void FormMain::SetSelfExtracting(bool checked) {
+  checkSfx_->setChecked(checked);
+}
+
+void FormMain::SetSaveJob(const std::string& path) {
+  checkSave_->setChecked(true);
+  ui::SetText(editSave_, Q(path));
+  saveDialogFile_ = path;
+}
+
+// ---- Lists ------------------------------------------------------------------------------
+
+void FormMain::RefreshLists() {
+  encList_->ShowRows(lists_.Encryption);
+  decList_->ShowRows(lists_.Decryption);
+}
+
+void FormMain::RemoveRows(ListKind kind) {
+  FileListView* view = kind == ListKind::kEncryption ? encList_ : decList_;
+  RemoveSelectedRows(kind, view->SelectedRows(), lists_, language_, *this);
+  RefreshLists();
+}
+
+void FormMain::TakeDrop(ListKind kind, const QStringList& paths) {
+  if (state_.Run.InProgress) return;
+  std::vector<std::string> dropped;
+  for (const QString& path : paths) dropped.push_back(path.toStdString());
+  AddDroppedPaths(kind, dropped, lists_, language_, *this);
+  RefreshLists();
+}
+
+}  // namespace vm::gui

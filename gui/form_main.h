@@ -1,0 +1,251 @@
+// The main window of Vaultmere (FormMain): the top row, the two wizards with their progress
+// pages, and the settings, update and information panels lying over them. It is the view of
+// the engine beneath it (start-up, lists, jobs, batches); every rule lives there.
+#pragma once
+
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/file_list.h"
+#include "app/language.h"
+#include "app/startup.h"
+#include "app/wizard_view.h"
+#include "platform/settings_store.h"
+#include "ui/frameless_window.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace vm::ui {
+class CloseButton;
+}
+
+namespace vm::gui {
+
+class FileListView;
+class PictureButton;
+class ProgressPage;
+class SettingsPage;
+class SupportPanel;
+class TopLabel;
+class UpdatePanel;
+
+// Where the window finds its files, and the pace of its instruction lines (tests shorten it).
+struct FormMainSetup {
+  std::string languageFolder = Language::DefaultFolder();
+  std::string programFolder;  // the stubs and manuals; the running program's folder when empty
+  int instructionMs = 7000;
+};
+
+class FormMain : public ui::FramelessWindow, public WizardView, public LanguageView {
+  Q_OBJECT
+ public:
+  explicit FormMain(FormMainSetup setup = {}, QWidget* parent = nullptr);
+  ~FormMain() override;
+
+  // The start-up over `args` (the arguments after the program name). False when the program
+  // cannot run (no language file); the user has been told.
+  bool Start(const std::vector<std::string>& args);
+
+  const FileLists& lists() const { return lists_; }
+  const Language& language() const { return language_; }
+  StartupState& state() { return state_; }
+  int EncryptTab() const { return encryptTab_; }
+  int DecryptTab() const { return decryptTab_; }
+
+  // Loads the language of `code`, as the language menu does.
+  void LoadLanguage(const std::string& code);
+  // The language menu, filled from the language folder; shown below the tile when it opens.
+  QMenu* languageMenu() const { return languageMenu_; }
+  // The two add menus, for tests that pick their items.
+  QMenu* addMenu(ListKind kind) const;
+
+  // The text of a control's property in the current language (the built-in German text when no
+  // file has given one).
+  QString FormText(const char* control, const char* property) const;
+
+  // WizardView
+  void Pump() override;
+  void SetFormEnabled(bool enabled) override;
+  void ShowWizard(ListKind kind) override;
+  void SetInstruction(ListKind kind, const std::string& text) override;
+  void SetFilesCount(ListKind kind, const std::string& text) override;
+  void Warn(const std::string& text, bool systemModal) override;
+  void ChooseEncryptionMode(EncryptionMode mode) override;
+  void SetOutputFolder(const std::string& folder) override;
+  void SetArchiveFile(const std::string& path) override;
+  void SetSelfExtracting(bool checked) override;
+  void SetSaveJob(const std::string& path) override;
+
+  // LanguageView
+  void LanguageFilesMissing(const std::string& text) override;
+  void LanguageLoaded(const Language& language) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // Building.
+  void BuildHeader();
+  void BuildBody();
+  QWidget* BuildEncryptionPage1();
+  QWidget* BuildEncryptionPage2();
+  QWidget* BuildEncryptionPage3();
+  QWidget* BuildDecryptionPage1();
+  QWidget* BuildDecryptionPage2();
+  QWidget* BuildDecryptionPage3();
+  // The names of a step page's own controls.
+  struct StepNames {
+    const char* page;
+    const char* title;
+    const char* instruction;
+    const char* timer;
+  };
+  // A step page: its title and the step dots, `content`, the instruction line with its timer,
+  // and the buttons back (none on step 1) and next.
+  QWidget* MakeStepPage(const StepNames& names, int step, QWidget* content, QPushButton* back,
+                        QPushButton* next, QLabel** instruction, QTimer** timer);
+  QMenu* MakeAddMenu(const char* name, ListKind kind);
+
+  // Texts.
+  void ApplyFormTexts();
+  void RestingInstructions();
+
+  // Navigation.
+  void SwitchToEncryption(bool fromButton);
+  void SwitchToDecryption(bool fromButton);
+  void ShowPage(QWidget* page);
+  void ShowPanel(QWidget* panel);
+  void HidePanels();
+  // The pages beneath a secondary panel take no input (nor the keyboard focus) while it lies
+  // over them.
+  void CoverPages();
+  void ShowLanguageMenu();
+  void OpenHelp();
+  void Complain(QLabel* line, QTimer* timer, int message);
+  QPushButton* DefaultButtonOfVisiblePage() const;
+
+  // Lists.
+  void RefreshLists();
+  void AddFilesByDialog(ListKind kind);
+  void AddFolderByDialog(ListKind kind);
+  void RemoveRows(ListKind kind);
+  void LoadJobByDialog();
+  void TakeDrop(ListKind kind, const QStringList& paths);
+
+  // Encryption wizard.
+  void ChooseMode(QCheckBox* box);
+  void RefreshEncryptionState();
+  void EncryptionNext2();
+  void EncryptionFinish();
+  void EncryptionCancelClick();
+  void ResetEncryption();
+  void UpdatePasswordMeter();
+
+  // Decryption wizard.
+  void ChooseDecryptionMode(QCheckBox* box);
+  void RefreshDecryptionState();
+  void DecryptionNext2();
+  void DecryptionFinish();
+  void DecryptionCancelClick();
+  void ResetDecryption();
+
+  void RunEnded();
+
+  FormMainSetup setup_;
+  std::string home_;  // the default folder, with a trailing "/"
+  platform::SettingsStore store_;
+  platform::AppSettings settings_;
+  Language language_;
+  FileLists lists_;
+  StartupState state_;
+  int encryptTab_ = 0;
+  int decryptTab_ = 0;
+  bool closeRequested_ = false;
+  bool encryptionResetDone_ = false;
+  bool decryptionResetDone_ = false;
+  std::map<std::string, std::vector<std::string>> builtIn_;
+
+  // What the dialogs start with.
+  std::string outputDialogFolder_;
+  std::string archiveDialogFile_;
+  std::string saveDialogFile_;
+  std::string decryptOutputDialogFolder_;
+
+  // Top row.
+  QWidget* headerRow_ = nullptr;
+  TopLabel* labelSettings_ = nullptr;
+  TopLabel* labelUpdate_ = nullptr;
+  TopLabel* labelSupport_ = nullptr;
+  TopLabel* labelHelp_ = nullptr;
+  QPushButton* tile_ = nullptr;
+  ui::CloseButton* minimize_ = nullptr;
+  QMenu* languageMenu_ = nullptr;
+  PictureButton* buttonEncrypt_ = nullptr;
+  PictureButton* buttonDecrypt_ = nullptr;
+  QLabel* labelVersion_ = nullptr;
+
+  // Pages.
+  QWidget* encPages_[4] = {};
+  QWidget* decPages_[4] = {};
+  QLabel* encInstruction_[3] = {};
+  QLabel* decInstruction_[3] = {};
+  QTimer* encTimer_[3] = {};
+  QTimer* decTimer_[3] = {};
+
+  FileListView* encList_ = nullptr;
+  FileListView* decList_ = nullptr;
+  QLabel* encCount_ = nullptr;
+  QLabel* decCount_ = nullptr;
+  QMenu* encAddMenu_ = nullptr;
+  QMenu* decAddMenu_ = nullptr;
+  QPushButton* encAdd_ = nullptr;
+  QPushButton* decAdd_ = nullptr;
+
+  QCheckBox* checkOriginals_ = nullptr;
+  QCheckBox* checkCopies_ = nullptr;
+  QCheckBox* checkArchive_ = nullptr;
+  QLineEdit* editOutput_ = nullptr;
+  QPushButton* browseOutput_ = nullptr;
+  QLineEdit* editArchive_ = nullptr;
+  QPushButton* browseArchive_ = nullptr;
+
+  QLineEdit* editPassword_ = nullptr;
+  QLineEdit* editPasswordRepeat_ = nullptr;
+  QProgressBar* passwordBar_ = nullptr;
+  QCheckBox* checkSfx_ = nullptr;
+  QCheckBox* checkSave_ = nullptr;
+  QLineEdit* editSave_ = nullptr;
+  QPushButton* browseSave_ = nullptr;
+
+  QCheckBox* checkDecryptOriginals_ = nullptr;
+  QCheckBox* checkDecryptCopies_ = nullptr;
+  QLineEdit* editDecryptOutput_ = nullptr;
+  QPushButton* browseDecryptOutput_ = nullptr;
+  QLineEdit* editDecryptPassword_ = nullptr;
+  QCheckBox* checkOpen_ = nullptr;
+  QCheckBox* checkDeleteAfter_ = nullptr;
+
+  ProgressPage* encProgress_ = nullptr;
+  ProgressPage* decProgress_ = nullptr;
+
+  SettingsPage* settingsPanel_ = nullptr;
+  UpdatePanel* updatePanel_ = nullptr;
+  SupportPanel* supportPanel_ = nullptr;
+};
+
+}  // namespace vm::gui

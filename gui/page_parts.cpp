@@ -1,0 +1,34 @@
+#include "gui/page_parts.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/controls.h"
+#include "ui/icons.h"
+
+namespace vm::gui {
+
+QPushButton* MakeButton(const char* name) {
+  auto* button = ui::Named(new QPushButton, name);
+  button->setAutoDefault(true);
+  return button;
+}
+
+QPushButton* MakeBrowseButton(const char* name) {
+  auto* button = MakeButton(name);
+  button->setIcon(ui::FolderIcon());
+  button->setProperty("role", "browse");
+  return button;
+}
+
+QHBoxLayout* MakePathRow(QLineEdit* field, QPushButton* browse, int indent) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(indent, 0, 0, 0);
+  row->setSpacing(6);
+  row->addWidget(field, 1);
+  row->addWidget(browse);
+  return row;
+}
+
+}  // namespace vm::gui

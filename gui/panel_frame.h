@@ -1,0 +1,31 @@
+// The look of the secondary panels that lie over the wizard pages: a white card with a title.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace vm::gui {
+
+class PanelFrame : public QWidget {
+ public:
+  // `name` is the panel's object name, `titleName` that of its title label.
+  PanelFrame(const char* name, const char* titleName, QWidget* parent = nullptr);
+
+  QLabel* title() const { return title_; }
+  // The layout below the title, into which the panel's controls go.
+  QVBoxLayout* content() const { return content_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QLabel* title_;
+  QVBoxLayout* content_;
+};
+
+// A bold caption above a group of controls.
+QLabel* MakeGroupCaption(const char* name);
+
+}  // namespace vm::gui

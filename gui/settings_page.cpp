@@ -1,0 +1,120 @@
+#include "gui/settings_page.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "gui/panel_frame.h"
+#include "platform/settings_store.h"
+#include "ui/controls.h"
+
+namespace vm::gui {
+
+SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings, QWidget* parent)
+    : QWidget(parent), panel_(panel), settings_(settings) {
+  setObjectName(QStringLiteral("BackPanelSettings"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* frame = new PanelFrame("PanelSettingsFrame", "LabelSettingsTitle");
+  outer->addWidget(frame);
+  QVBoxLayout* content = frame->content();
+
+  content->addWidget(MakeGroupCaption("LabelSettingsCompression"));
+  auto* methods = new QHBoxLayout;
+  methods->setSpacing(22);
+  const char* methodNames[] = {"CheckBoxZlib", "CheckBoxBzip", "CheckBoxPpm", "CheckBoxNone"};
+  for (int i = 0; i < 4; ++i) {
+    compression_[i] = ui::Named(new QCheckBox, methodNames[i]);
+    methods->addWidget(compression_[i]);
+    connect(compression_[i], &QCheckBox::clicked, this, [this, i] { SelectCompression(i); });
+  }
+  methods->addStretch(1);
+  content->addLayout(methods);
+
+  content->addWidget(MakeGroupCaption("LabelSettingsPriority"));
+  priority_ = ui::Named(new QSlider(Qt::Horizontal), "TrackBarSettingsPriority");
+  priority_->setRange(0, 2);
+  priority_->setPageStep(1);
+  priority_->setTickPosition(QSlider::TicksBelow);
+  priority_->setTickInterval(1);
+  priority_->setFixedWidth(300);
+  auto* scale = new QGridLayout;
+  scale->setContentsMargins(0, 0, 0, 0);
+  scale->addWidget(priority_, 0, 0, 1, 3);
+  scale->addWidget(ui::Named(new QLabel, "LabelSettingsPrioritySpeed"), 1, 0, Qt::AlignLeft);
+  scale->addWidget(ui::Named(new QLabel, "LabelSettingsPriorityNormal"), 1, 1, Qt::AlignHCenter);
+  scale->addWidget(ui::Named(new QLabel, "LabelSettingsPrioritySize"), 1, 2, Qt::AlignRight);
+  auto* scaleRow = new QHBoxLayout;
+  scaleRow->addLayout(scale);
+  scaleRow->addStretch(1);
+  content->addLayout(scaleRow);
+  connect(priority_, &QSlider::valueChanged, this, [this](int value) { panel_.SetPriority(value); });
+
+  content->addWidget(MakeGroupCaption("LabelSettingsDeletion"));
+  auto* deletions = new QHBoxLayout;
+  deletions->setSpacing(22);
+  const char* deletionNames[] = {"CheckBoxGermanStandard", "CheckBoxDOD", "CheckBoxGutmann"};
+  for (int i = 0; i < 3; ++i) {
+    deletion_[i] = ui::Named(new QCheckBox, deletionNames[i]);
+    deletions->addWidget(deletion_[i]);
+    connect(deletion_[i], &QCheckBox::clicked, this, [this, i] { SelectDeletion(i); });
+  }
+  deletions->addStretch(1);
+  content->addLayout(deletions);
+  content->addStretch(1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  apply_ = ui::Named(new QPushButton, "ButtonSettingsApply");
+  apply_->setProperty("role", "primary");
+  cancel_ = ui::Named(new QPushButton, "ButtonSettingsCancel");
+  for (QPushButton* b : {apply_, cancel_}) {
+    b->setMinimumWidth(110);
+    b->setAutoDefault(false);
+  }
+  buttons->addWidget(apply_);
+  buttons->addWidget(cancel_);
+  content->addLayout(buttons);
+
+  connect(apply_, &QPushButton::clicked, this, [this] {
+    panel_.Apply(settings_);
+    emit done();
+  });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    Reload();
+    emit done();
+  });
+  Refresh();
+}
+
+void SettingsPage::SelectCompression(int method) {
+  // A click on the checked box would clear the group: the panel keeps its choice instead.
+  panel_.SelectCompression(method);
+  Refresh();
+}
+
+void SettingsPage::SelectDeletion(int method) {
+  panel_.SelectDeletion(method);
+  Refresh();
+}
+
+void SettingsPage::Refresh() {
+  for (int i = 0; i < 4; ++i) compression_[i]->setChecked(panel_.Compression() == i);
+  for (int i = 0; i < 3; ++i) deletion_[i]->setChecked(panel_.Deletion() == i);
+  {
+    const QSignalBlocker block(priority_);
+    priority_->setValue(panel_.Priority());
+  }
+  priority_->setEnabled(panel_.PriorityEnabled());
+}
+
+void SettingsPage::Reload() {
+  panel_.Reload(settings_);
+  Refresh();
+}
+
+}  // namespace vm::gui

@@ -1,0 +1,50 @@
+// The settings panel (BackPanelSettings): compression method, priority and deletion method,
+// with Apply and Cancel. The choices live in the engine's SettingsPanel, which the batches read
+// when a run starts; this control only shows and changes them.
+#pragma once
+
+#include <QWidget>
+
+#include "app/settings_panel.h"
+
+class QCheckBox;
+class QPushButton;
+class QSlider;
+
+namespace vm::platform {
+class AppSettings;
+}
+
+namespace vm::gui {
+
+class PanelFrame;
+
+class SettingsPage : public QWidget {
+  Q_OBJECT
+ public:
+  // `panel` and `settings` must outlive the control.
+  SettingsPage(SettingsPanel& panel, platform::AppSettings& settings, QWidget* parent = nullptr);
+
+  // Shows the panel's choices.
+  void Refresh();
+  // Cancel's reload from the store, which opening the information panel runs too.
+  void Reload();
+
+ signals:
+  // Apply or Cancel: the panel is to be hidden.
+  void done();
+
+ private:
+  void SelectCompression(int method);
+  void SelectDeletion(int method);
+
+  SettingsPanel& panel_;
+  platform::AppSettings& settings_;
+  QCheckBox* compression_[4];
+  QSlider* priority_;
+  QCheckBox* deletion_[3];
+  QPushButton* apply_;
+  QPushButton* cancel_;
+};
+
+}  // namespace vm::gui

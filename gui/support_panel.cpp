@@ -1,0 +1,87 @@
+#include "gui/support_panel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "gui/panel_frame.h"
+#include "platform/shell_open.h"
+#include "ui/controls.h"
+#include "ui/emblem_widget.h"
+
+namespace vm::gui {
+
+namespace {
+
+QLabel* Link(const char* name, const QString& target, const QString& shown) {
+  auto* label = ui::Named(new QLabel, name);
+  label->setTextFormat(Qt::RichText);
+  label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  label->setFocusPolicy(Qt::StrongFocus);
+  label->setAccessibleName(shown);
+  // Through the desktop's handler for the link's kind (browser, mail program).
+  QObject::connect(label, &QLabel::linkActivated, label,
+                   [](const QString& link) { platform::ShellOpen(link.toStdString()); });
+  return label;
+}
+
+}  // namespace
+
+QString SupportPanel::WebsiteAddress() {
+  return QStringLiteral(VM_PRODUCT_WEBSITE);
+}
+
+QString SupportPanel::MailAddress() {
+  return QStringLiteral(VM_SUPPORT_MAIL);
+}
+
+SupportPanel::SupportPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("BackPanelSupport"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* frame = new PanelFrame("PanelSupportFrame", "LabelSupportTitle");
+  outer->addWidget(frame);
+  QVBoxLayout* content = frame->content();
+
+  auto* top = new QHBoxLayout;
+  top->setSpacing(18);
+  top->addWidget(new ui::EmblemWidget(ui::EmblemWidget::Look::kHero, 96));
+  auto* facts = new QVBoxLayout;
+  facts->setSpacing(6);
+  auto* product = ui::Named(new QLabel(QStringLiteral("Vaultmere")), "LabelEdition");
+  QFont big = product->font();
+  big.setPointSizeF(big.pointSizeF() * 1.6);
+  big.setBold(true);
+  product->setFont(big);
+  version_ = ui::Named(new QLabel, "LabelSupportVersion");
+  version_->setProperty("role", "fieldLabel");
+  facts->addWidget(product);
+  facts->addWidget(version_);
+  facts->addSpacing(10);
+  facts->addWidget(ui::Named(new QLabel(QStringLiteral(VM_PRODUCT_MAKER)), "LabelProducerLink"));
+  facts->addWidget(Link("LabelWebsiteLink", WebsiteAddress(), WebsiteAddress()));
+  facts->addWidget(Link("LabelMailLink", QStringLiteral("mailto:") + MailAddress(), MailAddress()));
+  facts->addStretch(1);
+  top->addLayout(facts, 1);
+  content->addLayout(top);
+  content->addStretch(1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  ok_ = ui::Named(new QPushButton, "ButtonSupportBack");
+  ok_->setProperty("role", "primary");
+  ok_->setMinimumWidth(110);
+  ok_->setAutoDefault(false);
+  buttons->addWidget(ok_);
+  content->addLayout(buttons);
+}
+
+void SupportPanel::SetVersionLine(const QString& text) {
+  ui::SetText(version_, text);
+}
+
+}  // namespace vm::gui
