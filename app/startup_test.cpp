@@ -1,5 +1,4 @@
 #include "app/startup.h"
-#include "platform/paths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <memory>
 
 #include "app/test_support.h"
+#include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "platform/test_environment.h"
 

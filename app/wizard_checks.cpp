@@ -70,7 +70,8 @@ float PasswordStrength(std::string_view password, const DateLocale& locale) {
   std::u32string text = Trimmed(Decode(password));
 
   std::u32string dateText = text;
-  if (EndsWith(dateText, locale.Separator)) dateText.resize(dateText.size() - locale.Separator.size());
+  if (EndsWith(dateText, locale.Separator))
+    dateText.resize(dateText.size() - locale.Separator.size());
   if (!dateText.empty() && locale.ReadsAsDate && locale.ReadsAsDate(dateText)) {
     text = WithoutAll(text, locale.Separator);
   }

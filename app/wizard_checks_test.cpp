@@ -13,12 +13,18 @@ TEST(WizardChecksTest, OutputAndArchivePaths) {
     bool output;
     bool archive;
   } cases[] = {
-      {"/home/u/data/", true, false},   {"/home/u/data?/", false, false},
-      {"", false, false},               {"/a>b", false, false},
-      {"/a|b", false, false},           {"/a*b", false, false},
-      {"/a<b", false, false},           {"/a\"b", false, false},
-      {"/out/backup.run", true, true},  {"/out/backup.RUN", true, false},
-      {".run", true, true},             {"/out/backup.run.txt", true, false},
+      {"/home/u/data/", true, false},
+      {"/home/u/data?/", false, false},
+      {"", false, false},
+      {"/a>b", false, false},
+      {"/a|b", false, false},
+      {"/a*b", false, false},
+      {"/a<b", false, false},
+      {"/a\"b", false, false},
+      {"/out/backup.run", true, true},
+      {"/out/backup.RUN", true, false},
+      {".run", true, true},
+      {"/out/backup.run.txt", true, false},
       {"/out/ba?ckup.run", false, false},
   };
   for (const auto& c : cases) {
@@ -32,14 +38,13 @@ TEST(WizardChecksTest, StrengthFollowsTheFormula) {
     const char* password;
     int position;
   } cases[] = {
-      {"", 0},
-      {"aaaaaaa", 0},     // collapses to one character
-      {"  a \t", 0},      // trimmed to one character
-      {"ab", 2},          // (1.9 / 2 + 10) * 1 / 648
-      {"Aa1!", 11},       // 18 * 4 / 648
-      {"aAbB", 7},        // letters only: (2.1 + 1.9) / 2 + 10, L = 4
-      {"aab", 2},         // collapses to "ab"
-      {"abab", 4},        // two distinct of four: g = 5
+      {"", 0},       {"aaaaaaa", 0},  // collapses to one character
+      {"  a \t", 0},                  // trimmed to one character
+      {"ab", 2},                      // (1.9 / 2 + 10) * 1 / 648
+      {"Aa1!", 11},                   // 18 * 4 / 648
+      {"aAbB", 7},                    // letters only: (2.1 + 1.9) / 2 + 10, L = 4
+      {"aab", 2},                     // collapses to "ab"
+      {"abab", 4},                    // two distinct of four: g = 5
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PasswordStrengthPosition(c.password, kNoDates), c.position) << c.password;

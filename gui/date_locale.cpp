@@ -20,7 +20,8 @@ QStringList DateFormats(const QLocale& locale) {
   const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
   QStringList formats{shortFormat, locale.dateFormat(QLocale::LongFormat)};
   QString loose = shortFormat;
-  loose.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
+  loose.replace(QStringLiteral("dd"), QStringLiteral("d"))
+      .replace(QStringLiteral("MM"), QStringLiteral("M"));
   formats << loose;
   for (const QString& base : QStringList{shortFormat, loose}) {
     QString other = base;

@@ -18,9 +18,9 @@
 #include "gui/progress_page.h"
 #include "platform/paths.h"
 #include "ui/controls.h"
-#include "ui/style.h"
 #include "ui/folder_dialog.h"
 #include "ui/pump.h"
+#include "ui/style.h"
 
 namespace vm::gui {
 
@@ -55,7 +55,8 @@ QWidget* FormMain::BuildDecryptionPage1() {
   connect(decAdd_, &QPushButton::clicked, this,
           [this] { decAddMenu_->popup(mapToGlobal(QPoint(527, 498))); });
   connect(remove, &QPushButton::clicked, this, [this] { RemoveRows(ListKind::kDecryption); });
-  connect(decList_, &FileListView::deletePressed, this, [this] { RemoveRows(ListKind::kDecryption); });
+  connect(decList_, &FileListView::deletePressed, this,
+          [this] { RemoveRows(ListKind::kDecryption); });
   connect(decList_, &FileListView::columnClicked, this, [this](int column) {
     SortByColumnClick(ListKind::kDecryption, column, lists_);
     RefreshLists();

@@ -22,8 +22,8 @@
 #include "gui/progress_page.h"
 #include "platform/paths.h"
 #include "ui/controls.h"
-#include "ui/style.h"
 #include "ui/folder_dialog.h"
+#include "ui/style.h"
 
 namespace vm::gui {
 
@@ -62,7 +62,8 @@ QWidget* FormMain::BuildEncryptionPage1() {
           [this] { encAddMenu_->popup(mapToGlobal(QPoint(527, 498))); });
   connect(remove, &QPushButton::clicked, this, [this] { RemoveRows(ListKind::kEncryption); });
   connect(load, &QPushButton::clicked, this, [this] { LoadJobByDialog(); });
-  connect(encList_, &FileListView::deletePressed, this, [this] { RemoveRows(ListKind::kEncryption); });
+  connect(encList_, &FileListView::deletePressed, this,
+          [this] { RemoveRows(ListKind::kEncryption); });
   connect(encList_, &FileListView::columnClicked, this, [this](int column) {
     SortByColumnClick(ListKind::kEncryption, column, lists_);
     RefreshLists();
@@ -121,9 +122,10 @@ QWidget* FormMain::BuildEncryptionPage2() {
     }
   });
   connect(browseArchive_, &QPushButton::clicked, this, [this] {
-    if (auto file = ChooseFileToSave(this, {"SaveDialogArchive", FormText("SaveDialogArchive", "Title"),
-                                            FormText("SaveDialogArchive", "Filter"),
-                                            Q(archiveDialogFile_), QStringLiteral("run")})) {
+    if (auto file =
+            ChooseFileToSave(this, {"SaveDialogArchive", FormText("SaveDialogArchive", "Title"),
+                                    FormText("SaveDialogArchive", "Filter"), Q(archiveDialogFile_),
+                                    QStringLiteral("run")})) {
       SetArchiveFile(file->toStdString());
     }
   });
@@ -206,9 +208,10 @@ QWidget* FormMain::BuildEncryptionPage3() {
   connect(editPassword_, &QLineEdit::textChanged, this, [this] { UpdatePasswordMeter(); });
   connect(checkSave_, &QCheckBox::toggled, this, [this] { RefreshEncryptionState(); });
   connect(browseSave_, &QPushButton::clicked, this, [this] {
-    if (auto file = ChooseFileToSave(this, {"SaveDialogAuftrag", FormText("SaveDialogAuftrag", "Title"),
-                                            FormText("SaveDialogAuftrag", "Filter"),
-                                            Q(saveDialogFile_), QStringLiteral("vmf")})) {
+    if (auto file =
+            ChooseFileToSave(this, {"SaveDialogAuftrag", FormText("SaveDialogAuftrag", "Title"),
+                                    FormText("SaveDialogAuftrag", "Filter"), Q(saveDialogFile_),
+                                    QStringLiteral("vmf")})) {
       ui::SetText(editSave_, *file);
       saveDialogFile_ = file->toStdString();
     }
@@ -259,8 +262,8 @@ void FormMain::RefreshEncryptionState() {
 void FormMain::UpdatePasswordMeter() {
   if (!passwordBar_) return;
   QByteArray password = editPassword_->text().toUtf8();
-  const int position =
-      PasswordStrengthPosition(std::string_view(password.constData(), password.size()), CurrentDateLocale());
+  const int position = PasswordStrengthPosition(
+      std::string_view(password.constData(), password.size()), CurrentDateLocale());
   SecureWipe(password.data(), static_cast<std::size_t>(password.size()));
   passwordBar_->setValue(position);
   // The bar's colour tells at a glance: red while weak, amber, then green.

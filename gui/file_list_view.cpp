@@ -52,8 +52,8 @@ void FileListView::ShowRows(const FileList& list) {
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(list.Count()));
   for (const TFileEntry& row : list.Rows()) {
-    auto* item = new QTreeWidgetItem(
-        {QString::fromStdString(row.Name), QString::fromStdString(row.Folder)});
+    auto* item =
+        new QTreeWidgetItem({QString::fromStdString(row.Name), QString::fromStdString(row.Folder)});
     item->setToolTip(1, QString::fromStdString(row.FullPath()));
     items << item;
   }

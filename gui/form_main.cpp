@@ -29,9 +29,9 @@
 #include "platform/paths.h"
 #include "ui/close_button.h"
 #include "ui/controls.h"
-#include "ui/style.h"
 #include "ui/message_box.h"
 #include "ui/pump.h"
+#include "ui/style.h"
 
 namespace vm::gui {
 
@@ -44,6 +44,17 @@ QString Q(const std::string& text) {
 // The text a screen reader announces for a caption: without its "&" markers.
 QString Spoken(QString caption) {
   return caption.remove(QLatin1Char('&'));
+}
+
+// Gives the keyboard focus to the first control of `container` in the Tab order.
+void FocusFirstControl(QWidget* container) {
+  for (QWidget* w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain()) {
+    if (container->isAncestorOf(w) && w->isVisibleTo(container) && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -131,7 +142,8 @@ void FormMain::BuildBody() {
   auto* side = ui::Named(new QWidget, "PanelSide");
   side->setFixedWidth(180);
   side->setAttribute(Qt::WA_StyledBackground, true);
-  side->setStyleSheet(QStringLiteral("#PanelSide { background: #e9eef4; border-right: 1px solid #c9d2dc; }"));
+  side->setStyleSheet(
+      QStringLiteral("#PanelSide { background: #e9eef4; border-right: 1px solid #c9d2dc; }"));
   auto* sideColumn = new QVBoxLayout(side);
   sideColumn->setContentsMargins(14, 20, 14, 14);
   sideColumn->setSpacing(12);
@@ -174,16 +186,18 @@ void FormMain::BuildBody() {
   encPages_[0] = BuildEncryptionPage1();
   encPages_[1] = BuildEncryptionPage2();
   encPages_[2] = BuildEncryptionPage3();
-  encProgress_ = new ProgressPage({"BackPanelEncryption4", "LabelEncryptionTitle4", "LabelEncryptionFileProgress",
-                                   "LabelEncryptionInstruction4", "ProgressBarEncryptionFile",
-                                   "ProgressBarEncryptionTotal", "ButtonEncryptionCancel"});
+  encProgress_ = new ProgressPage({"BackPanelEncryption4", "LabelEncryptionTitle4",
+                                   "LabelEncryptionFileProgress", "LabelEncryptionInstruction4",
+                                   "ProgressBarEncryptionFile", "ProgressBarEncryptionTotal",
+                                   "ButtonEncryptionCancel"});
   encPages_[3] = encProgress_;
   decPages_[0] = BuildDecryptionPage1();
   decPages_[1] = BuildDecryptionPage2();
   decPages_[2] = BuildDecryptionPage3();
-  decProgress_ = new ProgressPage({"BackPanelDecryption4", "LabelDecryptionTitle4", "LabelDecryptionFileProgress",
-                                   "LabelDecryptionInstruction4", "ProgressBarDecryptionFile",
-                                   "ProgressBarDecryptionTotal", "ButtonDecryptionCancel"});
+  decProgress_ = new ProgressPage({"BackPanelDecryption4", "LabelDecryptionTitle4",
+                                   "LabelDecryptionFileProgress", "LabelDecryptionInstruction4",
+                                   "ProgressBarDecryptionFile", "ProgressBarDecryptionTotal",
+                                   "ButtonDecryptionCancel"});
   decPages_[3] = decProgress_;
   encProgress_->OnEndOfRun([this] {
     editPassword_->clear();
@@ -200,13 +214,15 @@ void FormMain::BuildBody() {
   settingsPanel_ = new SettingsPage(state_.Settings, settings_);
   updatePanel_ = new UpdatePanel;
   supportPanel_ = new SupportPanel;
-  for (QWidget* panel : std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
     stack->addWidget(panel, 0, 0);
     panel->hide();
     panel->installEventFilter(this);
   }
   connect(settingsPanel_, &SettingsPage::done, this, [this] { settingsPanel_->hide(); });
-  connect(supportPanel_->okButton(), &QPushButton::clicked, this, [this] { supportPanel_->hide(); });
+  connect(supportPanel_->okButton(), &QPushButton::clicked, this,
+          [this] { supportPanel_->hide(); });
   main->addLayout(stack, 1);
   row->addLayout(main, 1);
 }
@@ -347,7 +363,8 @@ void FormMain::ApplyFormTexts() {
   const QString hint = Q(language_.Str(11));
   tile_->setText(Q(language_.TileCaption()));
   tile_->setToolTip(hint);
-  tile_->setAccessibleName(hint.isEmpty() ? tile_->text() : hint + QLatin1Char(' ') + tile_->text());
+  tile_->setAccessibleName(hint.isEmpty() ? tile_->text()
+                                          : hint + QLatin1Char(' ') + tile_->text());
   tile_->setAccessibleDescription(hint);
   for (QWidget* browse : std::initializer_list<QWidget*>{browseOutput_, browseDecryptOutput_}) {
     browse->setToolTip(FormText("BrowseForFolderOutput", "Title"));
@@ -419,11 +436,8 @@ void FormMain::ShowPage(QWidget* page) {
                              std::end(encPages_));
   buttonDecrypt_->setChecked(!buttonEncrypt_->isChecked());
   // The keyboard starts on the page's first control.
-  if (isVisible() && !settingsPanel_->isVisible() && !updatePanel_->isVisible() &&
-      !supportPanel_->isVisible()) {
-    if (QWidget* first = page->nextInFocusChain(); first && page->isAncestorOf(first)) {
-      first->setFocus(Qt::TabFocusReason);
-    }
+  if (!settingsPanel_->isVisible() && !updatePanel_->isVisible() && !supportPanel_->isVisible()) {
+    FocusFirstControl(page);
   }
 }
 
@@ -454,7 +468,8 @@ void FormMain::HidePanels() {
 }
 
 void FormMain::ShowPanel(QWidget* panel) {
-  for (QWidget* other : std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
+  for (QWidget* other :
+       std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
     if (other != panel) other->hide();
   }
   if (panel == supportPanel_) settingsPanel_->Reload();
@@ -463,10 +478,7 @@ void FormMain::ShowPanel(QWidget* panel) {
   }
   panel->show();
   panel->raise();
-  panel->setFocus();
-  if (QWidget* first = panel->nextInFocusChain(); first && panel->isAncestorOf(first)) {
-    first->setFocus(Qt::TabFocusReason);
-  }
+  FocusFirstControl(panel);
   if (panel == updatePanel_) emit updatePanel_->opened();
 }
 
@@ -478,8 +490,8 @@ void FormMain::ShowLanguageMenu() {
             [this, caption] { LoadLanguage(LanguageCodeFromCaption(caption)); });
     Pump();
   }
-  languageMenu_->popup(tile_->mapToGlobal(QPoint(tile_->width() - languageMenu_->sizeHint().width(),
-                                                 tile_->height() + 2)));
+  languageMenu_->popup(tile_->mapToGlobal(
+      QPoint(tile_->width() - languageMenu_->sizeHint().width(), tile_->height() + 2)));
 }
 
 void FormMain::OpenHelp() {
@@ -493,7 +505,8 @@ void FormMain::Complain(QLabel* line, QTimer* timer, int message) {
 }
 
 QPushButton* FormMain::DefaultButtonOfVisiblePage() const {
-  for (QWidget* panel : std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
     if (panel->isVisible()) return nullptr;
   }
   for (QWidget* page : std::initializer_list<QWidget*>{encPages_[0], encPages_[1], encPages_[2],
@@ -579,7 +592,20 @@ void FormMain::Pump() {
 }
 
 void FormMain::SetFormEnabled(bool enabled) {
+  // A disabled window loses its keyboard focus; it comes back where it was.
+  if (!enabled && isEnabled()) focusBeforeDisabling_ = focusWidget();
   setEnabled(enabled);
+  if (enabled) {
+    if (focusBeforeDisabling_ && focusBeforeDisabling_->isVisible()) {
+      focusBeforeDisabling_->setFocus(Qt::OtherFocusReason);
+    } else {
+      for (QWidget* page : std::initializer_list<QWidget*>{encPages_[0], encPages_[1], encPages_[2],
+                                                           encPages_[3], decPages_[0], decPages_[1],
+                                                           decPages_[2], decPages_[3]}) {
+        if (page->isVisible()) FocusFirstControl(page);
+      }
+    }
+  }
 }
 
 void FormMain::ShowWizard(ListKind kind) {

@@ -176,6 +176,7 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   int encryptTab_ = 0;
   int decryptTab_ = 0;
   bool closeRequested_ = false;
+  QPointer<QWidget> focusBeforeDisabling_;
   bool encryptionResetDone_ = false;
   bool decryptionResetDone_ = false;
   std::map<std::string, std::vector<std::string>> builtIn_;

@@ -14,7 +14,8 @@ void FormMain::AddFilesByDialog(ListKind kind) {
   const bool encryption = kind == ListKind::kEncryption;
   const char* name = encryption ? "OpenDialogFiles" : "OpenDialogDecryptionFiles";
   const auto files = ChooseFilesToOpen(
-      this, {name, FormText(name, "Title"), FormText(name, "Filter"), QString::fromStdString(home_), {}});
+      this,
+      {name, FormText(name, "Title"), FormText(name, "Filter"), QString::fromStdString(home_), {}});
   if (!files) return;
   std::vector<std::string> paths;
   for (const QString& file : *files) paths.push_back(file.toStdString());
@@ -23,17 +24,17 @@ void FormMain::AddFilesByDialog(ListKind kind) {
 }
 
 void FormMain::AddFolderByDialog(ListKind kind) {
-  const auto folder =
-      ui::ChooseFolder(this, FormText("BrowseForFolderFiles", "Title"), QString::fromStdString(home_));
+  const auto folder = ui::ChooseFolder(this, FormText("BrowseForFolderFiles", "Title"),
+                                       QString::fromStdString(home_));
   if (!folder) return;
   AddFolderTreeFromDialog(kind, folder->toStdString(), lists_, language_, *this);
   RefreshLists();
 }
 
 void FormMain::LoadJobByDialog() {
-  const auto job = ChooseFileToOpen(
-      this, {"OpenDialogLoad", FormText("OpenDialogLoad", "Title"),
-             FormText("OpenDialogLoad", "Filter"), QString::fromStdString(home_), QStringLiteral("vmf")});
+  const auto job = ChooseFileToOpen(this, {"OpenDialogLoad", FormText("OpenDialogLoad", "Title"),
+                                           FormText("OpenDialogLoad", "Filter"),
+                                           QString::fromStdString(home_), QStringLiteral("vmf")});
   if (!job) return;
   LoadJob(job->toStdString(), lists_.Encryption, language_, *this);
   RefreshLists();

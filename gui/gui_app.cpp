@@ -18,7 +18,8 @@ std::string UsageText() {
          "  --encrypt     into the encryption list (.vma files are left out)\n"
          "  --decrypt     into the decryption list\n"
          "  --job FILE    loads the job FILE (.vmf) into the encryption wizard\n"
-         "  (no switch)   .vma files into the decryption list, all others into the encryption list\n"
+         "  (no switch)   .vma files into the decryption list, all others into the encryption "
+         "list\n"
          "The switches are also accepted as /encrypt, /decrypt and /job.\n"
          "\n"
          "  -h, --help    shows this text\n"
@@ -54,20 +55,26 @@ bool DisplayAvailable() {
   return false;
 }
 
+namespace {
+// Set once the application object stands: later fatal messages are no display problem.
+bool displayReached = false;
+}  // namespace
+
 void InstallFatalDisplayHandler() {
   static QtMessageHandler previous = nullptr;
-  previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
-                                       const QString& message) {
-    if (type == QtFatalMsg && !QCoreApplication::instance()) {
-      std::fputs(NoDisplayText().c_str(), stderr);
-      std::fflush(stderr);
-      std::_Exit(2);
-    }
-    if (previous) previous(type, context, message);
-  });
+  previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtFatalMsg && !displayReached) {
+          std::fputs(NoDisplayText().c_str(), stderr);
+          std::fflush(stderr);
+          std::_Exit(2);
+        }
+        if (previous) previous(type, context, message);
+      });
 }
 
 int RunMainWindow(QApplication& app, const std::vector<std::string>& args) {
+  displayReached = true;
   QApplication::setApplicationName(QStringLiteral("Vaultmere"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vaultmere"));
   QApplication::setWindowIcon(ui::ProductIcon());

@@ -9,8 +9,7 @@
 
 namespace vm::gui {
 
-PanelFrame::PanelFrame(const char* name, const char* titleName, QWidget* parent)
-    : QWidget(parent) {
+PanelFrame::PanelFrame(const char* name, const char* titleName, QWidget* parent) : QWidget(parent) {
   setObjectName(QString::fromLatin1(name));
   setAutoFillBackground(false);
   auto* column = new QVBoxLayout(this);

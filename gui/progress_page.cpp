@@ -137,8 +137,8 @@ void ProgressPage::Warn(const std::string& text, bool) {
 
 bool ProgressPage::AskYesNo(const std::string& text) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Vaultmere"),
-                  ui::DisplayText(QString::fromStdString(text)),
-                  QMessageBox::Yes | QMessageBox::No, window());
+                  ui::DisplayText(QString::fromStdString(text)), QMessageBox::Yes | QMessageBox::No,
+                  window());
   box.setTextFormat(Qt::PlainText);
   const bool german = language_ == ui::Language::kGerman;
   box.button(QMessageBox::Yes)->setText(german ? QStringLiteral("Ja") : QStringLiteral("Yes"));

@@ -36,7 +36,9 @@ class ProgressPage : public QWidget, public TBatchView {
   // The language of the buttons of the message boxes.
   void SetBoxLanguage(ui::Language language) { language_ = language; }
   // Called by EndOfRun before the caption changes: the wizard clears its password fields.
-  void OnEndOfRun(std::function<void()> clearPasswords) { clearPasswords_ = std::move(clearPasswords); }
+  void OnEndOfRun(std::function<void()> clearPasswords) {
+    clearPasswords_ = std::move(clearPasswords);
+  }
 
   // A new run: both lines empty, both bars at 0, the cancel button enabled.
   void Prepare();

@@ -52,7 +52,8 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
   scaleRow->addLayout(scale);
   scaleRow->addStretch(1);
   content->addLayout(scaleRow);
-  connect(priority_, &QSlider::valueChanged, this, [this](int value) { panel_.SetPriority(value); });
+  connect(priority_, &QSlider::valueChanged, this,
+          [this](int value) { panel_.SetPriority(value); });
 
   content->addWidget(MakeGroupCaption("LabelSettingsDeletion"));
   auto* deletions = new QHBoxLayout;

@@ -19,7 +19,8 @@ namespace {
 QLabel* Link(const char* name, const QString& target, const QString& shown) {
   auto* label = ui::Named(new QLabel, name);
   label->setTextFormat(Qt::RichText);
-  label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
+  label->setText(
+      QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   label->setFocusPolicy(Qt::StrongFocus);
   label->setAccessibleName(shown);

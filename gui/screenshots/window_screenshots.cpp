@@ -97,11 +97,13 @@ void Photograph(const std::string& code, const fs::path& home) {
   Click(window, "ButtonEncryptionNext1");
   Save(window, lang + "-encryption-2-mode");
   Click(window, "CheckBoxArchive");
-  Find<QLineEdit>(window, "ComboEditArchive")->setText(QString::fromStdString((home / "backup.RUN").string()));
+  Find<QLineEdit>(window, "ComboEditArchive")
+      ->setText(QString::fromStdString((home / "backup.RUN").string()));
   Click(window, "ButtonEncryptionNext2");
   Save(window, lang + "-encryption-2-complaint");
   Click(window, "CheckBoxCopies");
-  Find<QLineEdit>(window, "ComboEditOutput")->setText(QString::fromStdString(secret.string() + "/"));
+  Find<QLineEdit>(window, "ComboEditOutput")
+      ->setText(QString::fromStdString(secret.string() + "/"));
   Click(window, "ButtonEncryptionNext2");
   QTest::keyClicks(Find<QLineEdit>(window, "EditEncryptionPassword"), QStringLiteral("abc1"));
   Settle();
