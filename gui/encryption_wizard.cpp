@@ -321,6 +321,7 @@ void FormMain::EncryptionFinish() {
   options.Compression = state_.Settings.Compression();
   options.Priority = state_.Settings.Priority();
   options.ShredLevel = state_.Settings.SecurityLevel();
+  options.VerifyBeforeShred = state_.Settings.VerifyBeforeShred();
   options.ProgramFolder = setup_.programFolder;
   options.TempPath = state_.VmrTempPath;
   RunEncryptionBatch(options, *encProgress_, state_.Run, language_);

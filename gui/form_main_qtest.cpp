@@ -429,7 +429,9 @@ class FormMainTest : public QObject {
     Click("CheckBoxNone");  // the checked box stays checked
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxNone")->isChecked());
     Click("CheckBoxGutmann");
+    Click("CheckBoxVerifyBeforeShred");
     Click("TransButtonEncrypt");
+    QVERIFY(!window_->state().Settings.VerifyBeforeShred());
     QCOMPARE(window_->state().Settings.Compression(), vm::cmNone);
     QCOMPARE(window_->state().Settings.SecurityLevel(), vm::slHighest);
     QCOMPARE(settings.Compression(), 2);
@@ -438,6 +440,7 @@ class FormMainTest : public QObject {
     QVERIFY(!Find<QWidget>(*window_, "BackPanelSettings")->isVisible());
     QCOMPARE(window_->state().Settings.Compression(), vm::cmPpm);
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxDOD")->isChecked());
+    QVERIFY(Find<QCheckBox>(*window_, "CheckBoxVerifyBeforeShred")->isChecked());
 
     QTest::mouseClick(Find<QWidget>(*window_, "LabelSettings"), Qt::LeftButton);
     Click("CheckBoxBzip");

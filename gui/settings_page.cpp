@@ -66,6 +66,10 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
   }
   deletions->addStretch(1);
   content->addLayout(deletions);
+  verify_ = ui::Named(new QCheckBox, "CheckBoxVerifyBeforeShred");
+  content->addSpacing(4);
+  content->addWidget(verify_);
+  connect(verify_, &QCheckBox::toggled, this, [this](bool on) { panel_.SetVerifyBeforeShred(on); });
   content->addStretch(1);
 
   auto* buttons = new QHBoxLayout;
@@ -106,6 +110,7 @@ void SettingsPage::SelectDeletion(int method) {
 void SettingsPage::Refresh() {
   for (int i = 0; i < 4; ++i) compression_[i]->setChecked(panel_.Compression() == i);
   for (int i = 0; i < 3; ++i) deletion_[i]->setChecked(panel_.Deletion() == i);
+  verify_->setChecked(panel_.VerifyBeforeShred());
   {
     const QSignalBlocker block(priority_);
     priority_->setValue(panel_.Priority());

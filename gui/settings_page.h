@@ -43,6 +43,7 @@ class SettingsPage : public QWidget {
   QCheckBox* compression_[4];
   QSlider* priority_;
   QCheckBox* deletion_[3];
+  QCheckBox* verify_;
   QPushButton* apply_;
   QPushButton* cancel_;
 };
