@@ -16,6 +16,7 @@
 #include "gui/form_main.h"
 #include "gui/page_parts.h"
 #include "gui/progress_page.h"
+#include "gui/qstring.h"
 #include "platform/paths.h"
 #include "ui/controls.h"
 #include "ui/folder_dialog.h"
@@ -23,16 +24,6 @@
 #include "ui/style.h"
 
 namespace vm::gui {
-
-namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-constexpr int kIndent = 26;
-
-}  // namespace
 
 QWidget* FormMain::BuildDecryptionPage1() {
   auto* content = new QWidget;
@@ -95,7 +86,7 @@ QWidget* FormMain::BuildDecryptionPage2() {
   column->addWidget(checkDecryptOriginals_);
   column->addSpacing(10);
   column->addWidget(checkDecryptCopies_);
-  column->addLayout(MakePathRow(editDecryptOutput_, browseDecryptOutput_, kIndent));
+  column->addLayout(MakePathRow(editDecryptOutput_, browseDecryptOutput_));
   column->addStretch(1);
 
   for (QCheckBox* box : {checkDecryptOriginals_, checkDecryptCopies_}) {

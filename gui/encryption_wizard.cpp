@@ -20,22 +20,13 @@
 #include "gui/form_main.h"
 #include "gui/page_parts.h"
 #include "gui/progress_page.h"
+#include "gui/qstring.h"
 #include "platform/paths.h"
 #include "ui/controls.h"
 #include "ui/folder_dialog.h"
 #include "ui/style.h"
 
 namespace vm::gui {
-
-namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-constexpr int kIndent = 26;
-
-}  // namespace
 
 QWidget* FormMain::BuildEncryptionPage1() {
   auto* content = new QWidget;
@@ -106,10 +97,10 @@ QWidget* FormMain::BuildEncryptionPage2() {
   column->addWidget(checkOriginals_);
   column->addSpacing(10);
   column->addWidget(checkCopies_);
-  column->addLayout(MakePathRow(editOutput_, browseOutput_, kIndent));
+  column->addLayout(MakePathRow(editOutput_, browseOutput_));
   column->addSpacing(10);
   column->addWidget(checkArchive_);
-  column->addLayout(MakePathRow(editArchive_, browseArchive_, kIndent));
+  column->addLayout(MakePathRow(editArchive_, browseArchive_));
   column->addStretch(1);
 
   for (QCheckBox* box : {checkOriginals_, checkCopies_, checkArchive_}) {
@@ -179,7 +170,7 @@ QWidget* FormMain::BuildEncryptionPage3() {
   editSave_ = ui::Named(new QLineEdit(Q(home_ + "encryption.vmf")), "ComboEditSave");
   browseSave_ = MakeBrowseButton("BitBtnSave");
   left->addWidget(checkSave_);
-  left->addLayout(MakePathRow(editSave_, browseSave_, kIndent));
+  left->addLayout(MakePathRow(editSave_, browseSave_));
   left->addStretch(1);
   row->addLayout(left, 1);
 

@@ -19,9 +19,11 @@
 #include "app/command_line.h"
 #include "app/form_texts.h"
 #include "app/manual.h"
+#include "gui/crash_offer.h"
 #include "gui/file_list_view.h"
 #include "gui/picture_button.h"
 #include "gui/progress_page.h"
+#include "gui/qstring.h"
 #include "gui/settings_page.h"
 #include "gui/support_panel.h"
 #include "gui/top_label.h"
@@ -36,10 +38,6 @@
 namespace vm::gui {
 
 namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 // The text a screen reader announces for a caption: without its "&" markers.
 QString Spoken(QString caption) {
@@ -97,6 +95,8 @@ bool FormMain::Start(const std::vector<std::string>& args) {
   settingsPanel_->Refresh();
   updatePanel_->checkAtStartup()->setChecked(state_.CheckUpdateStartup);
   RefreshLists();
+  // Once the window stands: a report of the last run's crash is offered.
+  QTimer::singleShot(0, this, [this] { OfferCrashReport(this, language_, state_.AppDataDir); });
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/crash_report.h"
 #include "app/form_texts.h"
 #include "container/container.h"
 #include "gui/form_main.h"
@@ -415,7 +417,7 @@ class FormMainTest : public QObject {
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxGermanStandard")->isChecked());
     QCOMPARE(Find<QSlider>(*window_, "TrackBarSettingsPriority")->value(), 0);
 
-    settings.SetPanelChoices(2, 1, 1);
+    settings.SetPanelChoices(2, 1, 1, true);
     Open({});
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxPpm")->isChecked());
     QVERIFY(!Find<QCheckBox>(*window_, "CheckBoxZlib")->isChecked());
@@ -681,6 +683,37 @@ class FormMainTest : public QObject {
     QVERIFY(!fs::exists(*dir_ / "later.txt.vma"));
     QCOMPARE(Find<QLabel>(*window_, "LabelEncryptionInstruction4")->text(), Message("de", 31));
     QTRY_VERIFY(!window_->isVisible());
+  }
+
+  void aCrashReportIsOfferedOnceAtTheNextStart() {
+    const std::string data = vm::platform::AppDataDir();
+    WriteText(vm::CrashReportPath(data), "Vaultmere 4.200\nSignal 11\n");
+    QStringList buttons;
+    QString text;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->objectName() != "CrashReportOffer") return;
+      answer.stop();
+      text = box->text();
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      box->escapeButton()->click();
+    });
+    answer.start();
+    Open({});
+    QTRY_VERIFY(!text.isEmpty());
+    QCOMPARE(text, Message("de", 2));
+    buttons.sort();
+    QStringList expected{Message("de", 7), Message("de", 5), Message("de", 8)};
+    expected.sort();
+    QCOMPARE(buttons, expected);
+    QVERIFY(!vm::PendingCrashReport(data));
+    QVERIFY(fs::exists(data + "crash-report.old.txt"));
+    text.clear();
+    Open({});
+    QTest::qWait(100);
+    QVERIFY(text.isEmpty());
   }
 
   // ---- Keyboard ------------------------------------------------------------------------

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/crash_report.h"
 #include "app/program_version.h"
 #include "gui/form_main.h"
+#include "platform/crash_handler.h"
+#include "platform/paths.h"
 #include "ui/emblem.h"
 #include "ui/style.h"
 
@@ -75,6 +78,7 @@ void InstallFatalDisplayHandler() {
 
 int RunMainWindow(QApplication& app, const std::vector<std::string>& args) {
   displayReached = true;
+  platform::InstallCrashHandler(CrashReportPath(platform::AppDataDir()), CrashReportHeading());
   QApplication::setApplicationName(QStringLiteral("Vaultmere"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vaultmere"));
   QApplication::setWindowIcon(ui::ProductIcon());

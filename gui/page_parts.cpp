@@ -22,9 +22,10 @@ QPushButton* MakeBrowseButton(const char* name) {
   return button;
 }
 
-QHBoxLayout* MakePathRow(QLineEdit* field, QPushButton* browse, int indent) {
+QHBoxLayout* MakePathRow(QLineEdit* field, QPushButton* browse) {
   auto* row = new QHBoxLayout;
-  row->setContentsMargins(indent, 0, 0, 0);
+  // Under the text of its check box, past the box itself.
+  row->setContentsMargins(26, 0, 0, 0);
   row->setSpacing(6);
   row->addWidget(field, 1);
   row->addWidget(browse);

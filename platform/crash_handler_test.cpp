@@ -1,0 +1,56 @@
+#include "platform/crash_handler.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <stdexcept>
+
+#include "platform/test_environment.h"
+
+namespace vm::platform {
+namespace {
+
+[[noreturn]] void Fail() {
+  throw std::runtime_error("cannot go on");
+}
+
+// A function that may not throw: what escapes it is caught by nothing.
+void RunWithoutCatching() noexcept {
+  Fail();
+}
+
+class CrashHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  std::string report_ = ::testing::TempDir() + "crash-report-test.txt";
+};
+
+TEST_F(CrashHandlerTest, AFatalSignalLeavesAReportAndStillEndsTheProcess) {
+  std::remove(report_.c_str());
+  EXPECT_EXIT(
+      {
+        InstallCrashHandler(report_, "Vaultmere 4.200");
+        ::raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  const std::string text = vm::testing::ReadWholeFile(report_);
+  EXPECT_EQ(text.rfind("Vaultmere 4.200\nSignal 11: SIGSEGV", 0), 0u) << text;
+  EXPECT_NE(text.find("Backtrace:\n"), std::string::npos);
+}
+
+TEST_F(CrashHandlerTest, AnUncaughtExceptionIsReportedWithItsMessage) {
+  std::remove(report_.c_str());
+  EXPECT_DEATH(
+      {
+        InstallCrashHandler(report_, "Vaultmere 4.200");
+        RunWithoutCatching();
+      },
+      "");
+  const std::string text = vm::testing::ReadWholeFile(report_);
+  EXPECT_NE(text.find("Uncaught exception: cannot go on"), std::string::npos) << text;
+  // Reported once: the abort that follows writes no second report over it.
+  EXPECT_EQ(text.find("SIGABRT"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vm::platform
