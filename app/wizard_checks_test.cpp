@@ -51,7 +51,7 @@ TEST(WizardChecksTest, StrengthFollowsTheFormula) {
   }
   // Every class and 64 distinct characters reach the top.
   std::string best;
-  for (char c = '!'; best.size() < 64; ++c) best.push_back(c);
+  for (char c = '0'; best.size() < 64; ++c) best.push_back(c);  // "0" to "o"
   EXPECT_NEAR(PasswordStrength(best, kNoDates), 1.0f, 1e-5f);
   // An umlaut counts as "other" and as one character, not as its bytes.
   EXPECT_EQ(PasswordStrengthPosition("äa", kNoDates), PasswordStrengthPosition("!a", kNoDates));
