@@ -29,9 +29,9 @@ QString DocumentTitle(const QTextDocument& document) {
   return QString();
 }
 
-// Checks that every picture can be loaded, names it by its full address and shrinks those wider
-// than the text column, keeping their proportions. False, with `error` naming the picture, when one
-// is missing.
+// Checks that every picture can be loaded, names it by its full address, centres a picture that
+// stands alone and shrinks those wider than `columnWidth`, keeping their proportions. False, with
+// `error` naming the picture, when one is missing.
 bool FitPictures(QTextDocument& document, qreal columnWidth, QString& error) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -49,6 +49,13 @@ bool FitPictures(QTextDocument& document, qreal columnWidth, QString& error) {
       if (image.width() > columnWidth) {
         format.setWidth(columnWidth);
         format.setHeight(columnWidth * image.height() / image.width());
+      }
+      if (block.text().trimmed() == QString(QChar::ObjectReplacementCharacter)) {
+        // A picture on its own line stands in the middle, with room below it.
+        QTextBlockFormat centred = block.blockFormat();
+        centred.setAlignment(Qt::AlignHCenter);
+        centred.setBottomMargin(12);
+        QTextCursor(block).setBlockFormat(centred);
       }
       QTextCursor cursor(&document);
       cursor.setPosition(fragment.position());
@@ -88,7 +95,7 @@ bool WritePdf(const QString& markdownPath, const QString& pdfPath, QString& erro
 
   const qreal columnWidth =
       (writer.pageLayout().fullRect(QPageLayout::Inch).width() - 2 * kPrintMarginInch) * kLayoutDpi;
-  if (!FitPictures(document, columnWidth * 0.9, error)) return false;
+  if (!FitPictures(document, columnWidth * 0.75, error)) return false;
   SpaceHeadings(document);
 
   document.print(&writer);
