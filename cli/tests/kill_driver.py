@@ -33,6 +33,16 @@ def mixed_files(rng):
     }
 
 
+def unnamed_files_work(folder):
+    if os.environ.get("VM_NAMED_TEMPORARY_FILES") == "1":
+        return False
+    try:
+        os.close(os.open(folder, os.O_TMPFILE | os.O_WRONLY, 0o600))
+        return True
+    except OSError:
+        return False
+
+
 class Driver:
     def __init__(self, cli, root):
         self.cli = cli
@@ -49,6 +59,8 @@ class Driver:
         self.password = os.path.join(root, "password")
         with open(self.password, "wb") as f:
             f.write(PASSWORD)
+        # Where outputs can be unnamed, a kill leaves no named plain data at all.
+        self.unnamed_files = unnamed_files_work(root)
         self.figures = dict(runs=0, kills_mid_run=0, files_checked=0, files_lost=0,
                             named_leftovers=0, named_plain_leftovers=0)
         self.problems = []
@@ -83,10 +95,10 @@ class Driver:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def check(self, folder, files, label):
-        expected = set()
+        # Leftovers first: every start of the program removes those of ended runs.
+        self.count_leftovers(folder, files, label)
         for name, content in files.items():
             path = os.path.join(folder, name)
-            expected.update((path, path + ".vma"))
             self.figures["files_checked"] += 1
             plain_ok = False
             if os.path.exists(path):
@@ -100,7 +112,14 @@ class Driver:
             if not plain_ok and not container_ok:
                 self.figures["files_lost"] += 1
                 self.problems.append(f"{label}: {name} lost")
-        # A plain file under a real name is never cut: it is the original or absent.
+
+    def count_leftovers(self, folder, files, label):
+        """Counts named files besides the originals and their containers; plain data among them
+        is a failure where the file system has unnamed temporary files."""
+        expected = set()
+        for name in files:
+            path = os.path.join(folder, name)
+            expected.update((path, path + ".vma"))
         for base, _, names in os.walk(folder):
             for n in names:
                 path = os.path.join(base, n)
@@ -111,7 +130,8 @@ class Driver:
                     data = f.read()
                 if data and not data.startswith(b"EHFS"):
                     self.figures["named_plain_leftovers"] += 1
-                    self.problems.append(f"{label}: plain leftover {path} ({len(data)} bytes)")
+                    if self.unnamed_files:
+                        self.problems.append(f"{label}: plain leftover {path} ({len(data)} bytes)")
 
     def full_run_seconds(self, mode, folder, files):
         self.fill(folder, files, mode == "decrypt")
@@ -150,7 +170,7 @@ def main():
             seconds = driver.full_run_seconds(mode, folder, files)
             for i in range(args.runs):
                 driver.kill_run(mode, folder, files, seconds, rng, f"{mode} run {i}")
-        print(f"seed {seed}: " + ", ".join(f"{k.replace('_', ' ')} {v}"
+        print(f"seed {seed}, unnamed temporary files {driver.unnamed_files}: " + ", ".join(f"{k.replace('_', ' ')} {v}"
                                             for k, v in driver.figures.items()))
         for problem in driver.problems:
             print("FAIL:", problem)
