@@ -21,12 +21,12 @@ const char* kCorpora[] = {"text", "binary"};
 
 std::string CorpusFile(int corpus) {
   static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("vm-verify-bench-" +
-                                                    std::to_string(std::random_device()()));
+    const fs::path d =
+        fs::temp_directory_path() / ("vm-verify-bench-" + std::to_string(std::random_device()()));
     fs::create_directories(d);
     for (int c : {0, 1}) {
-      const auto data = c == 0 ? vm::bench::TextCorpus(kCorpusSize)
-                               : vm::bench::BinaryCorpus(kCorpusSize);
+      const auto data =
+          c == 0 ? vm::bench::TextCorpus(kCorpusSize) : vm::bench::BinaryCorpus(kCorpusSize);
       std::ofstream(d / kCorpora[c], std::ios::binary)
           .write(reinterpret_cast<const char*>(data.data()),
                  static_cast<std::streamsize>(data.size()));
