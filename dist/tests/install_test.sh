@@ -22,6 +22,14 @@ for command in $commands; do
     "$(realpath "$usr/bin/$command")"
 done
 
+# Every installed program starts from its installed place and tells its version.
+for program in "$usr/bin/vaultmere-cli" "$program_dir/vaultmereSFX.run" "$program_dir/bundleSFX.run" \
+  $([ "$with_main" = 1 ] && echo "$usr/bin/vaultmere"); do
+  version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version 2>&1)
+  check "${program#"$usr/"} --version" "0 yes" \
+    "$? $(grep -qiE '^vaultmere.* [0-9]+\.[0-9]' <<<"$version" && echo yes || echo "no: $version")"
+done
+
 # Round trip through the link: the program finds the stub beside its real executable.
 printf 'secret\n' >"$work/pw"
 mkdir -p "$work/plain" "$work/out"
