@@ -486,6 +486,9 @@ void FormMain::ShowLanguageMenu() {
   languageMenu_->clear();
   for (const std::string& caption : LanguageMenuCaptions(language_.folder())) {
     QAction* item = languageMenu_->addAction(Q(caption));
+    item->setCheckable(true);
+    item->setChecked(
+        Q(LanguageCodeFromCaption(caption)).compare(Q(language_.Code()), Qt::CaseInsensitive) == 0);
     connect(item, &QAction::triggered, this,
             [this, caption] { LoadLanguage(LanguageCodeFromCaption(caption)); });
     Pump();

@@ -10,6 +10,7 @@
 #include "ui/controls.h"
 #include "ui/message_box.h"
 #include "ui/pump.h"
+#include "ui/style.h"
 
 namespace vm::gui {
 
@@ -24,7 +25,7 @@ ProgressPage::ProgressPage(const ProgressPageNames& names, QWidget* parent) : QW
   big.setBold(true);
   title->setFont(big);
   column->addWidget(title);
-  column->addStretch(1);
+  column->addSpacing(14);
 
   status_ = ui::Named(new QLabel, names.status);
   status_->setProperty("role", "status");
@@ -44,12 +45,22 @@ ProgressPage::ProgressPage(const ProgressPageNames& names, QWidget* parent) : QW
   summary_->setWordWrap(true);
   summary_->setMinimumHeight(summary_->fontMetrics().lineSpacing() * 2 + 2);
 
-  column->addWidget(status_);
-  column->addWidget(fileBar_);
-  column->addSpacing(8);
-  column->addWidget(totalBar_);
-  column->addWidget(summary_);
-  column->addStretch(2);
+  // The lines and bars lie on a card, as the panels' controls do.
+  auto* card = ui::Named(new QWidget, "PanelProgressCard");
+  card->setAttribute(Qt::WA_StyledBackground, true);
+  card->setStyleSheet(
+      QStringLiteral("#PanelProgressCard { background: #ffffff; border: 1px solid #c9d2dc; "
+                     "border-radius: 8px; }"));
+  auto* inner = new QVBoxLayout(card);
+  inner->setContentsMargins(20, 18, 20, 16);
+  inner->setSpacing(10);
+  inner->addWidget(status_);
+  inner->addWidget(fileBar_);
+  inner->addSpacing(6);
+  inner->addWidget(totalBar_);
+  inner->addWidget(summary_);
+  column->addWidget(card);
+  column->addStretch(1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -76,6 +87,7 @@ void ProgressPage::Prepare() {
   totalBar_->setRange(0, 100);
   totalBar_->setValue(0);
   cancel_->setEnabled(true);
+  ui::SetRole(cancel_, "");
 }
 
 void ProgressPage::FitStatus() {
@@ -157,6 +169,8 @@ void ProgressPage::EndOfRun(const std::string& cancelCaption) {
   cancel_->setEnabled(true);
   running_ = false;
   afterRun_ = true;
+  // Starting over is what is left to do.
+  ui::SetRole(cancel_, "primary");
 }
 
 }  // namespace vm::gui
