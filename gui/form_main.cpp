@@ -96,7 +96,11 @@ bool FormMain::Start(const std::vector<std::string>& args) {
   updatePanel_->checkAtStartup()->setChecked(state_.CheckUpdateStartup);
   RefreshLists();
   // Once the window stands: a report of the last run's crash is offered.
-  QTimer::singleShot(0, this, [this] { OfferCrashReport(this, language_, state_.AppDataDir); });
+  QTimer::singleShot(0, this, [this] {
+    OfferCrashReport(this, language_, state_.AppDataDir);
+    // Without its private temporary folder the archive mode cannot work: the user learns why.
+    if (!state_.TempPathError.empty()) Warn(state_.TempPathError, false);
+  });
   return true;
 }
 
