@@ -1,25 +1,41 @@
 #include "docs/render/pdf_writer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <vector>
 
 #include "docs/render/markdown_document.h"
 
 namespace vm::docs {
 namespace {
 
-// Layout units of QTextDocument are pixels at 96 per inch; print() scales them to the page and,
-// for a document without a page size of its own, adds margins of 2 cm and the page numbers.
+// The document is laid out in pixels at 96 per inch on A4 pages with margins of 2 cm, and drawn
+// scaled to the PDF's resolution.
 constexpr qreal kLayoutDpi = 96.0;
-constexpr qreal kPrintMarginInch = 2.0 / 2.54;
+constexpr qreal kMarginInch = 2.0 / 2.54;
+
+struct PageGeometry {
+  qreal width;
+  qreal height;
+  qreal margin;
+  qreal columnWidth() const { return width - 2 * margin; }
+};
+
+PageGeometry A4Geometry() {
+  const QSizeF inches = QPageSize(QPageSize::A4).size(QPageSize::Inch);
+  return {inches.width() * kLayoutDpi, inches.height() * kLayoutDpi, kMarginInch * kLayoutDpi};
+}
 
 // The first level-1 heading, which becomes the PDF's title.
 QString DocumentTitle(const QTextDocument& document) {
@@ -77,6 +93,82 @@ void SpaceHeadings(QTextDocument& document) {
   }
 }
 
+void Paginate(QTextDocument& document, const PageGeometry& page) {
+  document.setPageSize(QSizeF(page.width, page.height));
+  QTextFrameFormat frame = document.rootFrame()->frameFormat();
+  frame.setMargin(page.margin);
+  document.rootFrame()->setFrameFormat(frame);
+}
+
+int PageOf(const QTextDocument& document, const QTextBlock& block, const PageGeometry& page) {
+  document.documentLayout()->documentSize();  // lays out the whole document
+  return static_cast<int>(document.documentLayout()->blockBoundingRect(block).top() / page.height) +
+         1;
+}
+
+// The contents: a level-2 heading with no text before the next heading ("## Contents") gets one
+// line for each level-2 heading after it, with the page number at the right margin.
+void FillContents(QTextDocument& document, const PageGeometry& page) {
+  QTextBlock place;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const int nextLevel = block.next().isValid() ? block.next().blockFormat().headingLevel() : 0;
+    if (block.blockFormat().headingLevel() == 2 && (nextLevel == 1 || nextLevel == 2)) {
+      place = block;
+      break;
+    }
+  }
+  if (!place.isValid()) return;
+  std::vector<QTextBlock> chapters;
+  for (QTextBlock block = place.next(); block.isValid(); block = block.next()) {
+    if (block.blockFormat().headingLevel() == 2) chapters.push_back(block);
+  }
+
+  constexpr qreal kIndent = 12;
+  QTextBlockFormat line;
+  line.setLeftMargin(kIndent);
+  // A tab stop right at the edge would wrap the number; one pixel inside keeps it on the line.
+  line.setTabPositions({QTextOption::Tab(page.columnWidth() - kIndent - 1, QTextOption::RightTab)});
+  QTextCursor cursor(place);
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  std::vector<QTextBlock> lines;
+  for (const QTextBlock& chapter : chapters) {
+    cursor.insertBlock(line, QTextCharFormat());
+    cursor.insertText(chapter.text().trimmed() + "\t00");
+    lines.push_back(cursor.block());
+  }
+  // The numbers replace placeholders of the same width, so no line moves to another page.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    QTextCursor number(lines[i]);
+    number.movePosition(QTextCursor::EndOfBlock);
+    number.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
+    number.insertText(QString::number(PageOf(document, chapters[i], page)));
+  }
+}
+
+// Draws every page, with its number at the foot. False when the PDF cannot be written.
+bool PrintPages(QTextDocument& document, const PageGeometry& page, QPdfWriter& writer) {
+  QPainter painter;
+  if (!painter.begin(&writer)) return false;
+  const qreal scale = writer.resolution() / kLayoutDpi;
+  document.documentLayout()->documentSize();  // lays out the whole document
+  const int pages = document.pageCount();
+  for (int i = 0; i < pages; ++i) {
+    if (i > 0) writer.newPage();
+    painter.save();
+    painter.scale(scale, scale);
+    painter.translate(0, -i * page.height);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, i * page.height, page.width, page.height);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+    painter.setFont(document.defaultFont());
+    const QRectF foot((page.width - page.margin) * scale - 200, (page.height - page.margin) * scale,
+                      200, page.margin * scale / 2);
+    painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1));
+  }
+  return painter.end();
+}
+
 }  // namespace
 
 bool WritePdf(const QString& markdownPath, const QString& pdfPath, QString& error) {
@@ -93,14 +185,14 @@ bool WritePdf(const QString& markdownPath, const QString& pdfPath, QString& erro
   writer.setTitle(DocumentTitle(document));
   writer.setCreator("Vaultmere");
 
-  const qreal columnWidth =
-      (writer.pageLayout().fullRect(QPageLayout::Inch).width() - 2 * kPrintMarginInch) * kLayoutDpi;
-  if (!FitPictures(document, columnWidth * 0.75, error)) return false;
+  const PageGeometry page = A4Geometry();
+  if (!FitPictures(document, page.columnWidth() * 0.75, error)) return false;
   SpaceHeadings(document);
+  Paginate(document, page);
+  FillContents(document, page);
 
-  document.print(&writer);
-  // QPdfWriter reports no write errors; a file that did not appear is the sign of one.
-  if (!QFile::exists(pdfPath)) {
+  // QPdfWriter reports few write errors; a file that did not appear is the sign of one.
+  if (!PrintPages(document, page, writer) || !QFile::exists(pdfPath)) {
     error = pdfPath + ": cannot be written";
     return false;
   }

@@ -1,5 +1,6 @@
-// Markdown to a printable A4 PDF: headings, paragraphs, lists, tables, code and pictures, with
-// page numbers, as QTextDocument lays them out.
+// Markdown to a printable A4 PDF: headings, paragraphs, lists, tables, code and pictures, as
+// QTextDocument lays them out, with page numbers. A level-2 heading followed directly by another
+// one ("## Contents") is filled with the list of the level-2 headings after it and their pages.
 #pragma once
 
 #include <QString>
