@@ -716,6 +716,18 @@ class FormMainTest : public QObject {
     QVERIFY(text.isEmpty());
   }
 
+  void anUnusableTemporaryFolderIsToldAtTheStart() {
+    WriteText(*dir_ / "not-a-folder", "x");
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(*dir_ / "not-a-folder"));
+    ModalAnswerer answerer;
+    Open({});
+    qputenv("TMPDIR", saved);
+    QTRY_COMPARE(answerer.seen().size(), 1u);
+    QVERIFY(answerer.seen()[0].text.contains(QStringLiteral("not-a-folder")));
+    QVERIFY(window_->state().VmrTempPath.empty());
+  }
+
   // ---- Keyboard ------------------------------------------------------------------------
 
   void aWholeEncryptionAndDecryptionByKeyboardAlone() {
