@@ -1,5 +1,6 @@
 // Drives the real main window: the checks and states of the wizards, the lists, the settings
 // panel, the language switch, the help key, the command line, and whole runs on real files.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -478,13 +479,18 @@ class FormMainTest : public QObject {
       const std::string key = text.Control + "." + text.Property;
       const QString expected = QString::fromStdString(en.String("Form", key).value_or(""));
       QWidget* widget = window_->findChild<QWidget*>(QString::fromStdString(text.Control));
-      if (text.Property == "Caption" && widget) {
+      if (!widget) continue;
+      // What a screen reader is told: the caption as the name, the hint as the description.
+      QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
+      QVERIFY(spoken);
+      if (text.Property == "Caption") {
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
           QCOMPARE(button->text(), expected);
         if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), expected);
-      } else if (text.Property == "Hint" && widget) {
+        QCOMPARE(spoken->text(QAccessible::Name), QString(expected).remove(QLatin1Char('&')));
+      } else if (text.Property == "Hint") {
         QCOMPARE(widget->toolTip(), expected);
-        QCOMPARE(widget->accessibleDescription(), expected);
+        QCOMPARE(spoken->text(QAccessible::Description), expected);
       }
     }
     QCOMPARE(Find<QTreeWidget>(*window_, "ListViewEncryptionFiles")->headerItem()->text(1),
