@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QUrl>
 #include <vector>
 
@@ -100,15 +101,26 @@ void Paginate(QTextDocument& document, const PageGeometry& page) {
   document.rootFrame()->setFrameFormat(frame);
 }
 
+// The page of a block's first line (a block's own box can start on the page before, where its
+// top margin began).
 int PageOf(const QTextDocument& document, const QTextBlock& block, const PageGeometry& page) {
   document.documentLayout()->documentSize();  // lays out the whole document
-  return static_cast<int>(document.documentLayout()->blockBoundingRect(block).top() / page.height) +
-         1;
+  const QTextLayout* layout = block.layout();
+  qreal top = layout->position().y();
+  if (layout->lineCount() > 0) top += layout->lineAt(0).y();
+  return static_cast<int>(top / page.height) + 1;
 }
 
+// The chapters (level-2 headings) and the lines listing them in the contents.
+struct Contents {
+  std::vector<QTextBlock> chapters;
+  std::vector<QTextBlock> lines;
+};
+
 // The contents: a level-2 heading with no text before the next heading ("## Contents") gets one
-// line for each level-2 heading after it, with the page number at the right margin.
-void FillContents(QTextDocument& document, const PageGeometry& page) {
+// line for each level-2 heading after it, with a placeholder for the page number at the right
+// margin.
+Contents InsertContents(QTextDocument& document, const PageGeometry& page) {
   QTextBlock place;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     const int nextLevel = block.next().isValid() ? block.next().blockFormat().headingLevel() : 0;
@@ -117,10 +129,10 @@ void FillContents(QTextDocument& document, const PageGeometry& page) {
       break;
     }
   }
-  if (!place.isValid()) return;
-  std::vector<QTextBlock> chapters;
+  Contents contents;
+  if (!place.isValid()) return contents;
   for (QTextBlock block = place.next(); block.isValid(); block = block.next()) {
-    if (block.blockFormat().headingLevel() == 2) chapters.push_back(block);
+    if (block.blockFormat().headingLevel() == 2) contents.chapters.push_back(block);
   }
 
   constexpr qreal kIndent = 12;
@@ -130,18 +142,33 @@ void FillContents(QTextDocument& document, const PageGeometry& page) {
   line.setTabPositions({QTextOption::Tab(page.columnWidth() - kIndent - 1, QTextOption::RightTab)});
   QTextCursor cursor(place);
   cursor.movePosition(QTextCursor::EndOfBlock);
-  std::vector<QTextBlock> lines;
-  for (const QTextBlock& chapter : chapters) {
+  for (const QTextBlock& chapter : contents.chapters) {
     cursor.insertBlock(line, QTextCharFormat());
     cursor.insertText(chapter.text().trimmed() + "\t00");
-    lines.push_back(cursor.block());
+    contents.lines.push_back(cursor.block());
   }
-  // The numbers replace placeholders of the same width, so no line moves to another page.
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    QTextCursor number(lines[i]);
+  return contents;
+}
+
+// The page numbers replace placeholders of the same width, so no line moves to another page.
+void NumberContents(const QTextDocument& document, const Contents& contents,
+                    const PageGeometry& page) {
+  for (std::size_t i = 0; i < contents.lines.size(); ++i) {
+    QTextCursor number(contents.lines[i]);
     number.movePosition(QTextCursor::EndOfBlock);
     number.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
-    number.insertText(QString::number(PageOf(document, chapters[i], page)));
+    number.insertText(QString::number(PageOf(document, contents.chapters[i], page)));
+  }
+}
+
+// A heading left alone at the foot of a page moves to the next page with its text.
+void KeepHeadingsWithText(QTextDocument& document, const PageGeometry& page) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.blockFormat().headingLevel() == 0 || !block.next().isValid()) continue;
+    if (PageOf(document, block.next(), page) == PageOf(document, block, page)) continue;
+    QTextBlockFormat format = block.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).setBlockFormat(format);
   }
 }
 
@@ -189,7 +216,9 @@ bool WritePdf(const QString& markdownPath, const QString& pdfPath, QString& erro
   if (!FitPictures(document, page.columnWidth() * 0.75, error)) return false;
   SpaceHeadings(document);
   Paginate(document, page);
-  FillContents(document, page);
+  const Contents contents = InsertContents(document, page);
+  KeepHeadingsWithText(document, page);
+  NumberContents(document, contents, page);
 
   // QPdfWriter reports few write errors; a file that did not appear is the sign of one.
   if (!PrintPages(document, page, writer) || !QFile::exists(pdfPath)) {
