@@ -57,7 +57,7 @@ QWidget* FormMain::BuildDecryptionPage1() {
 
   auto* next = MakeButton("ButtonDecryptionNext1");
   QWidget* page = MakeStepPage({"BackPanelDecryption1", "LabelDecryptionTitle1",
-                                "LabelDecryptionInstruction1", "TimerDecryptionInstruction1"},
+                                "LabelDecryptionInstruction1", "TimerDecryptionInstruction1", 77},
                                1, content, nullptr, next, &decInstruction_[0], &decTimer_[0]);
   connect(next, &QPushButton::clicked, this, [this] {
     if (lists_.Decryption.Empty()) {
@@ -65,10 +65,6 @@ QWidget* FormMain::BuildDecryptionPage1() {
       return;
     }
     ShowPage(decPages_[1]);
-  });
-  connect(decTimer_[0], &QTimer::timeout, this, [this] {
-    ui::SetRole(decInstruction_[0], "instruction");
-    decInstruction_[0]->setText(Q(language_.Str(77)));
   });
   return page;
 }
@@ -103,14 +99,10 @@ QWidget* FormMain::BuildDecryptionPage2() {
   auto* back = MakeButton("ButtonDecryptionBack2");
   auto* next = MakeButton("ButtonDecryptionNext2");
   QWidget* page = MakeStepPage({"BackPanelDecryption2", "LabelDecryptionTitle2",
-                                "LabelDecryptionInstruction2", "TimerDecryptionInstruction2"},
+                                "LabelDecryptionInstruction2", "TimerDecryptionInstruction2", 77},
                                2, content, back, next, &decInstruction_[1], &decTimer_[1]);
   connect(back, &QPushButton::clicked, this, [this] { ShowPage(decPages_[0]); });
   connect(next, &QPushButton::clicked, this, [this] { DecryptionNext2(); });
-  connect(decTimer_[1], &QTimer::timeout, this, [this] {
-    ui::SetRole(decInstruction_[1], "instruction");
-    decInstruction_[1]->setText(Q(language_.Str(77)));
-  });
   return page;
 }
 
@@ -141,14 +133,10 @@ QWidget* FormMain::BuildDecryptionPage3() {
   auto* back = MakeButton("ButtonDecryptionBack3");
   auto* finish = MakeButton("ButtonDecryptionFinish3");
   QWidget* page = MakeStepPage({"BackPanelDecryption3", "LabelDecryptionTitle3",
-                                "LabelDecryptionInstruction3", "TimerDecryptionInstruction3"},
+                                "LabelDecryptionInstruction3", "TimerDecryptionInstruction3", 97},
                                3, content, back, finish, &decInstruction_[2], &decTimer_[2]);
   connect(back, &QPushButton::clicked, this, [this] { ShowPage(decPages_[1]); });
   connect(finish, &QPushButton::clicked, this, [this] { DecryptionFinish(); });
-  connect(decTimer_[2], &QTimer::timeout, this, [this] {
-    ui::SetRole(decInstruction_[2], "instruction");
-    decInstruction_[2]->setText(Q(language_.Str(97)));
-  });
   RefreshDecryptionState();
   return page;
 }

@@ -64,7 +64,7 @@ QWidget* FormMain::BuildEncryptionPage1() {
 
   auto* next = MakeButton("ButtonEncryptionNext1");
   QWidget* page = MakeStepPage({"BackPanelEncryption1", "LabelEncryptionTitle1",
-                                "LabelEncryptionInstruction1", "TimerEncryptionInstruction1"},
+                                "LabelEncryptionInstruction1", "TimerEncryptionInstruction1", 77},
                                1, content, nullptr, next, &encInstruction_[0], &encTimer_[0]);
   connect(next, &QPushButton::clicked, this, [this] {
     if (lists_.Encryption.Empty()) {
@@ -72,10 +72,6 @@ QWidget* FormMain::BuildEncryptionPage1() {
       return;
     }
     ShowPage(encPages_[1]);
-  });
-  connect(encTimer_[0], &QTimer::timeout, this, [this] {
-    ui::SetRole(encInstruction_[0], "instruction");
-    encInstruction_[0]->setText(Q(language_.Str(77)));
   });
   return page;
 }
@@ -124,14 +120,10 @@ QWidget* FormMain::BuildEncryptionPage2() {
   auto* back = MakeButton("ButtonEncryptionBack2");
   auto* next = MakeButton("ButtonEncryptionNext2");
   QWidget* page = MakeStepPage({"BackPanelEncryption2", "LabelEncryptionTitle2",
-                                "LabelEncryptionInstruction2", "TimerEncryptionInstruction2"},
+                                "LabelEncryptionInstruction2", "TimerEncryptionInstruction2", 77},
                                2, content, back, next, &encInstruction_[1], &encTimer_[1]);
   connect(back, &QPushButton::clicked, this, [this] { ShowPage(encPages_[0]); });
   connect(next, &QPushButton::clicked, this, [this] { EncryptionNext2(); });
-  connect(encTimer_[1], &QTimer::timeout, this, [this] {
-    ui::SetRole(encInstruction_[1], "instruction");
-    encInstruction_[1]->setText(Q(language_.Str(77)));
-  });
   RefreshEncryptionState();
   return page;
 }
@@ -211,14 +203,10 @@ QWidget* FormMain::BuildEncryptionPage3() {
   auto* back = MakeButton("ButtonEncryptionBack3");
   auto* finish = MakeButton("ButtonEncryptionFinish3");
   QWidget* page = MakeStepPage({"BackPanelEncryption3", "LabelEncryptionTitle3",
-                                "LabelEncryptionInstruction3", "TimerEncryptionInstruction3"},
+                                "LabelEncryptionInstruction3", "TimerEncryptionInstruction3", 92},
                                3, content, back, finish, &encInstruction_[2], &encTimer_[2]);
   connect(back, &QPushButton::clicked, this, [this] { ShowPage(encPages_[1]); });
   connect(finish, &QPushButton::clicked, this, [this] { EncryptionFinish(); });
-  connect(encTimer_[2], &QTimer::timeout, this, [this] {
-    ui::SetRole(encInstruction_[2], "instruction");
-    encInstruction_[2]->setText(Q(language_.Str(92)));
-  });
   UpdatePasswordMeter();
   RefreshEncryptionState();
   return page;

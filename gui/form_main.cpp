@@ -272,6 +272,8 @@ QWidget* FormMain::MakeStepPage(const StepNames& names, int step, QWidget* conte
   (*timer)->setObjectName(QString::fromLatin1(names.timer));
   (*timer)->setInterval(setup_.instructionMs);
   (*timer)->setSingleShot(true);
+  (*instruction)->setProperty("restingMessage", names.restingMessage);
+  connect(*timer, &QTimer::timeout, this, [this, line = *instruction] { RestLine(line); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -311,6 +313,16 @@ QString FormMain::FormText(const char* control, const char* property) const {
   return Q(it->second.front());
 }
 
+std::vector<std::string> FormMain::FormList(const char* control, const char* property) const {
+  const std::vector<std::string>& builtIn = builtIn_.at(std::string(control) + "." + property);
+  std::vector<std::string> entries = language_.FormList(control, property);
+  entries.resize(builtIn.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].empty()) entries[i] = builtIn[i];
+  }
+  return entries;
+}
+
 void FormMain::ApplyFormTexts() {
   for (const BuiltInFormText& text : BuiltInFormTexts()) {
     QWidget* widget = findChild<QWidget*>(Q(text.Control));
@@ -343,24 +355,15 @@ void FormMain::ApplyFormTexts() {
 
   for (auto [view, control] : {std::pair{encList_, "ListViewEncryptionFiles"},
                                std::pair{decList_, "ListViewDecryptionFiles"}}) {
-    std::vector<std::string> titles = language_.FormList(control, "Columns");
-    const std::vector<std::string>& fallback = builtIn_[std::string(control) + ".Columns"];
-    titles.resize(2);
-    for (std::size_t i = 0; i < 2; ++i) {
-      if (titles[i].empty()) titles[i] = fallback[i];
-    }
+    const std::vector<std::string> titles = FormList(control, "Columns");
     view->SetColumnTitles(Q(titles[0]), Q(titles[1]));
   }
   for (auto [menu, control] : {std::pair{encAddMenu_, "PopupActionBarFilesAdd"},
                                std::pair{decAddMenu_, "PopupActionBarDecryptionFilesAdd"}}) {
-    std::vector<std::string> items = language_.FormList(control, "Items");
-    const std::vector<std::string>& fallback = builtIn_[std::string(control) + ".Items"];
-    items.resize(fallback.size());
+    const std::vector<std::string> items = FormList(control, "Items");
     const QList<QAction*> actions = menu->actions();
     for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(items.size()); ++i) {
-      if (actions[i]->isSeparator()) continue;
-      const std::string& item = items[i].empty() ? fallback[i] : items[i];
-      actions[i]->setText(Q(item));
+      if (!actions[i]->isSeparator()) actions[i]->setText(Q(items[i]));
     }
   }
 
@@ -393,19 +396,18 @@ void FormMain::ApplyFormTexts() {
   updatePanel_->ShowInitialState(FormText("LabelUpdateCurrentVersion", "Caption"));
 }
 
+void FormMain::RestLine(QLabel* line) {
+  ui::SetRole(line, "instruction");
+  line->setText(Q(language_.Str(line->property("restingMessage").toInt())));
+}
+
 void FormMain::RestingInstructions() {
   for (int i = 0; i < 3; ++i) {
     encTimer_[i]->stop();
     decTimer_[i]->stop();
-    ui::SetRole(encInstruction_[i], "instruction");
-    ui::SetRole(decInstruction_[i], "instruction");
+    RestLine(encInstruction_[i]);
+    RestLine(decInstruction_[i]);
   }
-  encInstruction_[0]->setText(Q(language_.Str(77)));
-  encInstruction_[1]->setText(Q(language_.Str(77)));
-  encInstruction_[2]->setText(Q(language_.Str(92)));
-  decInstruction_[0]->setText(Q(language_.Str(77)));
-  decInstruction_[1]->setText(Q(language_.Str(77)));
-  decInstruction_[2]->setText(Q(language_.Str(97)));
 }
 
 void FormMain::LoadLanguage(const std::string& code) {

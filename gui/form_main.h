@@ -72,6 +72,9 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   // The text of a control's property in the current language (the built-in German text when no
   // file has given one).
   QString FormText(const char* control, const char* property) const;
+  // The entries of a list property (Columns, Items) in the current language, each falling back
+  // to the built-in entry.
+  std::vector<std::string> FormList(const char* control, const char* property) const;
 
   // WizardView
   void Pump() override;
@@ -114,6 +117,7 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
     const char* title;
     const char* instruction;
     const char* timer;
+    int restingMessage;  // what the instruction line shows when no check complains
   };
   // A step page: its title and the step dots, `content`, the instruction line with its timer,
   // and the buttons back (none on step 1) and next.
@@ -123,7 +127,9 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
 
   // Texts.
   void ApplyFormTexts();
+  // Every instruction line shows its resting text, no complaint is pending.
   void RestingInstructions();
+  void RestLine(QLabel* line);
 
   // Navigation.
   void SwitchToEncryption(bool fromButton);
