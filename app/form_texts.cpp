@@ -38,6 +38,9 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"OpenDialogLoad", "Filter", {"Auftragsdatei|*.vmf"}},
       {"LabelEncryptionTitle1", "Caption", {"Dateien auswählen"}},
       {"ListViewEncryptionFiles", "Hint", {"Zu verschlüsselnde Dateien"}},
+      {"LabelEncryptionFilesEmpty",
+       "Caption",
+       {"Dateien und Ordner hierher ziehen oder „Hinzufügen“ wählen"}},
       {"ButtonLoad", "Hint", {"Einen gespeicherten Auftrag laden"}},
 
       // Encryption wizard, step 2.
@@ -89,6 +92,9 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"ButtonDecryptionCancel", "Caption", {"Abbrechen"}},
       {"LabelDecryptionTitle1", "Caption", {"Verschlüsselte Dateien auswählen"}},
       {"ListViewDecryptionFiles", "Hint", {"Zu entschlüsselnde Dateien"}},
+      {"LabelDecryptionFilesEmpty",
+       "Caption",
+       {"Vaultmere-Dateien hierher ziehen oder „Hinzufügen“ wählen"}},
       {"LabelDecryptionTitle2", "Caption", {"Art der Entschlüsselung"}},
       {"LabelDecryptionTitle3", "Caption", {"Passwort eingeben"}},
       {"LabelDecryptionPassword", "Caption", {"Passwort:"}},

@@ -4,7 +4,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
+
+#include "ui/style.h"
 
 namespace vm::gui {
 
@@ -59,6 +62,20 @@ void FileListView::ShowRows(const FileList& list) {
   }
   addTopLevelItems(items);
   setUpdatesEnabled(true);
+}
+
+void FileListView::SetEmptyText(const QString& text) {
+  emptyText_ = text;
+  viewport()->update();
+}
+
+void FileListView::paintEvent(QPaintEvent* event) {
+  QTreeWidget::paintEvent(event);
+  if (topLevelItemCount() > 0 || emptyText_.isEmpty()) return;
+  QPainter painter(viewport());
+  painter.setPen(ui::palette::kMuted);
+  painter.drawText(viewport()->rect().adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                   emptyText_);
 }
 
 std::vector<std::size_t> FileListView::SelectedRows() const {

@@ -22,6 +22,8 @@ class FileListView : public QTreeWidget {
   // The indices of the selected rows, in ascending order.
   std::vector<std::size_t> SelectedRows() const;
   void SetColumnTitles(const QString& name, const QString& folder);
+  // The line shown in the middle of an empty list.
+  void SetEmptyText(const QString& text);
 
  signals:
   void columnClicked(int column);
@@ -31,10 +33,14 @@ class FileListView : public QTreeWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+
+ private:
+  QString emptyText_;
 };
 
 // The local paths of a drop, empty when it carries none.

@@ -357,6 +357,8 @@ void FormMain::ApplyFormTexts() {
                                std::pair{decList_, "ListViewDecryptionFiles"}}) {
     const std::vector<std::string> titles = FormList(control, "Columns");
     view->SetColumnTitles(Q(titles[0]), Q(titles[1]));
+    view->SetEmptyText(FormText(
+        view == encList_ ? "LabelEncryptionFilesEmpty" : "LabelDecryptionFilesEmpty", "Caption"));
   }
   for (auto [menu, control] : {std::pair{encAddMenu_, "PopupActionBarFilesAdd"},
                                std::pair{decAddMenu_, "PopupActionBarDecryptionFilesAdd"}}) {
