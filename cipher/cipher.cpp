@@ -114,6 +114,12 @@ void TCipher::FinishInit(const void* vector) {
 }
 
 void TCipher::Init(const void*, int32_t, const void*) {}
+int32_t TCipher::EncodeCtsBlocks(const uint8_t*, uint8_t*, int32_t, uint8_t*) {
+  return 0;
+}
+int32_t TCipher::DecodeCtsBlocks(const uint8_t*, uint8_t*, int32_t, uint8_t*) {
+  return 0;
+}
 void TCipher::EncodeBlock(void*) {}
 void TCipher::DecodeBlock(void*) {}
 
@@ -183,7 +189,11 @@ void TCipher::EncodeBuffer(const void* source, void* dest, int32_t size) {
   uint8_t* const f = FFeedback;
   const int32_t bs = FBufSize;
   switch (FMode) {
-    case cmCTS:
+    case cmCTS: {
+      const int32_t fast = EncodeCtsBlocks(s, d, size / bs, f);
+      s += fast * bs;
+      d += fast * bs;
+      size -= fast * bs;
       for (; size >= bs; size -= bs, s += bs, d += bs) {
         XorBytes(d, s, f, bs);
         EncodeBlock(d);
@@ -191,6 +201,7 @@ void TCipher::EncodeBuffer(const void* source, void* dest, int32_t size) {
       }
       if (size > 0) CodeFinalPart(s, d, size);
       break;
+    }
     case cmCBC:
       for (; size >= bs; size -= bs, s += bs, d += bs) {
         XorBytes(d, s, f, bs);
@@ -234,7 +245,13 @@ void TCipher::DecodeBuffer(const void* source, void* dest, int32_t size) {
   uint8_t* const f = FFeedback;
   const int32_t bs = FBufSize;
   switch (FMode) {
-    case cmCTS:
+    case cmCTS: {
+      // The work block below is scratch: nothing reads it before it is written again, so the
+      // fast path need not leave the last cipher block there.
+      const int32_t fast = DecodeCtsBlocks(s, d, size / bs, f);
+      s += fast * bs;
+      d += fast * bs;
+      size -= fast * bs;
       for (; size >= bs; size -= bs, s += bs, d += bs) {
         // The cipher block is needed after the destination, which may be the same memory,
         // has been overwritten; the work block keeps it.
@@ -246,6 +263,7 @@ void TCipher::DecodeBuffer(const void* source, void* dest, int32_t size) {
       }
       if (size > 0) CodeFinalPart(s, d, size);
       break;
+    }
     case cmCBC:
       for (; size >= bs; size -= bs, s += bs, d += bs) {
         std::memcpy(FBuffer, s, bs);

@@ -108,6 +108,14 @@ class TCipher : public TProtection {
   // encryption of the 0xFF bytes that Protect left in it. The chain starts from it.
   virtual void FinishInit(const void* vector);
 
+  // Codes whole blocks in the CTS mode exactly as EncodeBuffer and DecodeBuffer do block by
+  // block, `feedback` being the chaining register; returns how many it coded. The base codes
+  // none and leaves them to the block-by-block loop; a cipher with a faster way overrides them.
+  virtual int32_t EncodeCtsBlocks(const uint8_t* source, uint8_t* dest, int32_t blocks,
+                                  uint8_t* feedback);
+  virtual int32_t DecodeCtsBlocks(const uint8_t* source, uint8_t* dest, int32_t blocks,
+                                  uint8_t* feedback);
+
   // The cipher's private area, FUserSize bytes.
   uint8_t* User() { return FUser; }
   const uint8_t* User() const { return FUser; }

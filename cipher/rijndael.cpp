@@ -48,4 +48,18 @@ void TCipher_Rijndael::DecodeBlock(void* block) {
   }
 }
 
+int32_t TCipher_Rijndael::EncodeCtsBlocks(const uint8_t* source, uint8_t* dest, int32_t blocks,
+                                          uint8_t* feedback) {
+  if (!kUseAesInstructions) return 0;
+  AesCtsEncryptHardware(User(), FRounds, feedback, source, dest, blocks);
+  return blocks;
+}
+
+int32_t TCipher_Rijndael::DecodeCtsBlocks(const uint8_t* source, uint8_t* dest, int32_t blocks,
+                                          uint8_t* feedback) {
+  if (!kUseAesInstructions) return 0;
+  AesCtsDecryptHardware(User() + kDecryptionKeysOffset, FRounds, feedback, source, dest, blocks);
+  return blocks;
+}
+
 }  // namespace vm

@@ -36,6 +36,14 @@ class TCipher_Rijndael : public TCipher {
   // 10, 12 or 14 once keyed.
   int32_t Rounds() const { return FRounds; }
 
+ protected:
+  // With the processor's AES instructions: the chain in registers, decryption eight blocks at
+  // a time.
+  int32_t EncodeCtsBlocks(const uint8_t* source, uint8_t* dest, int32_t blocks,
+                          uint8_t* feedback) override;
+  int32_t DecodeCtsBlocks(const uint8_t* source, uint8_t* dest, int32_t blocks,
+                          uint8_t* feedback) override;
+
  private:
   static constexpr int32_t kDecryptionKeysOffset = 240;
 

@@ -49,6 +49,46 @@ TEST(TCipher_Rijndael, Fips197AppendixC) {
 }
 
 // The chaining mode of the container with the raw key 00 ... 0F and no vector.
+// The block-by-block CTS loop of the base class, without the fast path.
+struct BlockByBlockRijndael : TCipher_Rijndael {
+  using TCipher_Rijndael::TCipher_Rijndael;
+  int32_t EncodeCtsBlocks(const uint8_t*, uint8_t*, int32_t, uint8_t*) override { return 0; }
+  int32_t DecodeCtsBlocks(const uint8_t*, uint8_t*, int32_t, uint8_t*) override { return 0; }
+};
+
+// The fast CTS chain gives the loop's bytes and chain for every length around the eight-block
+// groups of decryption, in place and apart, and carries the chain from call to call.
+TEST(TCipher_Rijndael, FastCtsChainMatchesTheBlockLoop) {
+  const std::vector<uint8_t> plain = Sequence(40 * 16 + 7);
+  for (const int32_t size : {0, 5, 16, 127, 128, 129, 143, 144, 256, 300, 40 * 16 + 7}) {
+    SCOPED_TRACE(size);
+    BlockByBlockRijndael loop("password");
+    TCipher_Rijndael apart("password");
+    TCipher_Rijndael inPlace("password");
+    std::vector<uint8_t> expected(plain.begin(), plain.begin() + size);
+    std::vector<uint8_t> apartIn = expected;
+    std::vector<uint8_t> apartOut(expected.size());
+    std::vector<uint8_t> inPlaceData = expected;
+    // Two calls in each direction: the second goes on from the first one's chain.
+    for (const bool encode : {true, true, false, false}) {
+      if (encode) {
+        loop.EncodeBuffer(expected.data(), expected.data(), size);
+        apart.EncodeBuffer(apartIn.data(), apartOut.data(), size);
+        inPlace.EncodeBuffer(inPlaceData.data(), inPlaceData.data(), size);
+      } else {
+        loop.DecodeBuffer(expected.data(), expected.data(), size);
+        apart.DecodeBuffer(apartIn.data(), apartOut.data(), size);
+        inPlace.DecodeBuffer(inPlaceData.data(), inPlaceData.data(), size);
+      }
+      apartIn = apartOut;
+      EXPECT_EQ(apartOut, expected);
+      EXPECT_EQ(inPlaceData, expected);
+      EXPECT_EQ(ToHex(apart.Feedback(), 16), ToHex(loop.Feedback(), 16));
+      EXPECT_EQ(ToHex(inPlace.Feedback(), 16), ToHex(loop.Feedback(), 16));
+    }
+  }
+}
+
 TEST(TCipher_Rijndael, CtsWithRawKey) {
   const std::vector<uint8_t> key = Sequence(16);
   TCipher_Rijndael cipher;

@@ -47,8 +47,10 @@ class OutputFile {
   // Sets the permission bits of the file to be (`mode` & 07777). False on failure (errno).
   bool SetMode(unsigned mode);
 
-  // Flushes the data and gives the file its real name, replacing a regular file or a symbolic
-  // link there (the link itself, never its target), then flushes the folder entry. A
+  // Gives the file its real name, replacing a regular file or a symbolic link there (the link
+  // itself, never its target). When it replaces one, the data is flushed before and the folder
+  // entry after; a new name is not flushed, and a caller that later destroys the data it came
+  // from (an original, a container) flushes the output itself first. A
   // destination that became a special file meanwhile is refused. Closes the file either way;
   // false on failure (errno), and the output is discarded.
   bool Commit();

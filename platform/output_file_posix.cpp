@@ -223,7 +223,13 @@ bool OutputFile::Commit() {
     errno = EBADF;
     return false;
   }
-  bool ok = file_.Sync() && !IsSpecialDestination(destination_);
+  // Only a file that replaces another must reach the disk before its name does: a power loss
+  // must not cost both. A new name loses nothing, as the data it came from is still there (a
+  // later step that destroys that, such as shredding an original or deleting a container,
+  // flushes the output first), and a flush per file is what makes many small files slow.
+  struct stat existing;
+  const bool replacing = ::lstat(destination_.c_str(), &existing) == 0;
+  bool ok = (!replacing || file_.Sync()) && !IsSpecialDestination(destination_);
   if (ok && tempName_.empty()) {
     // An unnamed file gets its name by a link. A link cannot replace an existing name, so then
     // it is linked under a temporary name first and renamed over the destination.
@@ -265,7 +271,7 @@ bool OutputFile::Commit() {
     tempName_.clear();
   }
   workingPath_.clear();
-  SyncParentFolder(destination_);
+  if (replacing) SyncParentFolder(destination_);
   return true;
 }
 
