@@ -63,4 +63,16 @@ inline std::vector<uint8_t> BinaryCorpus(size_t size) {
   return out;
 }
 
+// Bytes that no method can compress.
+inline std::vector<uint8_t> RandomCorpus(size_t size) {
+  std::mt19937_64 gen(77);
+  std::vector<uint8_t> out((size + 7) / 8 * 8);
+  for (size_t i = 0; i < out.size(); i += 8) {
+    const uint64_t word = gen();
+    for (int k = 0; k < 8; ++k) out[i + k] = static_cast<uint8_t>(word >> (8 * k));
+  }
+  out.resize(size);
+  return out;
+}
+
 }  // namespace vm::bench

@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Vaultmere beside the tools users know, in one run on one machine: every corpus is encoded
+# and decoded by vaultmere-cli at several levels and by the peer tools, and the table gives
+# MB/s (MB = 10^6 bytes of plain data per second of wall time, the median of the runs), the
+# output size, the peak resident memory and, for each level, the ratio of its speed to that of
+# each peer it is measured against.
+#
+# usage: bench/compare.sh [BUILD_DIR] [options]
+#   --mib N          size of each corpus in MiB (default 100)
+#   --runs N         runs per command, the median is taken (default 3)
+#   --threads N      threads for Vaultmere and the parallel peers (default: the processors)
+#   --corpus LIST    comma-separated corpora: text, binary, random, headers (default all four)
+#   --baseline CLI   another vaultmere-cli (an older build) measured with the same commands
+#   --work DIR       folder for the corpus and the outputs (default a temporary one)
+#
+# The corpora text, binary and random are written by write_corpus and are the same bytes on
+# every machine; headers is a tar of /usr/include cut to the size, as found on this machine.
+# The peers come from scripts/install-bench-deps.sh.
+set -euo pipefail
+export LC_ALL=C
+
+build=build
+mib=100
+runs=3
+threads=$(nproc)
+corpora=text,binary,random,headers
+baseline=
+work=
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
+  build=$1
+  shift
+fi
+while [ $# -gt 0 ]; do
+  case $1 in
+    --mib) mib=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --threads) threads=$2; shift 2 ;;
+    --corpus) corpora=$2; shift 2 ;;
+    --baseline) baseline=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    *) echo "compare.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+cli=$build/bin/vaultmere-cli
+writer=$build/bin/write_corpus
+for program in "$cli" "$writer"; do
+  [ -x "$program" ] || { echo "compare.sh: missing $program (build it first)" >&2; exit 2; }
+done
+for tool in gzip pigz bzip2 lbzip2 7zz gpg openssl /usr/bin/time; do
+  command -v "$tool" >/dev/null || {
+    echo "compare.sh: $tool is missing; run scripts/install-bench-deps.sh as root" >&2
+    exit 2
+  }
+done
+
+if [ -z "$work" ]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+mkdir -p "$work/gnupg"
+chmod 700 "$work/gnupg"
+export GNUPGHOME=$work/gnupg
+# Vaultmere reads no settings of the user here.
+export XDG_CONFIG_HOME=$work/config
+pw=$work/password
+printf 'compare-bench-password\n' >"$pw"
+results=$work/results.tsv
+: >"$results"
+
+# measure NAME CORPUS OP INPUT OUTPUT COMMAND...: runs the command $runs times (after one run
+# that warms the cache) and appends "name corpus op MB/s output-bytes peak-MiB" to the results.
+measure() {
+  local name=$1 corpus=$2 op=$3 input=$4 output=$5
+  shift 5
+  local bytes walls=() peaks=()
+  bytes=$(stat -c %s "$input")
+  rm -f "$output"
+  "$@" >/dev/null 2>&1 || { echo "compare.sh: failed: $*" >&2; return 1; }
+  for ((i = 0; i < runs; i++)); do
+    rm -f "$output"
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1
+    read -r wall peak <"$work/time"
+    walls+=("$wall")
+    peaks+=("$peak")
+  done
+  local wall peak size
+  wall=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  peak=$(printf '%s\n' "${peaks[@]}" | sort -g | tail -1)
+  size=$(stat -c %s "$output")
+  # plain bytes per second: the input when encoding, the output when decoding
+  [ "$op" = dec ] && bytes=$size
+  awk -v n="$name" -v c="$corpus" -v o="$op" -v b="$bytes" -v w="$wall" -v s="$size" -v p="$peak" \
+    'BEGIN { if (w < 0.005) w = 0.005; printf "%s\t%s\t%s\t%.1f\t%d\t%.1f\n", n, c, o, b / w / 1e6, s, p / 1024 }' \
+    >>"$results"
+}
+
+# Vaultmere at one level: encode to a container, decode it again.
+vaultmere() {
+  local name=$1 program=$2 level=$3 corpus=$4 input=$5 extra=()
+  [ "$program" = "$cli" ] && extra=(--threads "$threads")
+  local out=$work/$corpus.$name.vma
+  measure "$name" "$corpus" enc "$input" "$out" \
+    "$program" "${extra[@]}" encode --level "$level" --password-file "$pw" "$input" "$out"
+  measure "$name" "$corpus" dec "$out" "$work/$corpus.back" \
+    "$program" "${extra[@]}" decode --password-file "$pw" "$out" "$work/$corpus.back"
+  cmp -s "$input" "$work/$corpus.back" || { echo "compare.sh: $name changed $corpus" >&2; exit 1; }
+}
+
+# A peer that writes to standard output: peer NAME CORPUS INPUT "ENCODE" "DECODE" (shell words;
+# the encoder reads $in, the decoder $out).
+stream_peer() {
+  local name=$1 corpus=$2 in=$3 encode=$4 decode=$5 out=$work/$2.${1// /_}.out back=$work/$2.back
+  measure "$name" "$corpus" enc "$in" "$out" sh -c "$encode <\"\$1\" >\"\$2\"" sh "$in" "$out"
+  measure "$name" "$corpus" dec "$out" "$back" sh -c "$decode <\"\$1\" >\"\$2\"" sh "$out" "$back"
+  cmp -s "$in" "$back" || { echo "compare.sh: $name changed $corpus" >&2; exit 1; }
+}
+
+# sevenzip NAME CORPUS INPUT METHOD [PASSWORD-SWITCH]: one file in a .7z archive, one thread.
+sevenzip() {
+  local name=$1 corpus=$2 in=$3 method=$4 secret=${5:-} out=$work/$2.${1// /_}.7z back=$work/$2.back
+  local encode='in=$1 out=$2; shift 2; exec 7zz a -bd -bso0 -mmt=1 "$@" -- "$out" "$in"'
+  local decode='in=$1 out=$2; shift 2; exec 7zz e -bd -so "$@" -- "$in" >"$out"'
+  measure "$name" "$corpus" enc "$in" "$out" sh -c "$encode" sh "$in" "$out" "$method" $secret
+  measure "$name" "$corpus" dec "$out" "$back" sh -c "$decode" sh "$out" "$back" $secret
+  cmp -s "$in" "$back" || { echo "compare.sh: $name changed $corpus" >&2; exit 1; }
+}
+
+gpg_peer() {
+  local corpus=$1 in=$2 out=$work/$1.gpg back=$work/$1.back
+  local common=(--batch --yes --quiet --pinentry-mode loopback --passphrase-file "$pw")
+  measure "gpg -c" "$corpus" enc "$in" "$out" gpg "${common[@]}" -c -o "$out" "$in"
+  measure "gpg -c" "$corpus" dec "$out" "$back" gpg "${common[@]}" -d -o "$back" "$out"
+  cmp -s "$in" "$back" || { echo "compare.sh: gpg changed $corpus" >&2; exit 1; }
+}
+
+openssl_peer() {
+  local corpus=$1 in=$2 out=$work/$1.aes back=$work/$1.back
+  local common=(enc -aes-128-cbc -pbkdf2 -pass "file:$pw")
+  measure "openssl aes-128-cbc" "$corpus" enc "$in" "$out" openssl "${common[@]}" -in "$in" -out "$out"
+  measure "openssl aes-128-cbc" "$corpus" dec "$out" "$back" openssl "${common[@]}" -d -in "$out" -out "$back"
+  cmp -s "$in" "$back" || { echo "compare.sh: openssl changed $corpus" >&2; exit 1; }
+}
+
+make_corpus() {
+  local corpus=$1 file=$work/$1.bin
+  if [ "$corpus" = headers ]; then
+    [ -d /usr/include ] || return 1
+    tar -cf - -C /usr include 2>/dev/null | head -c $((mib << 20)) >"$file" || true
+  else
+    "$writer" "$corpus" "$mib" "$file"
+  fi
+  echo "$file"
+}
+
+# Vaultmere's levels and the peers each is measured against (same corpus, same direction).
+pairs="vm-0:cp vm-0:openssl_aes-128-cbc vm-0:7zz_aes
+vm-1:gzip_-1 vm-1:pigz_-1 vm-2:gzip_-6
+vm-3:7zz_ppmd_o5 vm-4:7zz_ppmd_o13
+vm-7:lbzip2_-9 vm-9:bzip2_-9 vm-9:lbzip2_-9"
+
+IFS=, read -r -a corpus_list <<<"$corpora"
+for corpus in "${corpus_list[@]}"; do
+  in=$(make_corpus "$corpus") || { echo "compare.sh: no corpus $corpus here" >&2; continue; }
+  echo "measuring $corpus ($(stat -c %s "$in") bytes)..." >&2
+  measure cp "$corpus" enc "$in" "$work/$corpus.copy" cp "$in" "$work/$corpus.copy"
+  for level in 0 1 2 3 4 7 9; do
+    vaultmere "vm-$level" "$cli" "$level" "$corpus" "$in"
+    [ -n "$baseline" ] && vaultmere "old-$level" "$baseline" "$level" "$corpus" "$in"
+  done
+  stream_peer "gzip -1" "$corpus" "$in" "gzip -1" "gzip -d"
+  stream_peer "gzip -6" "$corpus" "$in" "gzip -6" "gzip -d"
+  stream_peer "pigz -1" "$corpus" "$in" "pigz -1 -p $threads" "pigz -d -p $threads"
+  stream_peer "bzip2 -9" "$corpus" "$in" "bzip2 -9" "bzip2 -d"
+  stream_peer "lbzip2 -9" "$corpus" "$in" "lbzip2 -9 -n $threads" "lbzip2 -d -n $threads"
+  sevenzip "7zz ppmd o5" "$corpus" "$in" -m0=PPMd:o=5:mem=25m
+  sevenzip "7zz ppmd o13" "$corpus" "$in" -m0=PPMd:o=13:mem=100m
+  sevenzip "7zz aes" "$corpus" "$in" -m0=Copy "-p$(head -n 1 "$pw")"
+  gpg_peer "$corpus" "$in"
+  openssl_peer "$corpus" "$in"
+  rm -f "$work/$corpus".*
+done
+
+# The table: one line per tool, corpus and direction, then the ratios of the pairs.
+cores=$(nproc)
+model=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
+memory=$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
+printf '%s, %s cores (%s processors for this run), %s, load %s; %s MiB a corpus, median of %s runs,\n' \
+  "${model:-unknown processor}" "$cores" "$threads" "$memory" "$(cut -d' ' -f1-3 /proc/loadavg)" "$mib" "$runs"
+printf 'Vaultmere and parallel peers on %s threads\n\n' "$threads"
+awk -F'\t' -v pairs="$pairs" '
+  { key = $1 SUBSEP $2 SUBSEP $3; speed[key] = $4; size[key] = $5; peak[key] = $6
+    if (!(($2) in seenCorpus)) { seenCorpus[$2] = 1; corpora[++nc] = $2 }
+    if (!(($1) in seenTool)) { seenTool[$1] = 1; tools[++nt] = $1 } }
+  END {
+    printf "| %-20s | %-7s | %10s | %10s | %12s | %8s |\n", "tool", "corpus", "enc MB/s", "dec MB/s", "output bytes", "peak MiB"
+    printf "|%s|%s|%s|%s|%s|%s|\n", "----------------------", "---------", "-----------:", "-----------:", "-------------:", "---------:"
+    for (c = 1; c <= nc; c++) for (t = 1; t <= nt; t++) {
+      e = tools[t] SUBSEP corpora[c] SUBSEP "enc"; d = tools[t] SUBSEP corpora[c] SUBSEP "dec"
+      if (!(e in speed)) continue
+      p = peak[e]; if ((d in peak) && peak[d] > p) p = peak[d]
+      printf "| %-20s | %-7s | %10.1f | %10s | %12d | %8.1f |\n", tools[t], corpora[c], speed[e], \
+        (d in speed) ? sprintf("%.1f", speed[d]) : "-", size[e], p
+    }
+    printf "\nspeed of Vaultmere / speed of the peer (above 1: Vaultmere is faster)\n\n"
+    printf "| %-8s | %-20s | %-7s | %8s | %8s | %12s |\n", "level", "peer", "corpus", "enc", "dec", "size / peer"
+    printf "|%s|%s|%s|%s|%s|%s|\n", "----------", "----------------------", "---------", "---------:", "---------:", "-------------:"
+    n = split(pairs, list, /[ \n]+/)
+    for (c = 1; c <= nc; c++) for (i = 1; i <= n; i++) {
+      split(list[i], pair, ":"); ours = pair[1]; peer = pair[2]; gsub(/_/, " ", peer)
+      e = ours SUBSEP corpora[c] SUBSEP "enc"; pe = peer SUBSEP corpora[c] SUBSEP "enc"
+      d = ours SUBSEP corpora[c] SUBSEP "dec"; pd = peer SUBSEP corpora[c] SUBSEP "dec"
+      if (!(e in speed) || !(pe in speed)) continue
+      printf "| %-8s | %-20s | %-7s | %8.2f | %8s | %12.3f |\n", ours, peer, corpora[c], speed[e] / speed[pe], \
+        (d in speed && pd in speed) ? sprintf("%.2f", speed[d] / speed[pd]) : "-", size[e] / size[pe]
+    }
+  }' "$results"
