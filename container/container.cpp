@@ -1,5 +1,6 @@
 #include "container/container.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -76,12 +77,22 @@ struct EncodeSlot {
   int32_t blockSize = 0;
 };
 
-// One coder for each worker of a pipeline.
-std::vector<std::unique_ptr<BlockCoder>> MakeCoders(int workers, const std::string& password) {
-  std::vector<std::unique_ptr<BlockCoder>> coders;
-  for (int i = 0; i < workers; ++i) coders.push_back(std::make_unique<BlockCoder>(password));
-  return coders;
-}
+// One coder for each worker of a pipeline, made when the worker first needs it. Each worker
+// touches only its own.
+class WorkerCoders {
+ public:
+  WorkerCoders(int workers, const std::string& password)
+      : coders_(static_cast<size_t>(workers)), password_(password) {}
+  BlockCoder& operator[](int worker) {
+    std::unique_ptr<BlockCoder>& coder = coders_[static_cast<size_t>(worker)];
+    if (!coder) coder = std::make_unique<BlockCoder>(password_);
+    return *coder;
+  }
+
+ private:
+  std::vector<std::unique_ptr<BlockCoder>> coders_;
+  const std::string& password_;
+};
 
 // One worker works on one block at a time, on the caller's thread, as a plain loop would.
 int SlotsFor(int workers) {
@@ -97,12 +108,13 @@ bool EncodeBlocks(File& source, File& dest, const std::string& sourceName,
   const int64_t size = source.Size();
   if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
   if (size == 0) return true;
-  const int workers = PipelineWorkers(level);
-  const auto coders = MakeCoders(workers, password);
+  const int workers =
+      static_cast<int>(std::min<int64_t>(PipelineWorkers(level), (size + chunk - 1) / chunk));
+  WorkerCoders coders(workers, password);
   OrderedPipeline<EncodeSlot> pipeline(
       workers, SlotsFor(workers), [&](int worker, EncodeSlot& slot) {
-        if (!coders[worker]->Encode(slot.chunk.data(), slot.chunkSize, level, true, &slot.block,
-                                    &slot.blockSize)) {
+        if (!coders[worker].Encode(slot.chunk.data(), slot.chunkSize, level, true, &slot.block,
+                                   &slot.blockSize)) {
           throw Exception(msg::kCompressionError);
         }
       });
@@ -185,10 +197,10 @@ bool DecodeBlocks(File& source, const TECLPlainSink& consume, const uint8_t* hea
   }
   if (position == total) return true;
   const int workers = PipelineWorkers(header[format::kFileLevelOffset]);
-  const auto coders = MakeCoders(workers, password);
+  WorkerCoders coders(workers, password);
   OrderedPipeline<DecodeSlot> pipeline(
       workers, SlotsFor(workers), [&](int worker, DecodeSlot& slot) {
-        if (!coders[worker]->Decode(slot.block.data(), slot.blockSize, &slot.plain)) {
+        if (!coders[worker].Decode(slot.block.data(), slot.blockSize, &slot.plain)) {
           throw Exception(msg::kDecompressionError);
         }
       });

@@ -5,6 +5,7 @@
 // each queued slot is worked on at once on the caller's thread.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -23,15 +24,14 @@ class OrderedPipeline {
   // raises is raised again by TakeNext for that slot. `slots` is at least `workers`.
   using Work = std::function<void(int worker, Slot& slot)>;
 
-  OrderedPipeline(int workers, int slots, Work work) : work_(std::move(work)) {
-    if (workers < 1) workers = 1;
-    if (slots < workers) slots = workers;
+  // The worker threads start as queued work finds none of them idle, so a short run starts
+  // only as many as it has slots to give them.
+  OrderedPipeline(int workers, int slots, Work work)
+      : work_(std::move(work)), workers_(std::max(workers, 1)) {
+    slots = std::max(slots, workers_);
     for (int i = 0; i < slots; ++i) {
       entries_.push_back(std::make_unique<Entry>());
       free_.push_back(entries_.back().get());
-    }
-    if (workers > 1) {
-      for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { WorkerLoop(i); });
     }
   }
 
@@ -62,7 +62,7 @@ class OrderedPipeline {
   // before it.
   void Queue(Slot* slot) {
     Entry* entry = EntryOf(slot);
-    if (threads_.empty()) {
+    if (workers_ == 1) {
       Run(0, *entry);
       entry->done = true;
       order_.push_back(entry);
@@ -73,6 +73,11 @@ class OrderedPipeline {
       entry->done = false;
       order_.push_back(entry);
       pending_.push_back(entry);
+      if (idle_ < static_cast<int>(pending_.size()) &&
+          static_cast<int>(threads_.size()) < workers_) {
+        const int worker = static_cast<int>(threads_.size());
+        threads_.emplace_back([this, worker] { WorkerLoop(worker); });
+      }
     }
     wake_.notify_one();
   }
@@ -125,7 +130,9 @@ class OrderedPipeline {
   void WorkerLoop(int worker) {
     std::unique_lock lock(mutex_);
     for (;;) {
+      ++idle_;
       wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+      --idle_;
       if (stopping_) return;
       Entry* entry = pending_.front();
       pending_.pop_front();
@@ -138,6 +145,7 @@ class OrderedPipeline {
   }
 
   Work work_;
+  const int workers_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
@@ -146,6 +154,7 @@ class OrderedPipeline {
   std::vector<Entry*> free_;
   std::deque<Entry*> order_;    // queued, oldest first, until taken back
   std::deque<Entry*> pending_;  // queued and not yet picked up by a worker
+  int idle_ = 0;                // workers waiting for work
   bool stopping_ = false;
 };
 
