@@ -23,9 +23,11 @@ int ECLThreads() {
 
 int64_t WorkerMemoryBytes(uint8_t level) {
   const format::LevelInfo info = format::Level(level);
-  // Per slot: the chunk, its block and the codec's own output before it is framed.
+  // Per slot: the chunk, its block and the codec's own output before it is framed; per
+  // worker: the PPM model, or the state of the zlib or bzip2 library (at most about 8 MiB).
   const int64_t slot = 3 * (int64_t{info.chunkSize} + info.chunkSize / 10 + 1024);
-  return (int64_t{info.ppmMemoryMiB} << 20) + PipelineSlots(1) * slot;
+  const int64_t codec = info.ppmMemoryMiB > 0 ? int64_t{info.ppmMemoryMiB} << 20 : 8 << 20;
+  return codec + PipelineSlots(1) * slot;
 }
 
 int PipelineWorkers(uint8_t level) {

@@ -23,7 +23,8 @@ inline int PipelineSlots(int workers) {
   return 2 * workers;
 }
 
-// The memory one worker needs at `level`: its PPM model and the buffers of its two slots.
+// The memory one worker needs at `level`: its PPM model or codec state and the buffers of its
+// two slots.
 int64_t WorkerMemoryBytes(uint8_t level);
 
 }  // namespace vm
