@@ -12,7 +12,8 @@ usr=$work/root/usr
 data=$XDG_DATA_HOME
 mkdir -p "$data/mime/packages" "$data/applications"
 cp "$usr/share/mime/packages/vaultmere.xml" "$data/mime/packages/"
-update-mime-database "$data/mime"
+# update-mime-database checks the file against the format and warns about anything wrong in it.
+check "update-mime-database has no complaint" "" "$(update-mime-database "$data/mime" 2>&1)"
 # The desktop file comes with the main program; without it the source's file stands in.
 desktop=$usr/share/applications/vaultmere.desktop
 [ -e "$desktop" ] || desktop=$source_dir/dist/vaultmere.desktop
