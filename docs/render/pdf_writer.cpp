@@ -208,7 +208,7 @@ bool WritePdf(const QString& markdownPath, const QString& pdfPath, QString& erro
 
   QPdfWriter writer(pdfPath);
   writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));  // the layout keeps the margins itself
   writer.setTitle(DocumentTitle(document));
   writer.setCreator("Vaultmere");
 
