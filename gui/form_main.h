@@ -151,6 +151,8 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   void AddFolderByDialog(ListKind kind);
   void RemoveRows(ListKind kind);
   void LoadJobByDialog();
+  // After a dialog: the window active again, the keyboard on the list.
+  void BackToList(ListKind kind);
   void TakeDrop(ListKind kind, const QStringList& paths);
 
   // Encryption wizard.

@@ -10,6 +10,12 @@
 
 namespace vm::gui {
 
+void FormMain::BackToList(ListKind kind) {
+  // The keyboard goes on where the new rows are.
+  activateWindow();
+  (kind == ListKind::kEncryption ? encList_ : decList_)->setFocus(Qt::OtherFocusReason);
+}
+
 void FormMain::AddFilesByDialog(ListKind kind) {
   const bool encryption = kind == ListKind::kEncryption;
   const char* name = encryption ? "OpenDialogFiles" : "OpenDialogDecryptionFiles";
@@ -21,6 +27,7 @@ void FormMain::AddFilesByDialog(ListKind kind) {
   for (const QString& file : *files) paths.push_back(file.toStdString());
   AddFilesFromDialog(kind, paths, lists_, language_, *this);
   RefreshLists();
+  BackToList(kind);
 }
 
 void FormMain::AddFolderByDialog(ListKind kind) {
@@ -29,6 +36,7 @@ void FormMain::AddFolderByDialog(ListKind kind) {
   if (!folder) return;
   AddFolderTreeFromDialog(kind, folder->toStdString(), lists_, language_, *this);
   RefreshLists();
+  BackToList(kind);
 }
 
 void FormMain::LoadJobByDialog() {
@@ -38,6 +46,7 @@ void FormMain::LoadJobByDialog() {
   if (!job) return;
   LoadJob(job->toStdString(), lists_.Encryption, language_, *this);
   RefreshLists();
+  BackToList(ListKind::kEncryption);
 }
 
 }  // namespace vm::gui

@@ -767,8 +767,29 @@ class FormMainTest : public QObject {
     }
     Key(Qt::Key_Space);
     QVERIFY(Find<QWidget>(*window_, "BackPanelDecryption1")->isVisible());
-    window_->Start({"--decrypt", *dir_ / "out/a.txt.vma"});
-    Find<QWidget>(*window_, "ListViewDecryptionFiles")->setFocus();
+    // The container comes through the add menu and the file dialog, typed in.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ListViewDecryptionFiles"));
+    Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ButtonDecryptionFilesAdd"));
+    QTimer typeIntoDialog;
+    typeIntoDialog.setInterval(10);
+    QObject::connect(&typeIntoDialog, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !QApplication::focusWidget() ||
+          !dialog->isAncestorOf(QApplication::focusWidget()))
+        return;
+      typeIntoDialog.stop();
+      Type(QString::fromStdString(*dir_ / "out/a.txt.vma"));
+      Key(Qt::Key_Return);
+    });
+    typeIntoDialog.start();
+    Key(Qt::Key_Space);  // the menu
+    QMenu* menu = window_->addMenu(ListKind::kDecryption);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);  // single files: the dialog
+    QTRY_COMPARE(window_->lists().Decryption.Count(), 1u);
+    QTRY_VERIFY(QApplication::focusWidget() == Find<QWidget>(*window_, "ListViewDecryptionFiles"));
     Key(Qt::Key_Return);
     Key(Qt::Key_Tab);
     Key(Qt::Key_Space);  // copies, into the default folder: the home folder
@@ -776,8 +797,7 @@ class FormMainTest : public QObject {
     Key(Qt::Key_Tab);
     Key(Qt::Key_Space);  // do not open
     QVERIFY(!Find<QCheckBox>(*window_, "CheckBoxDecryptionOpen")->isChecked());
-    QTest::keyClick(Find<QWidget>(*window_, "EditDecryptionPassword"), Qt::Key_Tab,
-                    Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     Type(QStringLiteral("Key!board1"));
     Key(Qt::Key_Return);
     QCOMPARE(ReadText(vm::platform::HomeFolder() + "/a.txt"), std::string("alpha"));
