@@ -86,9 +86,10 @@ void UpdateCheck::ButtonUpdateDownloadClick() {
 void UpdateCheck::StartUpdateDownload() {
   NoHTTPErr = false;
   DiscardDownload();
-  view_.PumpEvents();
   download_ = Download::kProgram;
-  transfers_.FetchFile(kProgramPath, programFile_);
+  view_.PumpEvents();
+  // A Cancel click that the pump delivered ends the download before it starts.
+  if (download_ == Download::kProgram) transfers_.FetchFile(kProgramPath, programFile_);
 }
 
 void UpdateCheck::HTTPGetUpdateProgress(int64_t bytesReceived) {
