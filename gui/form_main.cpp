@@ -28,12 +28,14 @@
 #include "gui/support_panel.h"
 #include "gui/top_label.h"
 #include "gui/update_panel.h"
+#include "app/program_version.h"
 #include "platform/paths.h"
 #include "ui/close_button.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
 #include "ui/pump.h"
 #include "ui/style.h"
+#include "update/window_update_check.h"
 
 namespace vm::gui {
 
@@ -84,6 +86,7 @@ FormMain::FormMain(FormMainSetup setup, QWidget* parent)
   help->setContext(Qt::WindowShortcut);
   connect(help, &QShortcut::activated, this, [this] { OpenHelp(); });
   ApplyFormTexts();
+  updatePanel_->ShowInitialState(FormText("LabelUpdateCurrentVersion", "Caption"));
   RestingInstructions();
   SwitchToEncryption(false);
 }
@@ -95,6 +98,7 @@ bool FormMain::Start(const std::vector<std::string>& args) {
   settingsPanel_->Refresh();
   updatePanel_->checkAtStartup()->setChecked(state_.CheckUpdateStartup);
   RefreshLists();
+  StartUpdateCheck();
   // Once the window stands: a report of the last run's crash is offered.
   QTimer::singleShot(0, this, [this] {
     OfferCrashReport(this, language_, state_.AppDataDir);
@@ -180,7 +184,13 @@ void FormMain::BuildBody() {
   }
   main->addLayout(topRow);
   connect(labelSettings_, &TopLabel::clicked, this, [this] { ShowPanel(settingsPanel_); });
-  connect(labelUpdate_, &TopLabel::clicked, this, [this] { ShowPanel(updatePanel_); });
+  connect(labelUpdate_, &TopLabel::clicked, this, [this] {
+    if (update_) {
+      update_->check().LabelUpdateClick();
+    } else {
+      ShowPanel(updatePanel_);
+    }
+  });
   connect(labelSupport_, &TopLabel::clicked, this, [this] { ShowPanel(supportPanel_); });
   connect(labelHelp_, &TopLabel::clicked, this, [this] { OpenHelp(); });
 
@@ -395,7 +405,36 @@ void FormMain::ApplyFormTexts() {
 
   labelVersion_->setText(Q(language_.VersionLine()));
   supportPanel_->SetVersionLine(labelVersion_->text());
-  updatePanel_->ShowInitialState(FormText("LabelUpdateCurrentVersion", "Caption"));
+  if (updateMarked_) MarkUpdateAvailable();
+}
+
+void FormMain::StartUpdateCheck() {
+  update::WindowUpdateParts parts;
+  parts.controls = {updatePanel_,
+                    updatePanel_->currentVersion(),
+                    updatePanel_->availableVersion(),
+                    updatePanel_->availableSize(),
+                    updatePanel_->downloadButton(),
+                    updatePanel_->downloadLabel(),
+                    updatePanel_->downloadProgress(),
+                    updatePanel_->cancelButton()};
+  parts.checkAtStartup = updatePanel_->checkAtStartup();
+  parts.showPanel = [this] { ShowPanel(updatePanel_); };
+  parts.markAvailable = [this] {
+    updateMarked_ = true;
+    MarkUpdateAvailable();
+  };
+  parts.dialogParent = this;
+  update_ = std::make_unique<update::WindowUpdateCheck>(setup_.update, parts, settings_, language_,
+                                                        state_.AppDataDir,
+                                                        VersionText(CurrentProgramVersion()));
+  update_->check().StartUpCheck(state_.CheckUpdateStartup);
+}
+
+void FormMain::MarkUpdateAvailable() {
+  const QString caption = QStringLiteral("Update (!)");
+  labelUpdate_->setText(caption);
+  labelUpdate_->setAccessibleName(Spoken(caption));
 }
 
 void FormMain::RestLine(QLabel* line) {
@@ -481,13 +520,9 @@ void FormMain::ShowPanel(QWidget* panel) {
     if (other != panel) other->hide();
   }
   if (panel == supportPanel_) settingsPanel_->Reload();
-  if (panel == updatePanel_) {
-    updatePanel_->ShowInitialState(FormText("LabelUpdateCurrentVersion", "Caption"));
-  }
   panel->show();
   panel->raise();
   FocusFirstControl(panel);
-  if (panel == updatePanel_) emit updatePanel_->opened();
 }
 
 void FormMain::ShowLanguageMenu() {

@@ -16,6 +16,7 @@
 #include "app/wizard_view.h"
 #include "platform/settings_store.h"
 #include "ui/frameless_window.h"
+#include "update/update_setup.h"
 
 class QCheckBox;
 class QLabel;
@@ -28,6 +29,9 @@ class QTimer;
 namespace vm::ui {
 class CloseButton;
 }
+namespace vm::update {
+class WindowUpdateCheck;
+}
 
 namespace vm::gui {
 
@@ -39,11 +43,13 @@ class SupportPanel;
 class TopLabel;
 class UpdatePanel;
 
-// Where the window finds its files, and the pace of its instruction lines (tests shorten it).
+// Where the window finds its files, the pace of its instruction lines and the update check's
+// server, connection and installer (tests shorten and replace them).
 struct FormMainSetup {
   std::string languageFolder = Language::DefaultFolder();
   std::string programFolder;  // the stubs and manuals; the running program's folder when empty
   int instructionMs = 7000;
+  update::UpdateSetup update;
 };
 
 class FormMain : public ui::FramelessWindow, public WizardView, public LanguageView {
@@ -127,6 +133,9 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
 
   // Texts.
   void ApplyFormTexts();
+  // The update check over the Update panel, started as the last step of start-up.
+  void StartUpdateCheck();
+  void MarkUpdateAvailable();
   // Every instruction line shows its resting text, no complaint is pending.
   void RestingInstructions();
   void RestLine(QLabel* line);
@@ -255,6 +264,11 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   SettingsPage* settingsPanel_ = nullptr;
   UpdatePanel* updatePanel_ = nullptr;
   SupportPanel* supportPanel_ = nullptr;
+
+  // The update check, from the end of start-up; "Update (!)" once a check in the background
+  // found a newer version, for the rest of the run.
+  std::unique_ptr<update::WindowUpdateCheck> update_;
+  bool updateMarked_ = false;
 };
 
 }  // namespace vm::gui

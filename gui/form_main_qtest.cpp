@@ -812,6 +812,7 @@ class FormMainTest : public QObject {
     setup.languageFolder = LangFolder();
     setup.instructionMs = instructionMs;
     setup.programFolder = programFolder;
+    setup.update.server = QString();  // no address: the update check fetches nothing
     window_ = std::make_unique<FormMain>(setup);
     window_->show();
     QVERIFY(window_->Start(args));

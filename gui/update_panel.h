@@ -32,10 +32,6 @@ class UpdatePanel : public QWidget {
   // bar and its cancel button hidden.
   void ShowInitialState(const QString& pendingText);
 
- signals:
-  // The panel was brought into view by the user.
-  void opened();
-
  private:
   QLabel* currentVersion_;
   QLabel* availableVersion_;

@@ -1,29 +1,31 @@
-// The update check from the panel's controls to the started setup program, against a loopback
-// server: versions, unusable and missing information, failed and refused downloads, cancel and
-// the start-up setting.
+// The Update panel of the real main window against a loopback update server: the offered and
+// installed versions, unusable and missing information, failed and refused downloads up to the
+// started setup program, cancel, and the start-up setting.
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QtTest>
+#include <filesystem>
 #include <memory>
 
-#include "app/language.h"
 #include "app/program_version.h"
+#include "gui/form_main.h"
 #include "platform/code_signature/release_signing.h"
+#include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "ui/style.h"
 #include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
 #include "update/system_update_installer.h"
 #include "update/testing/loopback_http_server.h"
-#include "update/window_update_check.h"
 
 namespace vm::update {
 namespace {
+
+namespace fs = std::filesystem;
 
 using testing::LoopbackHttpServer;
 using testing::Route;
@@ -56,108 +58,77 @@ class RecordingInstaller : public SystemUpdateInstaller {
   bool ended = false;
 };
 
-// A window with the Update panel's controls, the navigation label and the update check.
+// The real main window, started over a loopback update server with CheckUpdate as given.
 class Rig {
  public:
-  Rig(const UpdateSetup& setup, const QString& appData, const QString& settingsFile)
-      : store_(settingsFile.toStdString()), settings_(store_) {
-    language_.Load("en", nullptr, nullptr);
-    auto* layout = new QVBoxLayout(&window_);
-    navigation_ = Add<QLabel>(layout, "LabelUpdate", "Update");
-    panel_ = Add<QWidget>(layout, "BackPanelUpdate");
-    auto* inner = new QVBoxLayout(panel_);
-    UpdatePanelControls controls{panel_,
-                                 Add<QLabel>(inner, "LabelUpdateCurrentVersion", kPending),
-                                 Add<QLabel>(inner, "LabelUpdateAvailableVersion", kPending),
-                                 Add<QLabel>(inner, "LabelUpdateAvailableSize", kPending),
-                                 Add<QPushButton>(inner, "ButtonUpdateDownload", "Download"),
-                                 Add<QLabel>(inner, "LabelUpdateDownload"),
-                                 Add<QProgressBar>(inner, "ProgressBarUpdate"),
-                                 Add<QPushButton>(inner, "ButtonUpdateCancel", "Cancel")};
-    auto* startup = Add<QCheckBox>(inner, "CheckBoxUpdateStartup");
-    startup->setChecked(true);
-    for (QWidget* hidden :
-         {static_cast<QWidget*>(controls.downloadLabel), static_cast<QWidget*>(controls.progress),
-          static_cast<QWidget*>(controls.cancel), panel_}) {
-      hidden->hide();
-    }
-    window_.show();
-    WindowUpdateParts parts{controls, startup, [this] { panel_->show(); },
-                            [this] { navigation_->setText("Update (!)"); }, &window_};
-    update_ = std::make_unique<WindowUpdateCheck>(setup, parts, settings_, language_,
-                                                  (appData + "/").toStdString(),
-                                                  Installed().toStdString());
+  Rig(const UpdateSetup& update, bool checkUpdate) {
+    settings_.SetCheckUpdate(checkUpdate);
+    gui::FormMainSetup setup;
+    setup.languageFolder = platform::ProgramFolder() + "lang/";
+    setup.update = update;
+    window_ = std::make_unique<gui::FormMain>(setup);
+    window_->show();
+    if (!window_->Start({})) qFatal("the window did not start");
   }
 
-  QWidget& window() { return window_; }
-  const Language& language() const { return language_; }
+  QWidget& window() { return *window_; }
+  const Language& language() const { return window_->language(); }
   platform::AppSettings& settings() { return settings_; }
-  void StartUp(bool checkUpdate) { update_->check().StartUpCheck(checkUpdate); }
-  void OpenPanel() { update_->check().LabelUpdateClick(); }
-  HttpGet& InfoComponent() { return update_->transfers().InfoComponent(); }
-
-  static constexpr const char* kPending = "Determining...";
+  void OpenPanel() { QTest::mouseClick(Find<QWidget>(*window_, "LabelUpdate"), Qt::LeftButton); }
+  QString Pending() const { return window_->FormText("LabelUpdateCurrentVersion", "Caption"); }
+  void LoadLanguage(const std::string& code) { window_->LoadLanguage(code); }
 
  private:
-  template <typename W>
-  W* Add(QVBoxLayout* layout, const char* name, const QString& text = {}) {
-    auto* widget = new W;
-    widget->setObjectName(name);
-    if constexpr (std::is_base_of_v<QLabel, W> || std::is_base_of_v<QAbstractButton, W>) {
-      widget->setText(text);
-    }
-    layout->addWidget(widget);
-    return widget;
-  }
-
   platform::SettingsStore store_;
-  platform::AppSettings settings_;
-  Language language_{VM_LANG_SOURCE_DIR};
-  QWidget window_;
-  QLabel* navigation_ = nullptr;
-  QWidget* panel_ = nullptr;
-  std::unique_ptr<WindowUpdateCheck> update_;
+  platform::AppSettings settings_{store_};
+  std::unique_ptr<gui::FormMain> window_;
 };
 
 }  // namespace
 
-class UpdateCheckTest : public QObject {
+class UpdatePanelTest : public QObject {
   Q_OBJECT
 
  private slots:
   void initTestCase() {
+    ui::ApplyStyle(*qApp);
     keys_ = *platform::MakeKeyPair();
     otherKeys_ = *platform::MakeKeyPair();
   }
 
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QDir(dir_->path()).mkpath("data");
+    std::error_code ignored;
+    fs::remove(platform::SettingsStore::DefaultPath(), ignored);
+    for (const QString& file : DataFiles()) QFile::remove(DataFolder() + file);
     server_ = std::make_unique<LoopbackHttpServer>();
     installer_ = std::make_unique<RecordingInstaller>(
         platform::ToHex(keys_.publicKey.data(), keys_.publicKey.size()));
     connected_ = true;
-    UpdateSetup setup;
-    setup.server = server_->BaseUrl();
-    setup.connected = [this] { return connected_; };
-    setup.limits.idleTimeoutMs = 400;
-    setup.limits.textTimeoutMs = 1500;
-    setup.installer = installer_.get();
-    rig_ = std::make_unique<Rig>(setup, dir_->filePath("data"), dir_->filePath("settings.ini"));
+    setup_ = UpdateSetup();
+    setup_.server = server_->BaseUrl();
+    setup_.connected = [this] { return connected_; };
+    setup_.limits.idleTimeoutMs = 400;
+    setup_.limits.textTimeoutMs = 1500;
+    setup_.installer = installer_.get();
   }
   void cleanup() { rig_.reset(); }
 
-  void backgroundCheckMarksTheNavigationLabel() {
+  void backgroundCheckMarksTheNavigationLabelForTheRun() {
     server_->Serve("/update.ini", Route::Ok(Info("9.999")));
-    rig_->StartUp(true);
+    Start(true);
     QTRY_COMPARE(Text("LabelUpdateAvailableVersion"), QStringLiteral("9.999"));
     QCOMPARE(Text("LabelUpdateCurrentVersion"), Installed());
     QCOMPARE(Text("LabelUpdateAvailableSize"), QStringLiteral("1536 KB"));
-    QVERIFY(!Control("ButtonUpdateDownload")->isHidden());
     QCOMPARE(Text("LabelUpdate"), QStringLiteral("Update (!)"));
     const testing::SeenRequest& request = server_->requests().at(0);
     QCOMPARE(request.headers.value("referer"), QByteArray("Vaultmere - Update Wizard"));
     QCOMPARE(request.headers.value("user-agent"), QByteArray("UtilMind HTTPGet"));
+    // A language load gives every control its caption again, but not this one.
+    rig_->LoadLanguage("en");
+    QCOMPARE(Text("LabelUpdate"), QStringLiteral("Update (!)"));
+    rig_->OpenPanel();
+    QVERIFY(Control("BackPanelUpdate")->isVisible());
+    QTRY_VERIFY(Control("ButtonUpdateDownload")->isVisible());
   }
 
   void openedPanelShowsWhatTheServerOffers_data() {
@@ -181,10 +152,14 @@ class UpdateCheckTest : public QObject {
     QFETCH(QString, size);
     QFETCH(bool, download);
     server_->Serve("/update.ini", Route::Ok(info));
+    Start(false);
     rig_->OpenPanel();
+    for (const char* panel : {"BackPanelSettings", "BackPanelSupport"}) {
+      QVERIFY2(!Control(panel)->isVisible(), panel);
+    }
     QVERIFY(Control("BackPanelUpdate")->isVisible());
-    QTRY_COMPARE(server_->Count("/update.ini"), 1);
-    QTRY_VERIFY(Text("LabelUpdateAvailableVersion") != Rig::kPending);
+    QTRY_VERIFY(Text("LabelUpdateAvailableVersion") != rig_->Pending());
+    QCOMPARE(server_->Count("/update.ini"), 1);
     if (available.isEmpty()) {
       const QString unusable = Str(16);
       QCOMPARE(Texts(), (QStringList{unusable, unusable, unusable}));
@@ -196,29 +171,37 @@ class UpdateCheckTest : public QObject {
     QCOMPARE(Text("LabelUpdate"), QStringLiteral("Update"));
   }
 
-  void failedChecksLeaveTheLabelsWithinABoundedWait_data() {
-    QTest::addColumn<bool>("reachable");
-    QTest::newRow("unreachable") << false;
-    QTest::newRow("never answers") << true;
-  }
-  void failedChecksLeaveTheLabelsWithinABoundedWait() {
-    QFETCH(bool, reachable);
-    if (!reachable) server_.reset(new LoopbackHttpServer);  // the rig's port is closed now
-    if (reachable) server_->Serve("/update.ini", Route::Silent());
+  void unreachableServerLeavesTheLabels() {
+    server_.reset();  // the window's server address now has nobody behind it
     ModalAnswerer answerer;
-    QElapsedTimer clock;
-    clock.start();
+    Start(true);
     rig_->OpenPanel();
-    QTRY_VERIFY_WITH_TIMEOUT(!rig_->InfoComponent().Busy(), 5000);
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(Texts(), (QStringList{Rig::kPending, Rig::kPending, Rig::kPending}));
+    QTest::qWait(500);
+    QCOMPARE(Texts(), (QStringList{rig_->Pending(), rig_->Pending(), rig_->Pending()}));
+    QVERIFY(answerer.seen().empty());
+  }
+
+  void silentServerIsGivenUpAfterABoundedWait() {
+    server_->Serve("/update.ini", Route::Silent());
+    ModalAnswerer answerer;
+    Start(true);
+    QTRY_COMPARE(server_->Count("/update.ini"), 1);
+    // While the first request waits, opening the panel asks nothing new: the fetch is busy.
+    rig_->OpenPanel();
+    QTest::qWait(100);
+    QCOMPARE(server_->Count("/update.ini"), 1);
+    // Once the wait has run out, the next opening asks again.
+    QTest::qWait(setup_.limits.idleTimeoutMs + 300);
+    rig_->OpenPanel();
+    QTRY_COMPARE(server_->Count("/update.ini"), 2);
+    QCOMPARE(Texts(), (QStringList{rig_->Pending(), rig_->Pending(), rig_->Pending()}));
     QVERIFY(answerer.seen().empty());
   }
 
   void withoutConnectionNothingIsFetched() {
     server_->Serve("/update.ini", Route::Ok(Info("9.999")));
     connected_ = false;
-    rig_->StartUp(true);
+    Start(true);
     rig_->OpenPanel();
     const QString none = Str(101);
     QCOMPARE(Texts(), (QStringList{none, none, none}));
@@ -229,17 +212,31 @@ class UpdateCheckTest : public QObject {
 
   void startUpCheckFollowsTheSettingAndTheBoxWritesIt() {
     server_->Serve("/update.ini", Route::Ok(Info("9.999")));
-    rig_->StartUp(false);
+    Start(false);
+    auto* box = Find<QCheckBox>(rig_->window(), "CheckBoxUpdateStartup");
+    QVERIFY(!box->isChecked());
     QTest::qWait(300);
     QCOMPARE(server_->connections(), 0);
     rig_->OpenPanel();
     QTRY_COMPARE(server_->Count("/update.ini"), 1);
 
-    auto* box = Find<QCheckBox>(rig_->window(), "CheckBoxUpdateStartup");
-    box->click();
-    QCOMPARE(rig_->settings().CheckUpdate(), std::optional<bool>(false));
     box->click();
     QCOMPARE(rig_->settings().CheckUpdate(), std::optional<bool>(true));
+    box->click();
+    QCOMPARE(rig_->settings().CheckUpdate(), std::optional<bool>(false));
+  }
+
+  void downloadBeforeAnyInformationAsksForIt() {
+    server_->Serve("/update.ini", Route::Silent());
+    Start(false);
+    rig_->OpenPanel();
+    QTRY_COMPARE(server_->Count("/update.ini"), 1);
+    QTest::qWait(setup_.limits.idleTimeoutMs + 300);
+    server_->Serve("/update.ini", Route::Ok(Info(Installed())));
+    Find<QPushButton>(rig_->window(), "ButtonUpdateDownload")->click();
+    QTRY_COMPARE(server_->Count("/update.ini"), 2);
+    QTRY_VERIFY(!Control("ButtonUpdateDownload")->isVisible());
+    QCOMPARE(server_->Count(kProgramPath), 0);
   }
 
   void verifiedProgramIsStartedAndTheProgramEnds() {
@@ -252,10 +249,11 @@ class UpdateCheckTest : public QObject {
     QVERIFY(installer_->startedExecutable);
     QCOMPARE(Find<QProgressBar>(rig_->window(), "ProgressBarUpdate")->maximum(), 1536);
     QVERIFY(answerer.seen().empty());
+    QCOMPARE(server_->Count(kProgramPath), 1);
+    QCOMPARE(server_->Count(kSignaturePath), 1);
     QCOMPARE(server_->requests().back().headers.value("referer"),
              QByteArray("Vaultmere - Update Wizard"));
   }
-
   void refusedDownloadsStartNothingAndLeaveNothing_data() {
     QTest::addColumn<Route>("program");
     QTest::addColumn<int>("signature");  // 0 none (not found), 1 valid, 2 another key's, 3 garbage
@@ -322,9 +320,11 @@ class UpdateCheckTest : public QObject {
             Text("LabelUpdateAvailableSize")};
   }
   QString Str(int n) { return QString::fromStdString(rig_->language().Str(n)); }
-  QString ProgramFile() { return dir_->filePath("data/vaultmereVV.run"); }
-  QStringList DataFiles() {
-    return QDir(dir_->filePath("data")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  static QString DataFolder() { return QString::fromStdString(platform::AppDataDir()); }
+  static QString ProgramFile() { return DataFolder() + "vaultmereVV.run"; }
+  // What the downloads left in the data folder.
+  static QStringList DataFiles() {
+    return QDir(DataFolder()).entryList({"vaultmereVV*"}, QDir::Files | QDir::Hidden);
   }
 
   static QByteArray Program(qsizetype size) {
@@ -333,7 +333,7 @@ class UpdateCheckTest : public QObject {
     return bytes;
   }
   QByteArray SignatureOf(const QByteArray& program, const platform::KeyPair& keys) {
-    const QString path = dir_->filePath("to-sign");
+    const QString path = QDir::temp().filePath("to-sign");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(program) != program.size()) qFatal("write");
     file.close();
@@ -349,6 +349,7 @@ class UpdateCheckTest : public QObject {
   }
   // Opens the panel, waits for the offer and clicks Download.
   void OfferAndDownload() {
+    Start(false);
     rig_->OpenPanel();
     QTRY_VERIFY(Control("ButtonUpdateDownload")->isVisible() &&
                 Text("LabelUpdateAvailableVersion") == "9.999");
@@ -357,8 +358,10 @@ class UpdateCheckTest : public QObject {
 
   platform::KeyPair keys_;
   platform::KeyPair otherKeys_;
+  void Start(bool checkUpdate) { rig_ = std::make_unique<Rig>(setup_, checkUpdate); }
+
   bool connected_ = true;
-  std::unique_ptr<QTemporaryDir> dir_;
+  UpdateSetup setup_;
   std::unique_ptr<LoopbackHttpServer> server_;
   std::unique_ptr<RecordingInstaller> installer_;
   std::unique_ptr<Rig> rig_;
@@ -366,5 +369,5 @@ class UpdateCheckTest : public QObject {
 
 }  // namespace vm::update
 
-QTEST_MAIN(vm::update::UpdateCheckTest)
-#include "update_check_qtest.moc"
+QTEST_MAIN(vm::update::UpdatePanelTest)
+#include "update_panel_qtest.moc"
