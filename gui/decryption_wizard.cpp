@@ -36,14 +36,14 @@ QWidget* FormMain::BuildDecryptionPage1() {
   decCount_ = ui::Named(new QLabel, "LabelDecryptionFilesCount");
   decCount_->setProperty("role", "fieldLabel");
   row->addWidget(decCount_, 1);
-  decAdd_ = MakeButton("ButtonDecryptionFilesAdd");
+  auto* add = MakeButton("ButtonDecryptionFilesAdd");
   auto* remove = MakeButton("ButtonDecryptionFilesRemove");
-  row->addWidget(decAdd_);
+  row->addWidget(add);
   row->addWidget(remove);
   column->addLayout(row);
 
   decAddMenu_ = MakeAddMenu("PopupActionBarDecryptionFilesAdd", ListKind::kDecryption);
-  connect(decAdd_, &QPushButton::clicked, this,
+  connect(add, &QPushButton::clicked, this,
           [this] { decAddMenu_->popup(mapToGlobal(QPoint(527, 498))); });
   connect(remove, &QPushButton::clicked, this, [this] { RemoveRows(ListKind::kDecryption); });
   connect(decList_, &FileListView::deletePressed, this,

@@ -40,16 +40,16 @@ QWidget* FormMain::BuildEncryptionPage1() {
   encCount_->setProperty("role", "fieldLabel");
   row->addWidget(encCount_, 1);
   auto* load = MakeButton("ButtonLoad");
-  encAdd_ = MakeButton("ButtonFilesAdd");
+  auto* add = MakeButton("ButtonFilesAdd");
   auto* remove = MakeButton("ButtonFilesRemove");
   row->addWidget(load);
   row->addSpacing(12);
-  row->addWidget(encAdd_);
+  row->addWidget(add);
   row->addWidget(remove);
   column->addLayout(row);
 
   encAddMenu_ = MakeAddMenu("PopupActionBarFilesAdd", ListKind::kEncryption);
-  connect(encAdd_, &QPushButton::clicked, this,
+  connect(add, &QPushButton::clicked, this,
           [this] { encAddMenu_->popup(mapToGlobal(QPoint(527, 498))); });
   connect(remove, &QPushButton::clicked, this, [this] { RemoveRows(ListKind::kEncryption); });
   connect(load, &QPushButton::clicked, this, [this] { LoadJobByDialog(); });

@@ -19,21 +19,21 @@ QStringList QtNameFilters(const QString& filter) {
 
 namespace {
 
-std::optional<QStringList> Run(QWidget* parent, const FileDialogSpec& spec,
+std::optional<QStringList> Run(QWidget* parent, const FileDialogSetup& setup,
                                QFileDialog::FileMode mode, QFileDialog::AcceptMode accept) {
-  QFileDialog dialog(parent, spec.title);
-  dialog.setObjectName(QString::fromLatin1(spec.name));
+  QFileDialog dialog(parent, setup.title);
+  dialog.setObjectName(QString::fromLatin1(setup.name));
   // Our own dialog, as the folder dialog: the look of the window, file-system places only.
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setFileMode(mode);
   dialog.setAcceptMode(accept);
-  const QStringList filters = QtNameFilters(spec.filter);
+  const QStringList filters = QtNameFilters(setup.filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (!spec.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(spec.defaultSuffix);
-  const QFileInfo start(spec.start);
+  if (!setup.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(setup.defaultSuffix);
+  const QFileInfo start(setup.start);
   if (start.isDir()) {
     dialog.setDirectory(start.absoluteFilePath());
-  } else if (!spec.start.isEmpty()) {
+  } else if (!setup.start.isEmpty()) {
     dialog.setDirectory(start.absolutePath());
     dialog.selectFile(start.fileName());
   }
@@ -45,19 +45,19 @@ std::optional<QStringList> Run(QWidget* parent, const FileDialogSpec& spec,
 
 }  // namespace
 
-std::optional<QStringList> ChooseFilesToOpen(QWidget* parent, const FileDialogSpec& spec) {
-  return Run(parent, spec, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
+std::optional<QStringList> ChooseFilesToOpen(QWidget* parent, const FileDialogSetup& setup) {
+  return Run(parent, setup, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
 }
 
-std::optional<QString> ChooseFileToOpen(QWidget* parent, const FileDialogSpec& spec) {
-  if (auto files = Run(parent, spec, QFileDialog::ExistingFile, QFileDialog::AcceptOpen)) {
+std::optional<QString> ChooseFileToOpen(QWidget* parent, const FileDialogSetup& setup) {
+  if (auto files = Run(parent, setup, QFileDialog::ExistingFile, QFileDialog::AcceptOpen)) {
     return files->first();
   }
   return std::nullopt;
 }
 
-std::optional<QString> ChooseFileToSave(QWidget* parent, const FileDialogSpec& spec) {
-  if (auto files = Run(parent, spec, QFileDialog::AnyFile, QFileDialog::AcceptSave)) {
+std::optional<QString> ChooseFileToSave(QWidget* parent, const FileDialogSetup& setup) {
+  if (auto files = Run(parent, setup, QFileDialog::AnyFile, QFileDialog::AcceptSave)) {
     return files->first();
   }
   return std::nullopt;

@@ -13,7 +13,7 @@ namespace vm::gui {
 // "Alle Dateien|*.*|Texte|*.txt" as a Qt filter list; "*.*" means every file.
 QStringList QtNameFilters(const QString& filter);
 
-struct FileDialogSpec {
+struct FileDialogSetup {
   const char* name;  // the dialog's object name
   QString title;
   QString filter;
@@ -22,10 +22,10 @@ struct FileDialogSpec {
 };
 
 // Several existing files; nullopt when cancelled.
-std::optional<QStringList> ChooseFilesToOpen(QWidget* parent, const FileDialogSpec& spec);
+std::optional<QStringList> ChooseFilesToOpen(QWidget* parent, const FileDialogSetup& setup);
 // One existing file; nullopt when cancelled.
-std::optional<QString> ChooseFileToOpen(QWidget* parent, const FileDialogSpec& spec);
+std::optional<QString> ChooseFileToOpen(QWidget* parent, const FileDialogSetup& setup);
 // A file to write (an existing one is confirmed by the dialog); nullopt when cancelled.
-std::optional<QString> ChooseFileToSave(QWidget* parent, const FileDialogSpec& spec);
+std::optional<QString> ChooseFileToSave(QWidget* parent, const FileDialogSetup& setup);
 
 }  // namespace vm::gui

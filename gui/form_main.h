@@ -65,8 +65,6 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   const FileLists& lists() const { return lists_; }
   const Language& language() const { return language_; }
   StartupState& state() { return state_; }
-  int EncryptTab() const { return encryptTab_; }
-  int DecryptTab() const { return decryptTab_; }
 
   // Loads the language of `code`, as the language menu does.
   void LoadLanguage(const std::string& code);
@@ -231,8 +229,6 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   QLabel* decCount_ = nullptr;
   QMenu* encAddMenu_ = nullptr;
   QMenu* decAddMenu_ = nullptr;
-  QPushButton* encAdd_ = nullptr;
-  QPushButton* decAdd_ = nullptr;
 
   QCheckBox* checkOriginals_ = nullptr;
   QCheckBox* checkCopies_ = nullptr;

@@ -32,7 +32,6 @@ class ProgressPage : public QWidget, public TBatchView {
   ProgressPage(const ProgressPageNames& names, QWidget* parent = nullptr);
 
   QPushButton* cancelButton() const { return cancel_; }
-  QLabel* statusLabel() const { return status_; }
   // The language of the buttons of the message boxes.
   void SetBoxLanguage(ui::Language language) { language_ = language; }
   // Called by EndOfRun before the caption changes: the wizard clears its password fields.

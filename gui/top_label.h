@@ -14,7 +14,6 @@ class TopLabel : public QLabel {
   // The colours of the label: black, and red 0, green 58, blue 147 under the pointer.
   static QColor NormalColour();
   static QColor HoverColour();
-  bool hovered() const { return hovered_; }
 
  signals:
   void clicked();
