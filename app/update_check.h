@@ -97,12 +97,11 @@ class UpdateCheck {
   void HTTPGetUpdateDoneFile(const std::string& fileName, int64_t fileSize);
   void HTTPGetUpdateError();
 
-  // Where the setup program and its signature are downloaded to.
-  const std::string& ProgramFile() const { return programFile_; }
-  std::string SignatureFile() const;
-
  private:
   enum class Download { kNone, kProgram, kSignature };
+
+  // Where the setup program's signature is downloaded to (beside the program).
+  std::string SignatureFile() const;
 
   void StartUpdateDownload();
   // The program has arrived: fetches its signature, or checks it where there is none.

@@ -28,9 +28,6 @@ class NetworkUpdateTransfers : public UpdateTransfers {
   void FetchFile(const std::string& path, const std::string& target) override;
   void AbortFile() override;
 
-  HttpGet& InfoComponent() { return HTTPGet; }
-  HttpGet& FileComponent() { return HTTPGetUpdate; }
-
  private:
   QString server_;
   std::function<bool()> connected_;

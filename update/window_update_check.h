@@ -39,7 +39,6 @@ class WindowUpdateCheck {
                     const std::string& appDataDir, const std::string& thisVersion);
 
   UpdateCheck& check() { return check_; }
-  NetworkUpdateTransfers& transfers() { return transfers_; }
 
  private:
   NetworkUpdateTransfers transfers_;
