@@ -22,7 +22,9 @@ void RunWithoutCatching() noexcept {
 class CrashHandlerTest : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  std::string report_ = ::testing::TempDir() + "crash-report-test.txt";
+  // One report per test: CTest runs the tests of this file side by side.
+  std::string report_ = ::testing::TempDir() + "crash-report-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
 };
 
 TEST_F(CrashHandlerTest, AFatalSignalLeavesAReportAndStillEndsTheProcess) {
