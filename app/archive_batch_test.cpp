@@ -71,8 +71,8 @@ class ArchiveBatchTest : public BatchFixture {
     return zip;
   }
 
-  // The stored name of a path: absolute, without the leading "/".
-  static std::string Stored(const std::string& path) { return path.substr(1); }
+  // The stored name of a path: from the folder all rows share ("data") on.
+  std::string Stored(const std::string& path) const { return path.substr(Path("").size()); }
 
   std::string a_, b_, hidden_, archive_, zip_, tempContainer_;
 };

@@ -55,11 +55,14 @@ DiskInfo InfoOf(const std::string& path) {
 // The set of entries to write, each name once, every folder before what it holds.
 class ItemList {
  public:
+  // `base` is the folder the names are relative to, ending in "/".
+  explicit ItemList(std::string base) : base_(std::move(base)) {}
+
   void AddFolderChain(const std::string& name) {
     // Every "/" closes a folder on the way (the last one the folder itself, for a folder).
     for (std::size_t slash = name.find('/'); slash != std::string::npos;
          slash = name.find('/', slash + 1)) {
-      Add(ZipItem{"/" + name.substr(0, slash + 1), name.substr(0, slash + 1), true});
+      Add(ZipItem{base_ + name.substr(0, slash + 1), name.substr(0, slash + 1), true});
     }
   }
   void Add(ZipItem item) {
@@ -68,9 +71,38 @@ class ItemList {
   const std::vector<ZipItem>& Items() const { return items_; }
 
  private:
+  std::string base_;
   std::set<std::string> names_;
   std::vector<ZipItem> items_;
 };
+
+// The folder that the entry names start below: the parent of the deepest folder that every
+// row lies in (a folder row counting as its own folder), ending in "/". The names then begin
+// with that folder's own name and carry nothing of the path above it.
+std::string NameBase(const std::vector<std::string>& rows) {
+  std::vector<std::string> common;
+  bool first = true;
+  for (const std::string& row : rows) {
+    std::error_code ec;
+    const fs::path path(row);
+    const fs::path folder = fs::is_directory(path, ec) ? path : path.parent_path();
+    std::vector<std::string> parts;
+    for (const fs::path& part : folder.relative_path()) {
+      if (!part.empty()) parts.push_back(part.string());
+    }
+    if (first) {
+      common = parts;
+      first = false;
+    } else {
+      std::size_t same = 0;
+      while (same < common.size() && same < parts.size() && common[same] == parts[same]) ++same;
+      common.resize(same);
+    }
+  }
+  std::string base = "/";
+  for (std::size_t i = 0; i + 1 < common.size(); ++i) base += common[i] + "/";
+  return base;
+}
 
 // The data of one file, read by libzip while it writes the archive.
 class FileSource {
@@ -173,8 +205,9 @@ std::string ZipMessage(zip_error_t* error) {
 
 }  // namespace
 
-std::string ZipEntryName(const std::string& absolutePath, bool folder) {
+std::string ZipEntryName(const std::string& absolutePath, const std::string& base, bool folder) {
   std::string name = absolutePath;
+  if (name.rfind(base, 0) == 0) name.erase(0, base.size());
   name.erase(0, name.find_first_not_of('/'));
   if (folder && !name.empty() && name.back() != '/') name += '/';
   return name;
@@ -183,18 +216,20 @@ std::string ZipEntryName(const std::string& absolutePath, bool folder) {
 TZipOutcome TZipBuilder::Zip(const std::string& zipPath, const TZipEvents& events,
                              std::string* error) {
   skipped_ = 0;
-  ItemList list;
+  std::vector<std::string> rows;
+  for (const std::string& row : paths_) rows.push_back(platform::ExpandFileName(row));
+  const std::string base = NameBase(rows);
+  ItemList list(base);
   const auto addFile = [&](const std::string& path) {
     if (!Openable(path, events)) {
       ++skipped_;
       return;
     }
-    const std::string name = ZipEntryName(path, false);
+    const std::string name = ZipEntryName(path, base, false);
     list.AddFolderChain(name);
     list.Add(ZipItem{path, name, false});
   };
-  for (const std::string& row : paths_) {
-    const std::string path = platform::ExpandFileName(row);
+  for (const std::string& path : rows) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) {
@@ -206,7 +241,7 @@ TZipOutcome TZipBuilder::Zip(const std::string& zipPath, const TZipEvents& event
       continue;
     }
     if (!fs::is_directory(status)) continue;
-    list.AddFolderChain(ZipEntryName(path, true));
+    list.AddFolderChain(ZipEntryName(path, base, true));
     std::vector<fs::directory_entry> entries;
     for (fs::recursive_directory_iterator
              it(path, fs::directory_options::skip_permission_denied, ec),
@@ -221,7 +256,7 @@ TZipOutcome TZipBuilder::Zip(const std::string& zipPath, const TZipEvents& event
       const bool link = entry.is_symlink(entryError);
       if (entry.is_directory(entryError)) {
         // Links to folders are not followed, so the tree cannot loop or leave itself.
-        if (!link) list.AddFolderChain(ZipEntryName(entry.path().string(), true));
+        if (!link) list.AddFolderChain(ZipEntryName(entry.path().string(), base, true));
       } else if (entry.is_regular_file(entryError)) {
         addFile(entry.path().string());
       }

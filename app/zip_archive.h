@@ -1,5 +1,6 @@
-// The ZIP file of the archive mode: built from the rows with their paths stored, folder entries
-// added and hidden files included, without a ZIP password; then read back with every entry's
+// The ZIP file of the archive mode: built from the rows with their paths stored from the
+// deepest folder they share on (that folder's name the top entry), folder entries added and
+// hidden files included, without a ZIP password; then read back with every entry's
 // data checked against its CRC.
 #pragma once
 
@@ -33,9 +34,10 @@ struct TZipEvents {
 
 enum class TZipOutcome { kDone, kCancelled, kFailed };
 
-// The name under which a file or folder is stored: its absolute path without the leading "/",
+// The name under which a file or folder is stored: its absolute path relative to `base` (a
+// folder ending in "/"; the builder takes the parent of the deepest folder all rows share),
 // folders with a trailing "/".
-std::string ZipEntryName(const std::string& absolutePath, bool folder);
+std::string ZipEntryName(const std::string& absolutePath, const std::string& base, bool folder);
 
 class TZipBuilder {
  public:

@@ -38,20 +38,41 @@ TEST_F(ZipBuilderTest, AFolderRowBringsItsWholeTreeWithoutFollowingLinks) {
   std::string error;
   ASSERT_EQ(builder.Zip(Path("out.zip"), {}, &error), TZipOutcome::kDone) << error;
 
-  const std::string base = Path("tree/").substr(1);
   std::vector<std::string> names = Names(Path("out.zip"));
   std::sort(names.begin(), names.end());
-  std::vector<std::string> expected;
-  for (const char* relative : {"", ".config/", ".config/settings", "empty/", "sub/", "sub/deeper/",
-                               "sub/deeper/file.txt"}) {
-    expected.push_back(base + relative);
+  // The folder row is the top entry; nothing of the path above it is stored.
+  EXPECT_EQ(names, (std::vector<std::string>{"tree/", "tree/.config/", "tree/.config/settings",
+                                             "tree/empty/", "tree/sub/", "tree/sub/deeper/",
+                                             "tree/sub/deeper/file.txt"}));
+}
+
+// The names start at the deepest folder every row lies in, with that folder's own name, so the
+// sender's account and folders above it stay private.
+TEST_F(ZipBuilderTest, NamesStartAtTheDeepestFolderTheRowsShare) {
+  Write("home/user/p/a/x.txt", "x");
+  Write("home/user/p/b/y.txt", "y");
+  Write("home/user/work/reports/f1.txt", "f");
+  const struct {
+    std::vector<std::string> rows;
+    std::vector<std::string> names;
+  } cases[] = {
+      {{"home/user/p/a", "home/user/p/b/y.txt"},
+       {"p/", "p/a/", "p/a/x.txt", "p/b/", "p/b/y.txt"}},
+      {{"home/user/work/reports/f1.txt"}, {"reports/", "reports/f1.txt"}},
+      {{"home/user/p/a/x.txt", "home/user/work/reports/f1.txt"},
+       {"user/", "user/p/", "user/p/a/", "user/p/a/x.txt", "user/work/", "user/work/reports/",
+        "user/work/reports/f1.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows.front());
+    TZipBuilder builder;
+    for (const std::string& row : c.rows) builder.AddPath(Path(row));
+    std::string error;
+    ASSERT_EQ(builder.Zip(Path("out.zip"), {}, &error), TZipOutcome::kDone) << error;
+    std::vector<std::string> names = Names(Path("out.zip"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.names);
   }
-  // The folders above the tree are in the archive too.
-  for (std::size_t slash = 0; (slash = base.find('/', slash)) < base.size() - 1; ++slash) {
-    expected.push_back(base.substr(0, slash + 1));
-  }
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(names, expected);
 }
 
 TEST_F(ZipBuilderTest, UnreadableFilesAskAndAreLeftOutOnNo) {
@@ -74,7 +95,9 @@ TEST_F(ZipBuilderTest, UnreadableFilesAskAndAreLeftOutOnNo) {
   EXPECT_EQ(asked, (std::vector<std::string>{locked, locked}));
   EXPECT_EQ(builder.SkippedFiles(), 0);
   const std::vector<std::string> names = Names(Path("out.zip"));
-  EXPECT_NE(std::find(names.begin(), names.end(), locked.substr(1)), names.end());
+  // Both rows lie in the test's folder, whose name is the top entry.
+  const std::string top = std::filesystem::path(Path("")).parent_path().filename().string();
+  EXPECT_NE(std::find(names.begin(), names.end(), top + "/locked.txt"), names.end());
 }
 
 TEST_F(ZipBuilderTest, NothingToArchiveFailsWithoutAFile) {

@@ -134,7 +134,7 @@ payload_of "$work/arch/backup.run" "$work/arch/payload.vma"
   >/dev/null 2>&1
 unzip -tq "$work/arch/inner.zip" >/dev/null 2>&1
 check "archive ZIP tests clean" 0 $?
-check "archive holds the stored path" "one" "$(unzip -p "$work/arch/inner.zip" "${work#/}/a/x/1.txt")"
+check "archive holds the path from the folder row on" "one" "$(unzip -p "$work/arch/inner.zip" "a/x/1.txt")"
 check "no temporary files left" "" "$(ls -A "$work/tmp/vaultmere-$(id -u)")"
 grep -q "^The archive holds" "$work/out"
 check "archive summary" 0 $?

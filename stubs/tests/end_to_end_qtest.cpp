@@ -125,8 +125,8 @@ class EndToEndTest : public QObject {
     QTest::mouseClick(Find<QPushButton>(window, "ButtonDecryption"), Qt::LeftButton);
     QCOMPARE(window.controller().errFiles(), 0);
 
-    // The archive keeps each file's path below the destination.
-    const std::string stored = (*dir_ / "tree").substr(1);
+    // The archive keeps each file's path from the folder row on, below the destination.
+    const std::string stored = "tree";
     for (const char* f : {"notes.txt", "sub/data.bin", "sub/empty"}) {
       const std::string original = *dir_ / ("tree/" + std::string(f));
       const std::string copy = *dir_ / ("unpacked/" + stored + "/" + f);
