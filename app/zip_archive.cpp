@@ -142,6 +142,11 @@ class FileSource {
         if (events_.OnFilePercentDone) events_.OnFilePercentDone(0);
         return 0;
       case ZIP_SOURCE_READ: {
+        // A cancel takes effect within a large file, not only between entries.
+        if (CallCancelled(events_)) {
+          zip_error_set(&error_, ZIP_ER_CANCELLED, 0);
+          return -1;
+        }
         const int64_t got = file_.Read(data, static_cast<int64_t>(length));
         if (got < 0) {
           zip_error_set(&error_, ZIP_ER_READ, errno);

@@ -56,8 +56,7 @@ TEST_F(ZipBuilderTest, NamesStartAtTheDeepestFolderTheRowsShare) {
     std::vector<std::string> rows;
     std::vector<std::string> names;
   } cases[] = {
-      {{"home/user/p/a", "home/user/p/b/y.txt"},
-       {"p/", "p/a/", "p/a/x.txt", "p/b/", "p/b/y.txt"}},
+      {{"home/user/p/a", "home/user/p/b/y.txt"}, {"p/", "p/a/", "p/a/x.txt", "p/b/", "p/b/y.txt"}},
       {{"home/user/work/reports/f1.txt"}, {"reports/", "reports/f1.txt"}},
       {{"home/user/p/a/x.txt", "home/user/work/reports/f1.txt"},
        {"user/", "user/p/", "user/p/a/", "user/p/a/x.txt", "user/work/", "user/work/reports/",
@@ -72,6 +71,31 @@ TEST_F(ZipBuilderTest, NamesStartAtTheDeepestFolderTheRowsShare) {
     std::vector<std::string> names = Names(Path("out.zip"));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, c.names);
+  }
+}
+
+TEST_F(ZipBuilderTest, ACancelStopsWithinTheFileBeingPacked) {
+  Write("big.bin", std::string(64 << 20, 'z'));
+  Write("small.txt", "small");
+  TZipBuilder builder;
+  builder.AddPath(Path("big.bin"));
+  builder.AddPath(Path("small.txt"));
+  bool cancelled = false;
+  int lastPercent = 0;
+  TZipEvents events;
+  events.OnFilePercentDone = [&](int percent) {
+    lastPercent = percent;
+    if (percent > 0) cancelled = true;
+  };
+  events.Cancelled = [&] { return cancelled; };
+  std::string error;
+  EXPECT_EQ(builder.Zip(Path("out.zip"), events, &error), TZipOutcome::kCancelled);
+  EXPECT_LT(lastPercent, 10);
+  EXPECT_FALSE(Exists(Path("out.zip")));
+  // Nothing of the cancelled archive remains beside it either.
+  for (const auto& entry : std::filesystem::directory_iterator(Path(""))) {
+    EXPECT_EQ(entry.path().filename().string().rfind("out.zip", 0), std::string::npos)
+        << entry.path();
   }
 }
 
