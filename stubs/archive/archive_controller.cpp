@@ -57,9 +57,7 @@ void ArchiveController::SetReplace(bool checked) {
 }
 
 void ArchiveController::SetRowChecked(int row, bool checked) {
-  if (row < 0 || row >= static_cast<int>(state_.rows.size())) return;
-  state_.rows[static_cast<size_t>(row)].checked = checked;
-  Show();
+  CheckRows({row}, checked);
 }
 
 void ArchiveController::ShowContent() {
@@ -220,11 +218,21 @@ void ArchiveController::Extract() {
 }
 
 void ArchiveController::MenuSelect(const std::vector<int>& highlighted) {
-  for (int row : highlighted) SetRowChecked(row, true);
+  CheckRows(highlighted, true);
 }
 
 void ArchiveController::MenuUnselect(const std::vector<int>& highlighted) {
-  for (int row : highlighted) SetRowChecked(row, false);
+  CheckRows(highlighted, false);
+}
+
+void ArchiveController::CheckRows(const std::vector<int>& rows, bool checked) {
+  // One redraw for all of them: thousands of highlighted rows must not mean thousands.
+  for (int row : rows) {
+    if (row >= 0 && row < static_cast<int>(state_.rows.size())) {
+      state_.rows[static_cast<size_t>(row)].checked = checked;
+    }
+  }
+  Show();
 }
 
 void ArchiveController::MenuSelectAll() {

@@ -125,6 +125,8 @@ class ArchiveController {
 
  private:
   void Show() { view_.Render(state_); }
+  // Checks or unchecks the rows at `rows` (others ignored), then redraws once.
+  void CheckRows(const std::vector<int>& rows, bool checked);
   void Fatal(const char* text);
   void RemoveTemporaryFiles();
   void ShredTarget();

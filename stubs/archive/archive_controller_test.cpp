@@ -247,7 +247,11 @@ TEST_F(ArchiveControllerTest, PopupMenuRules) {
   EXPECT_EQ(Checks(), (std::vector<bool>{true, false, true}));
   c.MenuUnselect({0, 1});
   EXPECT_EQ(Checks(), (std::vector<bool>{false, false, true}));
-  c.MenuSelect({1});
+  int renders = 0;
+  view.onRender = [&](const ArchiveState&) { ++renders; };
+  c.MenuSelect({1, 2, 1});
+  EXPECT_EQ(renders, 1);  // highlighted rows are checked with one redraw
+  view.onRender = nullptr;
   EXPECT_EQ(Checks(), (std::vector<bool>{false, true, true}));
   c.MenuSelectAll();
   EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true}));

@@ -40,6 +40,7 @@ ArchiveWindow::ArchiveWindow(ArchiveSetup setup, StubEngine& engine, QWidget* pa
     : StubWindow(QSize(550, 450), parent) {
   BuildControls();
   controller_ = std::make_unique<ArchiveController>(std::move(setup), engine, *this);
+  NamePictureButtons(bitBtnDecryptOutput_, controller_->setup().german);
   Render(controller_->state());
   editPassword_->setFocus();
 }
@@ -180,7 +181,6 @@ QWidget* ArchiveWindow::BuildListing() {
   bitBtnDecryptOutput_ = ui::Named(new QPushButton, "BitBtnDecryptOutput");
   bitBtnDecryptOutput_->setIcon(ui::FolderIcon());
   bitBtnDecryptOutput_->setProperty("role", "browse");
-  bitBtnDecryptOutput_->setToolTip(QString::fromUtf8(kFolderDialogTitle));
   folderRow->addWidget(labelTargetFolder_);
   folderRow->addWidget(comboEditDecryptOutput_, 1);
   folderRow->addWidget(bitBtnDecryptOutput_);
@@ -283,10 +283,7 @@ void ArchiveWindow::Render(const ArchiveState& s) {
   labelShow_->setVisible(s.panelStatusVisible);
   progressBarDecryptShow_->setVisible(s.panelProgressVisible);
   progressBarDecryptShow_->setValue(s.panelProgress);
-  ui::SetText(labelLink_,
-              QStringLiteral("<b>Vaultmere</b><br>%1 <a href=\"%2\">%3</a>")
-                  .arg(Q(s.linkText).toHtmlEscaped(), QString::fromLatin1(kProductWebsite),
-                       QUrl(QString::fromLatin1(kProductWebsite)).host()));
+  ui::SetText(labelLink_, ProductLinkHtml(Q(s.linkText), QString::fromUtf8(kProductWebsite)));
 
   listing_->setVisible(s.listVisible);
   listViewFiles_->setHeaderLabels({Q(s.columnFile), Q(s.columnFolder)});

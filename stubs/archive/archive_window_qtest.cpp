@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "stubs/archive/archive_window.h"
+#include "stubs/archive/product_link.h"
 #include "stubs/archive/testing/zip_builder.h"
 #include "stubs/common/engine_backend.h"
 #include "stubs/common/testing/sfx_fixture.h"
@@ -71,9 +72,16 @@ class ArchiveWindowTest : public QObject {
       QVERIFY(!Find<QPushButton>(*w, "ButtonDecryption")->isVisible());
       QVERIFY(!Find<QTreeWidget>(*w, "ListViewFiles")->isVisible());
       QVERIFY(Find<QWidget>(*w, "LMDSimplePanelShow")->isVisible());
+      // The product line names the product; a link only when the build has an address.
       const QString link = Find<QLabel>(*w, "ElHTMLLabelLink")->text();
-      QVERIFY(link.contains(QString::fromUtf8(c.link)));
-      QVERIFY(link.contains(QStringLiteral("href=\"https://")));
+      QVERIFY(link.contains(QStringLiteral("Vaultmere")));
+      QCOMPARE(link.contains(QStringLiteral("href=")), vm::stubs::kProductWebsite[0] != '\0');
+      const QString withSite = vm::stubs::ProductLinkHtml(QString::fromUtf8(c.link),
+                                                          QStringLiteral("https://example.org/"));
+      QVERIFY(withSite.contains(QString::fromUtf8(c.link)));
+      QVERIFY(withSite.contains(QStringLiteral("href=\"https://example.org/\"")));
+      QVERIFY(!vm::stubs::ProductLinkHtml(QString::fromUtf8(c.link), {})
+                   .contains(QString::fromUtf8(c.link)));
     }
   }
 

@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "base/secure_wipe.h"
 #include "stubs/common/stub_texts.h"
+#include "ui/close_button.h"
 #include "ui/controls.h"
 #include "ui/folder_dialog.h"
 
@@ -46,6 +48,22 @@ std::optional<std::string> StubWindow::ChooseDestination(const QLineEdit* field,
                                      start.isEmpty() ? QString::fromStdString(homeFolder) : start))
     return folder->toStdString();
   return std::nullopt;
+}
+
+void StubWindow::SetTextWithin(QLabel* label, const QString& text, int width) {
+  const QString shown = label->fontMetrics().elidedText(text, Qt::ElideMiddle, width);
+  ui::SetText(label, shown);
+  label->setToolTip(shown == text ? QString() : text);
+}
+
+void StubWindow::NamePictureButtons(QPushButton* folderButton, bool german) {
+  const QString folder = german ? QStringLiteral("Zielordner auswählen")
+                                : QStringLiteral("Choose the destination folder");
+  folderButton->setToolTip(folder);
+  folderButton->setAccessibleName(folder);
+  const QString close = german ? QStringLiteral("Schließen") : QStringLiteral("Close");
+  closeButton()->setToolTip(close);
+  closeButton()->setAccessibleName(close);
 }
 
 void StubWindow::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace vm::stubs {
 
@@ -38,6 +39,14 @@ class StubWindow : public ui::FramelessWindow {
   // empty, at `homeFolder`. Returns the chosen folder, or nullopt when the dialog was cancelled.
   std::optional<std::string> ChooseDestination(const QLineEdit* field,
                                                const std::string& homeFolder);
+
+  // Shows `text` in `label` within `width` pixels: a longer text (a path) loses its middle to
+  // an ellipsis and is shown whole as the tooltip.
+  static void SetTextWithin(QLabel* label, const QString& text, int width);
+
+  // Gives the picture-only buttons (the folder button `folderButton`, the close button) their
+  // tooltip and accessible name in the window's language.
+  void NamePictureButtons(QPushButton* folderButton, bool german);
 
   void closeEvent(QCloseEvent* event) override;
 

@@ -21,6 +21,8 @@ SingleController::SingleController(SingleSetup setup, StubEngine& engine, Single
   state_.statusText = texts_.initialStatus;
   state_.buttonText = texts_.button;
   state_.destination = setup_.homeFolder;
+  state_.heldFile =
+      texts_.heldFile + StubFilesFor(setup_.ownProgramPath, setup_.tempFolder).baseName;
 }
 
 SingleController::~SingleController() {
@@ -128,6 +130,12 @@ SingleController::Outcome SingleController::Attempt() {
   // A folder that cannot be created shows up as a decoding failure below.
   if (!engine_.FolderExists(folder)) engine_.CreateFolders(folder);
 
+  // A folder at the output name is no file to replace: said as it is, before any question.
+  if (engine_.FolderExists(output)) {
+    RemovePayloadCopy(files.payloadCopy);
+    view_.ShowMessage(texts_.folderInTheWay + output);
+    return Outcome::kFailed;
+  }
   if (engine_.FileExists(output) && !view_.Confirm(OverwriteQuestion(texts_, output))) {
     RemovePayloadCopy(files.payloadCopy);
     return Outcome::kFailed;
@@ -228,11 +236,15 @@ SingleController::Outcome SingleController::Attempt() {
     return Outcome::kEnded;
   }
 
+  // The window becomes read-only: the check boxes stay hidden, the status line now tells
+  // where the file went, the full bar stays.
   state_.instruction = texts_.success;
   state_.instructionIsSuccess = true;
-  state_.statusVisible = false;
-  state_.progressVisible = false;
-  state_.checkBoxesVisible = true;
+  state_.statusText = texts_.savedAs + output;
+  state_.statusVisible = true;
+  state_.progress = 100;
+  state_.progressVisible = true;
+  state_.checkBoxesVisible = false;
   state_.openEnabled = false;
   state_.passwordEnabled = false;
   state_.destinationEnabled = false;

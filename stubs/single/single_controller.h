@@ -12,6 +12,7 @@ namespace vm::stubs {
 // Everything the window shows, control by control.
 struct SingleState {
   std::string instruction;
+  std::string heldFile;  // "File: " and the name the decrypted file will have
   bool instructionIsSuccess = false;
   std::string passwordLabel;
   std::string folderLabel;

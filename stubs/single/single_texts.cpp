@@ -24,6 +24,9 @@ const SingleTexts kGerman = {
     "Es existiert bereits eine gleichnamige Datei im Ausgabeordner:\r\r",
     "Um die existierende Datei zu ersetzen, klicken Sie bitte \"OK\".",
     "Um den Vorgang abzubrechen, klicken Sie bitte \"Abbrechen\".",
+    "Datei: ",
+    "Gespeichert unter: ",
+    "Im Zielordner steht ein Ordner mit dem Namen der Datei:\r\r",
 };
 
 const SingleTexts kEnglish = {
@@ -46,6 +49,9 @@ const SingleTexts kEnglish = {
     "There is already a file of the same name in the destination folder:\r\r",
     "To replace the existing file, please click \"OK\".",
     "To cancel the process, please click \"Cancel\".",
+    "File: ",
+    "Saved as: ",
+    "A folder of the file's name stands in the destination folder:\r\r",
 };
 
 }  // namespace

@@ -27,6 +27,11 @@ struct SingleTexts {
   const char* overwriteFirstLine;
   const char* overwriteOkLine;
   const char* overwriteCancelLine;
+  // Beyond the table of the original window: the file the program holds, where the decrypted
+  // file went, and a folder standing at the output name.
+  const char* heldFile;
+  const char* savedAs;
+  const char* folderInTheWay;
 };
 
 const SingleTexts& SingleTextsFor(bool german);

@@ -30,6 +30,7 @@ SingleWindow::SingleWindow(SingleSetup setup, StubEngine& engine, QWidget* paren
       language_(setup.german ? ui::Language::kGerman : ui::Language::kEnglish) {
   BuildControls();
   controller_ = std::make_unique<SingleController>(std::move(setup), engine, *this);
+  NamePictureButtons(bitBtnDecryptOutput_, controller_->setup().german);
   Render(controller_->state());
   editPassword_->setFocus();
 }
@@ -43,6 +44,9 @@ void SingleWindow::BuildControls() {
 
   labelSettingsInfo_ = MakeInstructionLabel(Qt::PlainText);
   column->addWidget(labelSettingsInfo_);
+  labelFileName_ = ui::Named(new QLabel, "LabelFileName");
+  labelFileName_->setProperty("role", "fieldLabel");
+  column->addWidget(labelFileName_);
 
   auto* fields = new QGridLayout;
   fields->setHorizontalSpacing(8);
@@ -57,7 +61,6 @@ void SingleWindow::BuildControls() {
   bitBtnDecryptOutput_ = ui::Named(new QPushButton, "BitBtnDecryptOutput");
   bitBtnDecryptOutput_->setIcon(ui::FolderIcon());
   bitBtnDecryptOutput_->setProperty("role", "browse");
-  bitBtnDecryptOutput_->setToolTip(QString::fromUtf8(kFolderDialogTitle));
   bitBtnDecryptOutput_->setAutoDefault(false);
   fields->addWidget(labelDecryptionPassword_, 0, 0);
   fields->addWidget(editPassword_, 0, 1, 1, 2);
@@ -125,7 +128,8 @@ void SingleWindow::Render(const SingleState& s) {
   ui::SetRole(labelSettingsInfo_, s.instructionIsSuccess ? "success" : "instruction");
   ui::SetText(labelDecryptionPassword_, Q(s.passwordLabel));
   ui::SetText(labelTargetFolder_, Q(s.folderLabel));
-  ui::SetText(labelStatus_, Q(s.statusText));
+  SetTextWithin(labelFileName_, Q(s.heldFile), kTextWidth);
+  SetTextWithin(labelStatus_, Q(s.statusText), kTextWidth);
   checkBoxDecryptionOpen_->setText(Q(s.openCheckText));
   checkBoxDecryptionDeleteAfter_->setText(Q(s.deleteCheckText));
   buttonDecryption_->setText(Q(s.buttonText));

@@ -37,8 +37,12 @@ class SingleWindow : public StubWindow, public SingleView {
   void BuildControls();
   void BrowseForFolder();
 
+  // The width of the window's text column: the client width less the margins.
+  static constexpr int kTextWidth = 349 - 2 * 16;
+
   ui::Language language_;
   QLabel* labelSettingsInfo_;
+  QLabel* labelFileName_;
   QLabel* labelDecryptionPassword_;
   QLineEdit* editPassword_;
   QLabel* labelTargetFolder_;

@@ -75,9 +75,12 @@ class SingleWindowTest : public QObject {
       const char* password;
       const char* deleteBox;
       const char* button;
+      const char* folderButton;
     } cases[] = {
-        {true, "Passwort:", "Entschlüsselte Datei nach Zugriff löschen", "Entschlüsseln"},
-        {false, "Password:", "Delete decrypted file after access", "Decrypt"},
+        {true, "Passwort:", "Entschlüsselte Datei nach Zugriff löschen", "Entschlüsseln",
+         "Zielordner auswählen"},
+        {false, "Password:", "Delete decrypted file after access", "Decrypt",
+         "Choose the destination folder"},
     };
     for (const auto& c : cases) {
       auto window = Make(Program("report.doc"), c.german);
@@ -86,6 +89,15 @@ class SingleWindowTest : public QObject {
       QCOMPARE(Find<QCheckBox>(*window, "CheckBoxDecryptionDeleteAfter")->text(),
                QString::fromUtf8(c.deleteBox));
       QCOMPARE(Find<QPushButton>(*window, "ButtonDecryption")->text(), QString::fromUtf8(c.button));
+      // The picture-only folder button speaks the window's language too, and every button
+      // has a name for assistive technology.
+      auto* folder = Find<QPushButton>(*window, "BitBtnDecryptOutput");
+      QCOMPARE(folder->toolTip(), QString::fromUtf8(c.folderButton));
+      QCOMPARE(folder->accessibleName(), QString::fromUtf8(c.folderButton));
+      for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        QVERIFY2(!button->accessibleName().isEmpty() || !button->text().isEmpty(),
+                 qPrintable(button->objectName()));
+      }
       QVERIFY(!Find<QLabel>(*window, "LabelStatus")->isVisible());
       QVERIFY(!Find<QProgressBar>(*window, "ProgressBarDecrypt")->isVisible());
       QVERIFY(Find<QCheckBox>(*window, "CheckBoxDecryptionOpen")->isChecked());
