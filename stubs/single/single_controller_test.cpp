@@ -153,6 +153,12 @@ TEST_F(SingleControllerTest, SuccessWithoutOpeningLeavesTheWindowReadOnly) {
   EXPECT_FALSE(s.openEnabled);
   EXPECT_TRUE(s.deleteEnabled);
   EXPECT_FALSE(view.ended);
+  // The check boxes stay hidden; the status line tells where the file went, the bar stays.
+  EXPECT_FALSE(s.checkBoxesVisible);
+  EXPECT_TRUE(s.statusVisible);
+  EXPECT_EQ(s.statusText, "Saved as: /home/ann/report.doc");
+  EXPECT_TRUE(s.progressVisible);
+  EXPECT_EQ(s.progress, 100);
   EXPECT_EQ(engine.IndexOf("open"), -1);
   EXPECT_EQ(engine.IndexOf("shred"), -1);
   EXPECT_EQ(engine.files.count("/home/ann/report.doc"), 1u);
@@ -228,6 +234,20 @@ TEST_F(SingleControllerTest, DecliningTheOverwriteKeepsTheExistingFile) {
   view.answers = {true};
   c.Decrypt();
   EXPECT_EQ(engine.files["/home/ann/report.doc"], "plain");
+}
+
+TEST_F(SingleControllerTest, AFolderAtTheOutputNameIsReportedAsSuch) {
+  SingleController& c = Make();
+  EXPECT_EQ(c.state().heldFile, "File: report.doc");
+  engine.folders.insert("/home/ann/report.doc/");
+  c.SetPassword("secret");
+  c.Decrypt();
+  EXPECT_TRUE(view.questions.empty());
+  EXPECT_EQ(view.messages, std::vector<std::string>{
+                               "A folder of the file's name stands in the destination folder:\r\r"
+                               "/home/ann/report.doc"});
+  EXPECT_EQ(engine.decodeCalls, 0);
+  EXPECT_TRUE(c.state().buttonEnabled);
 }
 
 TEST_F(SingleControllerTest, WrongPasswordThenTheRightOne) {
