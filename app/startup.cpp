@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "platform/system_language.h"
+#include "shredder/leftovers.h"
 
 namespace vm {
 
@@ -18,6 +19,8 @@ bool StartUp(platform::AppSettings& settings, Language& language, StartupState& 
   state.AppDataDir = platform::AppDataDir();
   // A data folder that cannot be created only matters to the update download, which says so.
   platform::ForceDirectories(state.AppDataDir, true);
+  // What a crashed run left under temporary names goes before anything new is made.
+  RemoveLeftoversOfEndedRuns();
   try {
     state.VmrTempPath = platform::VmrTempPath();
     state.TempPathError.clear();

@@ -31,7 +31,8 @@ struct StartupState {
 // else "en".
 std::string DefaultLanguageCode();
 
-// Folders, settings and language: sets the sort column, the data folder (created, failures
+// Folders, settings and language: removes the leftovers of crashed runs
+// (RemoveLeftoversOfEndedRuns), sets the sort column, the data folder (created, failures
 // ignored) and the temporary folder; reads the panel's choices (a first start, without a stored
 // Compression, writes Compression and Priority as 0); reads CheckUpdate (absent: true); writes
 // ApplicationPath, the full path of the running program, for the file-manager menus; loads

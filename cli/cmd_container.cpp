@@ -14,6 +14,7 @@
 #include "cli/terminal_question.h"
 #include "cli/usage.h"
 #include "container/container.h"
+#include "container/format.h"
 #include "platform/file.h"
 #include "platform/output_file.h"
 #include "platform/password.h"
@@ -90,6 +91,90 @@ bool MayWrite(const std::string& dest, bool force) {
   return false;
 }
 
+// The progress of a stream operation: a bar over a known length, else the bytes done; a stop
+// signal stops the operation.
+TECLStreamProgress StreamCallback(ProgressBar& bar) {
+  return [&bar](int64_t done, int64_t total, bool& abort) {
+    if (total > 0) {
+      bar.Update(100.0 * static_cast<double>(done) / static_cast<double>(total));
+    } else if (total < 0) {
+      bar.UpdateBytes(done);
+    }
+    if (platform::CaughtTerminationSignal()) abort = true;
+  };
+}
+
+// SOURCE of encode or decode: "-" is standard input. Raises the container's open message.
+platform::File OpenSource(const std::string& name) {
+  platform::File file =
+      name == "-" ? platform::File::StandardInput() : platform::File::OpenRead(name);
+  if (!file) {
+    throw Exception(format::msg::CannotOpen(name) + ": " + platform::LastErrorMessage());
+  }
+  return file;
+}
+
+// The length of an opened source, or -1 when it is a pipe or a terminal.
+int64_t LengthOf(platform::File& file) {
+  return file.IsRegular() ? file.Size() : -1;
+}
+
+// DEST of encode or decode when either end is "-": standard output, or a named file that takes
+// its name only when complete.
+class StreamDestination {
+ public:
+  StreamDestination(const std::string& name, platform::OutputKind kind) : name_(name) {
+    if (name == "-") {
+      out_ = platform::File::StandardOutput();
+      if (!out_) throw Exception(format::msg::CannotWrite(name));
+      return;
+    }
+    output_ = platform::OutputFile::Create(name, kind);
+    if (!output_) {
+      throw Exception(format::msg::CannotCreate(name) + ": " + platform::LastErrorMessage());
+    }
+  }
+  platform::File& file() { return output_ ? output_.file() : out_; }
+  // Gives a named file `mode` and its name; standard output has nothing to do.
+  void Commit(unsigned mode) {
+    if (!output_) return;
+    output_.SetMode(mode);
+    if (!output_.Commit()) throw Exception(format::msg::CannotWrite(name_));
+  }
+
+ private:
+  std::string name_;
+  platform::File out_;
+  platform::OutputFile output_;
+};
+
+// encode with "-" at either end. A regular source gives its permissions, standard input 0600.
+void EncodeStreams(const ContainerArguments& a, const std::string& password, ProgressBar& bar) {
+  platform::File in = OpenSource(a.source);
+  const int64_t size = LengthOf(in);
+  StreamDestination out(a.dest, platform::OutputKind::kSealed);
+  if (ECLEncodeStream(in, size, out.file(), a.source, a.dest, password,
+                      static_cast<uint8_t>(a.level), StreamCallback(bar))) {
+    out.Commit(size >= 0 ? in.Permissions() & 0777 : 0600);
+  }
+}
+
+// decode with "-" at either end. A regular container gives its permissions less the umask,
+// standard input 0600.
+void DecodeStreams(const ContainerArguments& a, const std::vector<SecretBytes>& candidates,
+                   ProgressBar& bar) {
+  platform::File in = OpenSource(a.source);
+  const int64_t size = LengthOf(in);
+  StreamDestination out(a.dest, platform::OutputKind::kPlain);
+  platform::File& file = out.file();
+  const auto write = [&file, &a](const uint8_t* data, int32_t length) {
+    if (file.Write(data, length) != length) throw Exception(format::msg::CannotWrite(a.dest));
+  };
+  if (ECLDecodeStream(in, size, a.source, candidates, write, StreamCallback(bar))) {
+    out.Commit(size >= 0 ? in.Permissions() & 0777 & ~platform::CurrentUmask() : 0600);
+  }
+}
+
 }  // namespace
 
 int RunEncode(const Args& input) {
@@ -113,8 +198,12 @@ int RunEncode(const Args& input) {
   if (!bytes) return Fail(Text("PasswordNotRepresentable"));
   try {
     ProgressBar bar(Text("EncodingLabel"));
-    ECLCompressAndEncryptHugeFile(parsed->source, parsed->dest, bytes->str(),
-                                  static_cast<uint8_t>(parsed->level), BarCallback(bar));
+    if (parsed->source == "-" || parsed->dest == "-") {
+      EncodeStreams(*parsed, bytes->str(), bar);
+    } else {
+      ECLCompressAndEncryptHugeFile(parsed->source, parsed->dest, bytes->str(),
+                                    static_cast<uint8_t>(parsed->level), BarCallback(bar));
+    }
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -135,9 +224,13 @@ int RunDecode(const Args& input) {
   if (!text) return Fail(problem);
   try {
     ProgressBar bar(Text("DecodingLabel"));
-    ECLDecompressAndDecryptHugeFileWithCandidates(parsed->source, parsed->dest,
-                                                  platform::PasswordBytesForDecryption(text->str()),
-                                                  BarCallback(bar));
+    const std::vector<SecretBytes> candidates = platform::PasswordBytesForDecryption(text->str());
+    if (parsed->source == "-" || parsed->dest == "-") {
+      DecodeStreams(*parsed, candidates, bar);
+    } else {
+      ECLDecompressAndDecryptHugeFileWithCandidates(parsed->source, parsed->dest, candidates,
+                                                    BarCallback(bar));
+    }
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

@@ -30,6 +30,16 @@ void ProgressBar::Update(double percent, const std::string& suffix) {
   drawn_ = true;
 }
 
+void ProgressBar::UpdateBytes(int64_t bytes) {
+  if (!enabled_) return;
+  const int mebibytes = static_cast<int>(bytes >> 20);
+  if (drawn_ && mebibytes == lastTenths_) return;
+  lastTenths_ = mebibytes;
+  std::fprintf(stderr, "\r%s %.1f MiB\033[K", label_.c_str(), bytes / 1048576.0);
+  std::fflush(stderr);
+  drawn_ = true;
+}
+
 void ProgressBar::Finish() {
   if (enabled_ && drawn_) {
     std::fputc('\n', stderr);

@@ -1,6 +1,7 @@
 // A one-line progress bar on standard error, drawn only when standard error is a terminal.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vm::cli {
@@ -15,6 +16,8 @@ class ProgressBar {
   // Redraws the bar at `percent` (0..100) with an optional text after it (for example
   // "pass 2 of 7"). Repeated calls with the same figures draw nothing.
   void Update(double percent, const std::string& suffix = "");
+  // For a run of unknown length: the bytes done so far instead of a bar.
+  void UpdateBytes(int64_t bytes);
   // Ends the line; further updates start a new bar.
   void Finish();
 

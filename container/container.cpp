@@ -46,6 +46,23 @@ bool ReportProgress(const TECLProgressEvent& onProgress, int64_t position, int64
   return abort;
 }
 
+// Asked after each block with the bytes of the source done so far; true stops the operation.
+using StopAfter = std::function<bool(int64_t done)>;
+
+// The percentage callback of the file operations as a StopAfter over `total` bytes.
+StopAfter PercentStop(const TECLProgressEvent& onProgress, int64_t total) {
+  return [&onProgress, total](int64_t done) { return ReportProgress(onProgress, done, total); };
+}
+
+StopAfter StreamStop(const TECLStreamProgress& onProgress, int64_t total) {
+  return [&onProgress, total](int64_t done) {
+    if (!onProgress) return false;
+    bool abort = false;
+    onProgress(done, total, abort);
+    return abort;
+  };
+}
+
 // Checks the header's password block. Raises the container's messages for a foreign file or a
 // missing or wrong password.
 void CheckHeader(const uint8_t* header, const std::string& sourceName,
@@ -99,14 +116,13 @@ int SlotsFor(int workers) {
   return workers == 1 ? 1 : PipelineSlots(workers);
 }
 
-// Encodes `source` from its start into `dest` (positioned after the file header), the blocks
-// coded on the pipeline's workers and written in file order. False when the callback stopped it.
-bool EncodeBlocks(File& source, File& dest, const std::string& sourceName,
+// Encodes the `size` bytes of `source` (-1: up to its end, as from a pipe) into `dest`
+// (positioned after the file header), the blocks coded on the pipeline's workers and written in
+// file order. False when `stop` stopped it.
+bool EncodeBlocks(File& source, int64_t size, File& dest, const std::string& sourceName,
                   const std::string& destName, const std::string& password, uint8_t level,
-                  const TECLProgressEvent& onProgress) {
+                  const StopAfter& stop) {
   const int32_t chunk = ECLChunkSize(level);
-  const int64_t size = source.Size();
-  if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
   if (size == 0) return true;
   const int workers =
       static_cast<int>(std::min<int64_t>(PipelineWorkers(level), (size + chunk - 1) / chunk));
@@ -120,15 +136,19 @@ bool EncodeBlocks(File& source, File& dest, const std::string& sourceName,
       });
   int64_t position = 0;
   bool readFailed = false;
+  bool atEnd = false;
   for (;;) {
     // Reading stops at the end, at a failure (raised once every block before it is written)
     // and while every slot is in flight.
-    while (position < size && !readFailed) {
+    while ((size < 0 ? !atEnd : position < size) && !readFailed) {
       EncodeSlot* slot = pipeline.FreeSlot();
       if (slot == nullptr) break;
       const int64_t got = source.Read(slot->chunk.Reserve(chunk), chunk);
-      if (got < 0) {
-        readFailed = true;
+      // Reads are whole unless the source has ended.
+      if (got < chunk) atEnd = true;
+      if (got <= 0) {
+        // A file that ends before its size (it shrank meanwhile) fails like a read.
+        readFailed = got < 0 || size >= 0;
         pipeline.Release(slot);
         break;
       }
@@ -145,7 +165,7 @@ bool EncodeBlocks(File& source, File& dest, const std::string& sourceName,
     const int64_t written = done->position;
     pipeline.Release(done);
     // A stop asked for at the last block comes too late to stop anything.
-    if (ReportProgress(onProgress, written, size) && written < size) return false;
+    if (stop(written) && (size < 0 || written < size)) return false;
   }
   if (readFailed) throw Exception(msg::CannotRead(sourceName));
   return true;
@@ -159,16 +179,26 @@ struct DecodeSlot {
   DecodedBlock plain;
 };
 
+// The most data a block may carry when the container's length is not known (a pipe): twice
+// the largest chunk, more than any codec makes of incompressible data.
+constexpr int64_t kMaxStreamBlockData = 2 * int64_t{1'572'864};
+
 // Reads the next whole block at `position` into `slot`; the message of the failure, or empty.
+// `total` is the container's length, or -1 when unknown: then `*atEnd` is set, with nothing
+// read, when the source ends cleanly before a block.
 std::string ReadBlock(File& source, int64_t total, int64_t& position, DecodeSlot& slot,
-                      const std::string& sourceName) {
+                      const std::string& sourceName, bool* atEnd) {
   uint8_t header[format::kBlockHeaderSize];
-  if (source.Read(header, format::kBlockHeaderSize) != format::kBlockHeaderSize) {
-    return msg::CannotReadBlockHeader(sourceName);
+  const int64_t got = source.Read(header, format::kBlockHeaderSize);
+  if (got == 0 && total < 0) {
+    *atEnd = true;
+    return {};
   }
+  if (got != format::kBlockHeaderSize) return msg::CannotReadBlockHeader(sourceName);
   position += format::kBlockHeaderSize;
   const int32_t dataSize = format::GetI32(header + format::kBlockDataSizeOffset);
-  if (dataSize < 0 || dataSize > total - position) return msg::CannotReadBlock(sourceName);
+  const int64_t room = total < 0 ? kMaxStreamBlockData : total - position;
+  if (dataSize < 0 || dataSize > room) return msg::CannotReadBlock(sourceName);
   const int64_t blockSize = int64_t{format::kBlockHeaderSize} + dataSize;
   if (blockSize > INT32_MAX) return msg::CannotReadBlock(sourceName);
   uint8_t* block = slot.block.Reserve(blockSize);
@@ -182,17 +212,32 @@ std::string ReadBlock(File& source, int64_t total, int64_t& position, DecodeSlot
   return {};
 }
 
-// Decodes every block of `source` (positioned after the file header) into `consume`, the
+// Reads and drops `count` bytes of a source that cannot seek.
+bool SkipBytes(File& source, int64_t count) {
+  uint8_t buffer[4096];
+  while (count > 0) {
+    const int64_t step = std::min<int64_t>(count, sizeof(buffer));
+    if (source.Read(buffer, step) != step) return false;
+    count -= step;
+  }
+  return true;
+}
+
+// Decodes every block of `source` (positioned after the file header; `total` its length, -1
+// when unknown) into `consume`, the
 // blocks decoded on the pipeline's workers and handed on in file order. False when the
 // callback stopped it.
-bool DecodeBlocks(File& source, const TECLPlainSink& consume, const uint8_t* header,
+bool DecodeBlocks(File& source, int64_t total, const TECLPlainSink& consume, const uint8_t* header,
                   const std::string& sourceName, const std::string& password,
-                  const TECLProgressEvent& onProgress) {
-  const int64_t total = source.Size();
+                  const StopAfter& stop) {
   int64_t position =
       int64_t{format::kFileHeaderSize} + format::GetI32(header + format::kFileExtraSizeOffset);
   // An extra size that points before the header or past the end cannot lead to blocks.
-  if (position < format::kFileHeaderSize || position > total || !source.Seek(position)) {
+  if (position < format::kFileHeaderSize || (total >= 0 && position > total)) {
+    throw Exception(msg::CannotReadBlockHeader(sourceName));
+  }
+  if (total >= 0 ? !source.Seek(position)
+                 : !SkipBytes(source, position - format::kFileHeaderSize)) {
     throw Exception(msg::CannotReadBlockHeader(sourceName));
   }
   if (position == total) return true;
@@ -205,12 +250,13 @@ bool DecodeBlocks(File& source, const TECLPlainSink& consume, const uint8_t* hea
         }
       });
   std::string readFailure;
+  bool atEnd = false;
   for (;;) {
-    while (position < total && readFailure.empty()) {
+    while ((total < 0 ? !atEnd : position < total) && readFailure.empty()) {
       DecodeSlot* slot = pipeline.FreeSlot();
       if (slot == nullptr) break;
-      readFailure = ReadBlock(source, total, position, *slot, sourceName);
-      if (readFailure.empty()) {
+      readFailure = ReadBlock(source, total, position, *slot, sourceName, &atEnd);
+      if (readFailure.empty() && !atEnd) {
         pipeline.Queue(slot);
       } else {
         pipeline.Release(slot);
@@ -222,7 +268,7 @@ bool DecodeBlocks(File& source, const TECLPlainSink& consume, const uint8_t* hea
     const int64_t written = done->position;
     done->plain = {};
     pipeline.Release(done);
-    if (ReportProgress(onProgress, written, total) && written < total) return false;
+    if (stop(written) && (total < 0 || written < total)) return false;
   }
   if (!readFailure.empty()) throw Exception(readFailure);
   return true;
@@ -236,7 +282,26 @@ bool DecodeOpened(File& source, const std::string& sourceName, const std::string
     throw Exception(msg::CannotRead(sourceName));
   }
   CheckHeader(header, sourceName, password);
-  return DecodeBlocks(source, consume, header, sourceName, password, onProgress);
+  const int64_t total = source.Size();
+  return DecodeBlocks(source, total, consume, header, sourceName, password,
+                      PercentStop(onProgress, total));
+}
+
+// The container's file header for `password` and `level`.
+void MakeFileHeader(uint8_t* header, const std::string& password, uint8_t level) {
+  std::memset(header, 0, format::kFileHeaderSize);
+  std::memcpy(header, format::kFileMagic, 4);
+  format::PutU32(header + format::kFileVersionOffset, format::kVersionBits);
+  header[format::kFileLevelOffset] = level;
+  if (!password.empty()) {
+    header[format::kFileEncryptedOffset] = 1;
+    uint8_t* check = header + format::kFileCheckBlockOffset;
+    FillCheckPattern(check);
+    format::PutU32(header + format::kFileCheckCrcOffset,
+                   UpdateCRC32(0, check, format::kCheckBlockSize));
+    TCipher_Rijndael cipher(password);
+    cipher.EncodeBuffer(check, check, format::kCheckBlockSize);
+  }
 }
 
 }  // namespace
@@ -254,24 +319,17 @@ void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
   if (!output) throw Exception(WithCause(msg::CannotCreate(destName)));
   File& dest = output.file();
 
-  uint8_t header[format::kFileHeaderSize] = {};
-  std::memcpy(header, format::kFileMagic, 4);
-  format::PutU32(header + format::kFileVersionOffset, format::kVersionBits);
-  header[format::kFileLevelOffset] = level;
-  if (!password.empty()) {
-    header[format::kFileEncryptedOffset] = 1;
-    uint8_t* check = header + format::kFileCheckBlockOffset;
-    FillCheckPattern(check);
-    format::PutU32(header + format::kFileCheckCrcOffset,
-                   UpdateCRC32(0, check, format::kCheckBlockSize));
-    TCipher_Rijndael cipher(password);
-    cipher.EncodeBuffer(check, check, format::kCheckBlockSize);
-  }
+  uint8_t header[format::kFileHeaderSize];
+  MakeFileHeader(header, password, level);
   if (dest.Write(header, sizeof(header)) != sizeof(header)) {
     throw Exception(msg::CannotWrite(destName));
   }
-
-  if (!EncodeBlocks(source, dest, sourceName, destName, password, level, onProgress)) return;
+  const int64_t size = source.Size();
+  if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
+  if (!EncodeBlocks(source, size, dest, sourceName, destName, password, level,
+                    PercentStop(onProgress, size))) {
+    return;
+  }
   // The container carries the permissions of its original, as it carries its times.
   output.SetMode(source.Permissions() & 0777);
   if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
@@ -331,6 +389,42 @@ void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName
   ECLDecompressAndDecryptHugeFile(sourceName, destName,
                                   candidates.empty() ? kNone.str() : candidates.front().str(),
                                   onProgress);
+}
+
+bool ECLEncodeStream(File& source, int64_t size, File& dest, const std::string& sourceName,
+                     const std::string& destName, const std::string& password, uint8_t level,
+                     const TECLStreamProgress& onProgress) {
+  uint8_t header[format::kFileHeaderSize];
+  MakeFileHeader(header, password, level);
+  if (dest.Write(header, sizeof(header)) != sizeof(header)) {
+    throw Exception(msg::CannotWrite(destName));
+  }
+  return EncodeBlocks(source, size, dest, sourceName, destName, password, level,
+                      StreamStop(onProgress, size));
+}
+
+bool ECLDecodeStream(File& source, int64_t size, const std::string& sourceName,
+                     const std::vector<SecretBytes>& candidates, const TECLPlainSink& consume,
+                     const TECLStreamProgress& onProgress) {
+  uint8_t header[format::kFileHeaderSize];
+  if (source.Read(header, sizeof(header)) != sizeof(header)) {
+    throw Exception(msg::CannotRead(sourceName));
+  }
+  // The first candidate whose check passes is the password; without one, the first one's
+  // failure is raised.
+  static const SecretBytes kNone;
+  const SecretBytes* password = candidates.empty() ? &kNone : &candidates.front();
+  for (const SecretBytes& candidate : candidates) {
+    try {
+      CheckHeader(header, sourceName, candidate.str());
+      password = &candidate;
+      break;
+    } catch (const Exception&) {
+    }
+  }
+  CheckHeader(header, sourceName, password->str());
+  return DecodeBlocks(source, size, consume, header, sourceName, password->str(),
+                      StreamStop(onProgress, size));
 }
 
 bool ECLIsEncryptedFile(const std::string& fileName) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/secure_wipe.h"
+#include "platform/file.h"
 
 namespace vm {
 
@@ -40,6 +41,26 @@ using TECLPlainSink = std::function<void(const uint8_t* data, int32_t size)>;
 // Memory stays within a few chunks. Returns false when the callback stopped the decoding.
 bool ECLDecodeHugeFileTo(const std::string& sourceName, const std::string& password,
                          const TECLPlainSink& consume, const TECLProgressEvent& onProgress);
+
+// Progress of the stream operations: `done` bytes of the source handled so far of `total`
+// (-1 when the length is not known beforehand, as for a pipe); `abort` as in TECLProgressEvent.
+using TECLStreamProgress = std::function<void(int64_t done, int64_t total, bool& abort)>;
+
+// Encodes the open `source` of `size` bytes (-1: up to its end, as from a pipe) into the open
+// `dest`, header first, without seeking either; `sourceName` and `destName` name them in
+// messages. False when the callback stopped it: what was written is then incomplete, and the
+// caller must not let it pass for a container.
+bool ECLEncodeStream(platform::File& source, int64_t size, platform::File& dest,
+                     const std::string& sourceName, const std::string& destName,
+                     const std::string& password, uint8_t level,
+                     const TECLStreamProgress& onProgress);
+
+// Decodes the open container `source` (its length `size`, -1 when unknown) into `consume`,
+// reading it front to back only, with the first of `candidates` whose password check passes.
+// False when the callback stopped it.
+bool ECLDecodeStream(platform::File& source, int64_t size, const std::string& sourceName,
+                     const std::vector<SecretBytes>& candidates, const TECLPlainSink& consume,
+                     const TECLStreamProgress& onProgress);
 
 // Decodes like ECLDecompressAndDecryptHugeFile with the first of `candidates` whose password
 // check passes (the password bytes of one typed text in several character sets). When none

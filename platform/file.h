@@ -26,6 +26,11 @@ class File {
   static File CreateReplace(const std::string& path, bool sequential = true);
   // Takes ownership of an open file descriptor.
   static File Adopt(int fd) { return File(fd); }
+  // Standard input and output, as files of their own (closing them leaves the streams open).
+  static File StandardInput();
+  static File StandardOutput();
+  // True when the file is a regular file, whose size is known and stays put.
+  bool IsRegular() const;
 
   bool valid() const { return fd_ >= 0; }
   explicit operator bool() const { return valid(); }

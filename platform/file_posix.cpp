@@ -80,6 +80,19 @@ File File::CreateReplace(const std::string& path, bool sequential) {
   return File(fd);
 }
 
+File File::StandardInput() {
+  return File(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+}
+
+File File::StandardOutput() {
+  return File(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+}
+
+bool File::IsRegular() const {
+  struct stat st;
+  return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int64_t File::Read(void* buffer, int64_t size) {
   auto* p = static_cast<char*>(buffer);
   int64_t done = 0;

@@ -63,6 +63,18 @@ check "nothing written for an empty password" 1 $?
 check "help" 0 $?
 check "version" "vaultmere-cli 4." "$("$cli" --version | cut -c1-16)"
 
+# "-" is standard input as SOURCE and standard output as DEST: a container read from a pipe is
+# the container of the file, and a cut one leaves no output file.
+cat "$work/plain.bin" | "$cli" encode --level 9 --password-file "$work/pw" - "$work/piped.vma"
+check "encode from standard input" 0 $?
+cmp -s "$work/piped.vma" "$work/c.vma"
+check "same container as from the file" 0 $?
+"$cli" encode --password-file "$work/pw" "$work/plain.bin" - | "$cli" decode --password-file "$work/pw" - - |
+  cmp -s - "$work/plain.bin"
+check "pipe round trip" 0 $?
+head -c 100000 "$work/c.vma" | "$cli" decode --password-file "$work/pw" - "$work/cut.out" 2>/dev/null
+check "a cut container from a pipe fails" "1 no" "$? $([ -e "$work/cut.out" ] && echo yes || echo no)"
+
 # "--" ends the options: a file whose name starts with a dash. --quiet prints nothing.
 cp "$work/plain.bin" "$work/-dash"
 (cd "$work" && "$cli" encode --quiet --no-password -- -dash -dash.vma >out 2>&1)
