@@ -124,8 +124,10 @@ bool EncodeBlocks(File& source, int64_t size, File& dest, const std::string& sou
                   const StopAfter& stop) {
   const int32_t chunk = ECLChunkSize(level);
   if (size == 0) return true;
-  const int workers =
-      static_cast<int>(std::min<int64_t>(PipelineWorkers(level), (size + chunk - 1) / chunk));
+  // No more workers than chunks; a source of unknown length may need them all.
+  const int workers = static_cast<int>(
+      size < 0 ? PipelineWorkers(level)
+               : std::min<int64_t>(PipelineWorkers(level), (size + chunk - 1) / chunk));
   WorkerCoders coders(workers, password);
   OrderedPipeline<EncodeSlot> pipeline(
       workers, SlotsFor(workers), [&](int worker, EncodeSlot& slot) {

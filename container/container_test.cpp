@@ -286,6 +286,37 @@ TEST_F(ContainerTest, PermissionsTravelWithTheData) {
   ::umask(mask);
 }
 
+// The stream operations over a source of unknown length (as a pipe is) make and read the same
+// container as the file operations; a container cut short fails.
+TEST_F(ContainerTest, StreamsOfUnknownLengthGiveTheSameContainer) {
+  const auto data = SampleData(3 * 524'288 + 999);
+  const std::vector<SecretBytes> candidates = {SecretBytes("other"), SecretBytes("pw")};
+  for (const uint8_t level : {0, 1, 9}) {
+    SCOPED_TRACE(int(level));
+    const std::string file = Encode(data, "pw", level);
+    platform::File source = platform::File::OpenRead(dir_ / "plain.bin");
+    platform::File dest = platform::File::CreateReplace(dir_ / "streamed.vma");
+    ASSERT_TRUE(ECLEncodeStream(source, -1, dest, "in", "out", "pw", level, nullptr));
+    dest.Close();
+    EXPECT_EQ(ReadAll(dir_ / "streamed.vma"), ReadAll(file));
+
+    std::vector<uint8_t> plain;
+    const auto keep = [&plain](const uint8_t* p, int32_t n) {
+      plain.insert(plain.end(), p, p + n);
+    };
+    platform::File container = platform::File::OpenRead(file);
+    ASSERT_TRUE(ECLDecodeStream(container, -1, "in", candidates, keep, nullptr));
+    EXPECT_EQ(plain, data);
+
+    auto cut = ReadAll(file);
+    cut.resize(cut.size() - 100);
+    WriteAll(dir_ / "cut.vma", cut);
+    platform::File shortened = platform::File::OpenRead(dir_ / "cut.vma");
+    EXPECT_EQ(MessageOf([&] { ECLDecodeStream(shortened, -1, "in", candidates, keep, nullptr); }),
+              "Cannot read buffer from file \"in\"");
+  }
+}
+
 TEST_F(ContainerTest, ProbeNeedsAWholeEncryptedHeader) {
   EXPECT_FALSE(ECLIsEncryptedFile(dir_ / "missing"));
   auto header = ReadAll(Encode(SampleData(10), "pw", 1));
