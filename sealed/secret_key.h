@@ -1,0 +1,31 @@
+// A 32-byte symmetric key that wipes itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "base/secure_wipe.h"
+
+namespace vm::sealed {
+
+class SecretKey {
+ public:
+  static constexpr std::size_t kSize = 32;
+
+  SecretKey() = default;
+  SecretKey(const SecretKey& other) { std::memcpy(bytes_, other.bytes_, kSize); }
+  SecretKey& operator=(const SecretKey& other) {
+    std::memmove(bytes_, other.bytes_, kSize);
+    return *this;
+  }
+  ~SecretKey() { SecureWipe(bytes_, kSize); }
+
+  uint8_t* data() { return bytes_; }
+  const uint8_t* data() const { return bytes_; }
+
+ private:
+  uint8_t bytes_[kSize] = {};
+};
+
+}  // namespace vm::sealed
