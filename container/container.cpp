@@ -13,6 +13,7 @@
 #include "container/format.h"
 #include "container/ordered_pipeline.h"
 #include "container/pipeline_threads.h"
+#include "container/sealed_file.h"
 #include "platform/file.h"
 #include "platform/file_attributes.h"
 #include "platform/output_file.h"
@@ -276,13 +277,30 @@ bool DecodeBlocks(File& source, int64_t total, const TECLPlainSink& consume, con
   return true;
 }
 
-// Checks the header of the opened container and decodes its blocks into `consume`.
+// True when the `got` bytes read into `header` begin an authenticated container's header.
+bool IsSealedHeader(const uint8_t* header, int64_t got) {
+  return got >= static_cast<int64_t>(sealed::kHeaderSize) &&
+         sealed::HasSealedMagic(header, static_cast<std::size_t>(got));
+}
+
+sealed::HeaderBytes SealedHeaderOf(const uint8_t* header) {
+  sealed::HeaderBytes bytes;
+  std::memcpy(bytes.data(), header, bytes.size());
+  return bytes;
+}
+
+// Checks the header of the opened container, in either format, and decodes its blocks into
+// `consume`.
 bool DecodeOpened(File& source, const std::string& sourceName, const std::string& password,
                   const TECLPlainSink& consume, const TECLProgressEvent& onProgress) {
   uint8_t header[format::kFileHeaderSize];
-  if (source.Read(header, sizeof(header)) != sizeof(header)) {
-    throw Exception(msg::CannotRead(sourceName));
+  const int64_t got = source.Read(header, sizeof(header));
+  if (IsSealedHeader(header, got)) {
+    const sealed::FileKeys keys = OpenSealedHeader(SealedHeaderOf(header), sourceName, password);
+    if (!source.Seek(sealed::kHeaderSize)) throw Exception(msg::CannotRead(sourceName));
+    return DecodeSealedChunks(source, keys, consume, sourceName, onProgress);
   }
+  if (got != sizeof(header)) throw Exception(msg::CannotRead(sourceName));
   CheckHeader(header, sourceName, password);
   const int64_t total = source.Size();
   return DecodeBlocks(source, total, consume, header, sourceName, password,
@@ -310,7 +328,8 @@ void MakeFileHeader(uint8_t* header, const std::string& password, uint8_t level)
 
 void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
                                    const std::string& password, uint8_t level,
-                                   const TECLProgressEvent& onProgress) {
+                                   const TECLProgressEvent& onProgress,
+                                   const ContainerWriteOptions& options) {
   File source = File::OpenRead(sourceName);
   if (!source) throw Exception(WithCause(msg::CannotOpen(sourceName)));
   // Creating the destination would truncate the source itself when both name one file.
@@ -320,6 +339,15 @@ void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
   platform::OutputFile output = platform::OutputFile::Create(destName);
   if (!output) throw Exception(WithCause(msg::CannotCreate(destName)));
   File& dest = output.file();
+  if (options.format == ContainerFormat::kFormat2) {
+    if (!EncodeSealedFile(source, dest, sourceName, destName, password, level, options.kdf,
+                          onProgress)) {
+      return;
+    }
+    output.SetMode(source.Permissions() & 0777);
+    if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
+    return;
+  }
 
   uint8_t header[format::kFileHeaderSize];
   MakeFileHeader(header, password, level);
@@ -374,12 +402,17 @@ void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName
   // Only the header decides which candidate is the password; the first one that passes decodes.
   File source = File::OpenRead(sourceName, false);
   uint8_t header[format::kFileHeaderSize];
-  const bool haveHeader = source && source.Read(header, sizeof(header)) == sizeof(header);
+  const int64_t got = source ? source.Read(header, sizeof(header)) : -1;
   source.Close();
-  if (haveHeader && candidates.size() > 1) {
+  const bool sealed = IsSealedHeader(header, got);
+  if ((sealed || got == sizeof(header)) && candidates.size() > 1) {
     for (const SecretBytes& candidate : candidates) {
       try {
-        CheckHeader(header, sourceName, candidate.str());
+        if (sealed) {
+          OpenSealedHeader(SealedHeaderOf(header), sourceName, candidate.str());
+        } else {
+          CheckHeader(header, sourceName, candidate.str());
+        }
       } catch (const Exception&) {
         continue;
       }
@@ -438,6 +471,11 @@ bool ECLIsEncryptedFile(const std::string& fileName) {
   const int64_t size = file.Size();
   uint8_t header[format::kFileHeaderSize];
   if (size < 4 || file.Read(header, 4) != 4) return false;
+  if (header[0] == sealed::kMagic[0]) {
+    // An authenticated container is always encrypted.
+    if (!file.Seek(0)) return false;
+    return IsSealedHeader(header, file.Read(header, sealed::kHeaderSize));
+  }
   if (std::memcmp(header, format::kFileMagic, 4) == 0) {
     if (size < format::kFileHeaderSize) return false;
     if (!file.Seek(0) || file.Read(header, sizeof(header)) != sizeof(header)) return false;

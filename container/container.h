@@ -10,6 +10,7 @@
 
 #include "base/secure_wipe.h"
 #include "platform/file.h"
+#include "sealed/layout.h"
 
 namespace vm {
 
@@ -17,17 +18,28 @@ namespace vm {
 // the callback sets to stop the operation after the block in hand.
 using TECLProgressEvent = std::function<void(void* sender, double percent, bool& abort)>;
 
+// The two container formats: 1 the long-standing one, 2 the authenticated one of
+// docs/container-format-2.md, with a salted Argon2id key and every chunk sealed.
+enum class ContainerFormat { kFormat1 = 1, kFormat2 = 2 };
+
+struct ContainerWriteOptions {
+  ContainerFormat format = ContainerFormat::kFormat1;
+  sealed::KdfParams kdf = sealed::kDefaultKdf;  // format 2 only
+};
+
 // Writes a container of `sourceName` to `destName`. `password` holds the password bytes (empty
-// means no encryption). Returns normally on success and on abort. The container takes its
-// name only when complete: after an abort or a failure nothing of it remains and a file that
-// stood at `destName` is untouched. The container gets the permission bits of the source.
+// means no encryption; format 2 needs one). Returns normally on success and on abort. The
+// container takes its name only when complete: after an abort or a failure nothing of it
+// remains and a file that stood at `destName` is untouched. The container gets the permission
+// bits of the source.
 void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
                                    const std::string& password, uint8_t level,
-                                   const TECLProgressEvent& onProgress);
+                                   const TECLProgressEvent& onProgress,
+                                   const ContainerWriteOptions& options = {});
 
-// Writes the plain content of the container `sourceName` to `destName`. The output takes its
-// name only when the operation ends normally, so a failure (a wrong password, a damaged block)
-// or an abort leaves a file at `destName` untouched and no plain data anywhere. It gets the
+// Writes the plain content of the container `sourceName` (either format) to `destName`. The output
+// takes its name only when the operation ends normally, so a failure (a wrong password, a damaged
+// block) or an abort leaves a file at `destName` untouched and no plain data anywhere. It gets the
 // container's permission bits less the process's umask.
 void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::string& destName,
                                      const std::string& password,
@@ -70,7 +82,7 @@ void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName
                                                    const std::vector<SecretBytes>& candidates,
                                                    const TECLProgressEvent& onProgress);
 
-// True when the file is a container whose header says it is encrypted.
+// True when the file is a container whose header says it is encrypted (format 2 always is).
 bool ECLIsEncryptedFile(const std::string& fileName);
 
 }  // namespace vm

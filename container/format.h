@@ -108,6 +108,13 @@ inline std::string CannotReadBlockHeader(const std::string& n) {
 inline std::string CannotReadBlock(const std::string& n) {
   return Quoted("Cannot read buffer from file ", n);
 }
+inline std::string NeedsPassword(const std::string& n) {
+  return Quoted("Cannot create file ", n, ": the authenticated format needs a password.");
+}
+// An authenticated container whose chunks do not all open at their places.
+inline std::string Damaged(const std::string& n) {
+  return Quoted("Cannot decrypt file ", n, ". The file is damaged, incomplete or was changed.");
+}
 inline const char kCompressionError[] = "Compression error.";
 inline const char kDecompressionError[] = "Decompression error.";
 inline const char kInvalidBlockLength[] =
