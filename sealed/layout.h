@@ -41,7 +41,7 @@ struct KdfParams {
 };
 
 // What the writer uses: about a second and 256 MiB on a desktop.
-inline constexpr KdfParams kDefaultKdf{3, 256 * 1024};
+inline constexpr KdfParams kDefaultKdf{4, 256 * 1024};
 // What a reader accepts. A header outside these bounds is refused before any key is derived.
 inline constexpr uint32_t kMinPasses = 1;
 inline constexpr uint32_t kMaxPasses = 10;
