@@ -102,7 +102,8 @@ class EncryptionRun : public TBatchRun {
       if (ECLIsEncryptedFile(source)) return Step::kGoOn;
       bool encoderFailed = false;
       try {
-        ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_, progress_);
+        ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_, progress_,
+                                      options_.Container);
       } catch (const std::exception& e) {
         view_.Warn(S(62) + CR + CR + source + CR + CR + e.what(), false);
         state_.ErrorOccured = true;
@@ -296,7 +297,8 @@ class EncryptionRun : public TBatchRun {
     view_.SetStatusText(S(51), TStatusFit::kAsIs);
     view_.Pump();
     try {
-      ECLCompressAndEncryptHugeFile(zip, tempContainer, password_.str(), level_, progress_);
+      ECLCompressAndEncryptHugeFile(zip, tempContainer, password_.str(), level_, progress_,
+                                    options_.Container);
     } catch (const std::exception&) {
       view_.Warn(S(45) + zip + S(52), false);
       platform::DeleteFile(zip);

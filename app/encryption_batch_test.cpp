@@ -12,6 +12,8 @@
 #include "container/pipeline_threads.h"
 #include "payload/payload.h"
 #include "platform/file.h"
+#include "sealed/header.h"
+#include "sealed/test_support.h"
 
 namespace vm {
 namespace {
@@ -264,6 +266,29 @@ TEST_F(EncryptionBatchTest, PpmPrioritiesGiveLevelsSixThreeAndFour) {
     ASSERT_EQ(header.size(), static_cast<size_t>(format::kFileHeaderSize));
     EXPECT_EQ(static_cast<uint8_t>(header[format::kFileLevelOffset]), level);
     EXPECT_EQ(Decrypt(Path("out/p.txt.vma"), "secret"), content);
+  }
+}
+
+TEST_F(EncryptionBatchTest, FormatTwoIsWrittenOnRequestForContainersAndPrograms) {
+  MakeStub("vaultmereSFX.run");
+  const std::string content(600000, 'c');  // two chunks
+  for (bool program : {false, true}) {
+    SCOPED_TRACE(program);
+    std::filesystem::remove_all(Path("out"));
+    view_ = {};
+    TEncryptionOptions options = Options({Write("c.txt", content)});
+    options.EncryptOriginals = false;
+    options.CreateCopies = true;
+    options.OutputDir = Path("out/");
+    options.SelfExtracting = program;
+    options.Container = {ContainerFormat::kFormat2, sealed::testing::kFastKdf};
+    Run(options);
+    const std::string container =
+        program ? PayloadOf(Path("out/c.txt.run")) : Path("out/c.txt.vma");
+    const std::string bytes = Read(container);
+    EXPECT_TRUE(
+        sealed::HasSealedMagic(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(Decrypt(container, "secret"), content);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/file_list.h"
 #include "base/secure_wipe.h"
+#include "container/container.h"
 #include "shredder/file_shredder.h"
 
 namespace vm {
@@ -30,6 +31,8 @@ struct TEncryptionOptions {
   int Compression = 0;
   // 0 favours speed, 2 favours size.
   int Priority = 0;
+  // The format of the containers written (and the key derivation's cost for format 2).
+  ContainerWriteOptions Container;
   // slNormal, slHigher or slHighest.
   TSecurityLevel ShredLevel = slNormal;
   // Decode each new container and compare it with its original before the original is

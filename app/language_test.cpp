@@ -28,12 +28,12 @@ const char* const kCliKeys[] = {
     "LanguageNeedsCode", "ThreadsNeedsNumber", "NoSuchLanguage", "CommandUsage",
     // Usage errors.
     "UnknownOption", "OptionNeedsValue", "PasswordFileNeedsFile", "OnePasswordOption",
-    "LevelNeedsNumber", "ExpectedSourceAndDest", "ExpectedFile", "ExpectedFiles",
-    "ShredLevelValues", "MethodValues", "PriorityValues", "EncryptModeValues", "DecryptModeValues",
-    "SfxNotWithArchive", "CopiesNeedOutputDir", "ArchiveNeedsProgramName", "DeleteAfterAccessNeeds",
-    "ArchiveOrOutputDir", "OptionNotForMode", "ReplaceOriginalsQuestion",
-    "ReplaceOriginalsNeedsYes", "NoSuchFileOrFolder", "NoFilesToEncrypt", "NoFilesToDecrypt",
-    "EncryptingNeedsPassword", "DecryptingNeedsPassword",
+    "LevelNeedsNumber", "FormatValues", "FormatTwoNeedsPassword", "ExpectedSourceAndDest",
+    "ExpectedFile", "ExpectedFiles", "ShredLevelValues", "MethodValues", "PriorityValues",
+    "EncryptModeValues", "DecryptModeValues", "SfxNotWithArchive", "CopiesNeedOutputDir",
+    "ArchiveNeedsProgramName", "DeleteAfterAccessNeeds", "ArchiveOrOutputDir", "OptionNotForMode",
+    "ReplaceOriginalsQuestion", "ReplaceOriginalsNeedsYes", "NoSuchFileOrFolder",
+    "NoFilesToEncrypt", "NoFilesToDecrypt", "EncryptingNeedsPassword", "DecryptingNeedsPassword",
     // The password.
     "PasswordPrompt", "RepeatPasswordPrompt", "NoPasswordGiven", "PasswordsDiffer",
     "PasswordFileUnreadable", "PasswordNotRepresentable", "EmptyPasswordForEncode",

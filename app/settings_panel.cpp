@@ -32,6 +32,10 @@ void SettingsPanel::SelectDeletion(int method) {
   }
 }
 
+void SettingsPanel::SelectFormat(int format) {
+  if (format == 1 || format == 2) format_ = static_cast<ContainerFormat>(format);
+}
+
 void SettingsPanel::Reload(const platform::AppSettings& settings) {
   if (settings.store().ValueExists(platform::AppSettings::kKey, "Compression")) {
     if (const auto compression = settings.Compression()) SelectCompression(*compression);
@@ -39,10 +43,12 @@ void SettingsPanel::Reload(const platform::AppSettings& settings) {
   }
   if (const auto deletion = settings.Deletion()) SelectDeletion(*deletion);
   if (const auto verify = settings.VerifyBeforeShred()) verifyBeforeShred_ = *verify;
+  if (const auto format = settings.ContainerFormat()) SelectFormat(*format);
 }
 
 bool SettingsPanel::Apply(platform::AppSettings& settings) const {
-  return settings.SetPanelChoices(compression_, priority_, deletion_, verifyBeforeShred_);
+  return settings.SetPanelChoices(compression_, priority_, deletion_, verifyBeforeShred_,
+                                  static_cast<int>(format_));
 }
 
 }  // namespace vm

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "container/container.h"
 #include "shredder/file_shredder.h"
 
 namespace vm {
@@ -40,13 +41,18 @@ class SettingsPanel {
   // shredded. On by default.
   bool VerifyBeforeShred() const { return verifyBeforeShred_; }
   void SetVerifyBeforeShred(bool on) { verifyBeforeShred_ = on; }
+  // The format of new containers: 1 (the default) or 2, the authenticated format that only
+  // Vaultmere from this version on reads.
+  ContainerFormat Format() const { return format_; }
+  // A click on one of the format boxes, or a stored value: 1 or 2; other values are ignored.
+  void SelectFormat(int format);
 
   // Cancel (and opening the information panel): the stored Compression (then Priority, only
-  // when Compression exists), Deletion and VerifyBeforeShred replace the panel's choices;
-  // absent or unusable values leave them.
+  // when Compression exists), Deletion, VerifyBeforeShred and ContainerFormat replace the
+  // panel's choices; absent or unusable values leave them.
   void Reload(const platform::AppSettings& settings);
-  // Apply: writes Compression, Priority, Deletion and VerifyBeforeShred. False when the store
-  // cannot be written.
+  // Apply: writes Compression, Priority, Deletion, VerifyBeforeShred and ContainerFormat. False
+  // when the store cannot be written.
   bool Apply(platform::AppSettings& settings) const;
 
  private:
@@ -54,6 +60,7 @@ class SettingsPanel {
   int priority_ = 0;
   TDeletionMethod deletion_ = dmGermanStandard;
   bool verifyBeforeShred_ = true;
+  ContainerFormat format_ = ContainerFormat::kFormat1;
 };
 
 }  // namespace vm

@@ -97,12 +97,13 @@ TEST_F(StartupTest, AnEnglishSystemStartsInEnglish) {
 TEST_F(StartupTest, StoredChoicesShowAfterStartAndAfterCancelButOnlyApplyStores) {
   ASSERT_TRUE(
       StartWith("[Software\\Quillon\\Vaultmere]\nCompression=2\nPriority=1\nDeletion=1\n"
-                "CheckUpdate=0\nLanguage=en\n"));
+                "ContainerFormat=2\nCheckUpdate=0\nLanguage=en\n"));
   SettingsPanel& panel = state_.Settings;
   EXPECT_EQ(panel.Compression(), cmPpm);
   EXPECT_EQ(panel.Priority(), 1);
   EXPECT_EQ(panel.Deletion(), dmDoD);
   EXPECT_EQ(panel.SecurityLevel(), slHigher);
+  EXPECT_EQ(panel.Format(), ContainerFormat::kFormat2);
   EXPECT_FALSE(state_.CheckUpdateStartup);
   EXPECT_EQ(language_.Code(), "en");
 
@@ -124,7 +125,9 @@ TEST_F(StartupTest, StoredChoicesShowAfterStartAndAfterCancelButOnlyApplyStores)
   panel.SelectDeletion(dmGermanStandard);
   EXPECT_TRUE(panel.VerifyBeforeShred());  // on unless stored otherwise
   panel.SetVerifyBeforeShred(false);
+  panel.SelectFormat(1);
   ASSERT_TRUE(panel.Apply(*settings_));
+  EXPECT_EQ(settings_->ContainerFormat(), 1);
   EXPECT_EQ(settings_->Compression(), 1);
   EXPECT_EQ(settings_->Priority(), 2);
   EXPECT_EQ(settings_->Deletion(), 0);
@@ -148,7 +151,8 @@ TEST_F(StartupTest, OddStoredValuesLeaveThePanelsDefaults) {
       {"Compression=1\n", cmBzip, 0, dmGermanStandard, 1},
       // Values out of range or not numbers: the boxes keep their state; the track bar holds
       // the position to its range.
-      {"Compression=7\nPriority=5\nDeletion=-1\n", cmZlib, 2, dmGermanStandard, 7},
+      {"Compression=7\nPriority=5\nDeletion=-1\nContainerFormat=3\n", cmZlib, 2, dmGermanStandard,
+       7},
       {"Compression=abc\nPriority=x\n", cmZlib, 0, dmGermanStandard, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -158,6 +162,7 @@ TEST_F(StartupTest, OddStoredValuesLeaveThePanelsDefaults) {
     EXPECT_EQ(state_.Settings.Compression(), c.compression) << c.store;
     EXPECT_EQ(state_.Settings.Priority(), c.priority) << c.store;
     EXPECT_EQ(state_.Settings.Deletion(), c.deletion) << c.store;
+    EXPECT_EQ(state_.Settings.Format(), ContainerFormat::kFormat1) << c.store;
     EXPECT_EQ(settings_->Compression(), c.storedCompressionAfter) << c.store;
   }
 }

@@ -9,6 +9,7 @@
 #include "cli/batch_arguments.h"
 #include "cli/cli_language.h"
 #include "cli/commands.h"
+#include "cli/format_option.h"
 #include "cli/password_option.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal_question.h"
@@ -38,12 +39,13 @@ TECLProgressEvent BarCallback(ProgressBar& bar) {
 }
 
 // The options of encode and decode after the password option: SOURCE and DEST, --force,
-// --quiet and, for encode, --level N. False after printing the usage error.
+// --quiet and, for encode, --level N and --format 1|2. False after printing the usage error.
 struct ContainerArguments {
   std::string source;
   std::string dest;
   bool force = false;
   int level = 1;
+  ContainerWriteOptions container;
 };
 
 std::optional<ContainerArguments> ParseContainerArguments(const Args& args, const char* synopsis,
@@ -51,7 +53,7 @@ std::optional<ContainerArguments> ParseContainerArguments(const Args& args, cons
   ParsedArguments parsed;
   std::string problem;
   std::set<std::string> withValue;
-  if (withLevel) withValue.insert("--level");
+  if (withLevel) withValue.insert({"--level", "--format"});
   if (!ParseArguments(args, withValue, {"--force", "--quiet"}, &parsed, &problem)) {
     UsageError(synopsis, problem);
     return std::nullopt;
@@ -65,6 +67,12 @@ std::optional<ContainerArguments> ParseContainerArguments(const Args& args, cons
       return std::nullopt;
     }
     result.level = static_cast<int>(value);
+  }
+  if (const auto format = parsed.values.find("--format"); format != parsed.values.end()) {
+    if (!ParseFormat(format->second, &result.container.format)) {
+      UsageError(synopsis, Text("FormatValues"));
+      return std::nullopt;
+    }
   }
   if (parsed.paths.size() != 2) {
     UsageError(synopsis, Text("ExpectedSourceAndDest"));
@@ -154,7 +162,7 @@ void EncodeStreams(const ContainerArguments& a, const std::string& password, Pro
   const int64_t size = LengthOf(in);
   StreamDestination out(a.dest, platform::OutputKind::kSealed);
   if (ECLEncodeStream(in, size, out.file(), a.source, a.dest, password,
-                      static_cast<uint8_t>(a.level), StreamCallback(bar))) {
+                      static_cast<uint8_t>(a.level), StreamCallback(bar), a.container)) {
     out.Commit(size >= 0 ? in.Permissions() & 0777 : 0600);
   }
 }
@@ -186,6 +194,10 @@ int RunEncode(const Args& input) {
   const std::optional<ContainerArguments> parsed =
       ParseContainerArguments(args, kEncodeSynopsis, true);
   if (!parsed) return 2;
+  if (parsed->container.format == ContainerFormat::kFormat2 &&
+      source.kind == PasswordSourceKind::kNone) {
+    return UsageError(kEncodeSynopsis, Text("FormatTwoNeedsPassword"));
+  }
   if (!MayWrite(parsed->dest, parsed->force)) return 1;
 
   auto text = ReadPasswordText(source, true, &problem);
@@ -202,7 +214,8 @@ int RunEncode(const Args& input) {
       EncodeStreams(*parsed, bytes->str(), bar);
     } else {
       ECLCompressAndEncryptHugeFile(parsed->source, parsed->dest, bytes->str(),
-                                    static_cast<uint8_t>(parsed->level), BarCallback(bar));
+                                    static_cast<uint8_t>(parsed->level), BarCallback(bar),
+                                    parsed->container);
     }
   } catch (const std::exception& e) {
     return Fail(e.what());

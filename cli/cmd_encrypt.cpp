@@ -11,6 +11,7 @@
 #include "cli/batch_terminal_view.h"
 #include "cli/cli_language.h"
 #include "cli/commands.h"
+#include "cli/format_option.h"
 #include "cli/password_option.h"
 #include "cli/shred_levels.h"
 #include "cli/terminal_question.h"
@@ -79,7 +80,7 @@ int RunEncrypt(const Args& input) {
   ParsedArguments parsed;
   if (!ParseArguments(args,
                       {"--mode", "--output-dir", "--archive", "--method", "--priority", "--shred",
-                       "--save-job", "--job"},
+                       "--format", "--save-job", "--job"},
                       {"--sfx", "--yes", "--no-verify", "--quiet"}, &parsed, &problem)) {
     return Usage(problem);
   }
@@ -112,6 +113,12 @@ int RunEncrypt(const Args& input) {
   TSecurityLevel shredLevel = panel.SecurityLevel();
   if (const std::string* shred = value("--shred")) {
     if (!ParseShredLevel(*shred, &shredLevel)) return Usage(Text("ShredLevelValues", {"--shred"}));
+  }
+
+  if (const std::string* format = value("--format")) {
+    ContainerFormat chosen;
+    if (!ParseFormat(*format, &chosen)) return Usage(Text("FormatValues"));
+    panel.SelectFormat(static_cast<int>(chosen));
   }
 
   // The rows and choices: a job first, then the options and paths.
@@ -182,6 +189,7 @@ int RunEncrypt(const Args& input) {
   options.Compression = panel.Compression();
   options.Priority = panel.Priority();
   options.ShredLevel = shredLevel;
+  options.Container.format = panel.Format();
   options.VerifyBeforeShred = panel.VerifyBeforeShred() && parsed.flags.count("--no-verify") == 0;
   options.ProgramFolder = platform::ProgramFolder();
   try {

@@ -10,7 +10,7 @@ namespace vm::cli {
 
 // Each synopsis starts with its subcommand's name; its later lines are indented by eight blanks.
 inline constexpr char kEncodeSynopsis[] =
-    "encode [--level N] [--force] [--quiet] PASSWORD-OPTION SOURCE DEST";
+    "encode [--level N] [--format 1|2] [--force] [--quiet] PASSWORD-OPTION SOURCE DEST";
 inline constexpr char kDecodeSynopsis[] = "decode [--force] [--quiet] PASSWORD-OPTION SOURCE DEST";
 inline constexpr char kProbeSynopsis[] = "probe FILE";
 inline constexpr char kShredSynopsis[] =
@@ -19,7 +19,7 @@ inline constexpr char kEncryptSynopsis[] =
     "encrypt [--mode originals|copies|archive] [--output-dir DIR] [--archive FILE] [--sfx]\n"
     "        [--method zlib|bzip|ppm|none] [--priority 0|1|2]\n"
     "        [--shred lowest|lower|normal|higher|highest]\n"
-    "        [--save-job FILE] [--job FILE] [--no-verify] [--yes] [--quiet]\n"
+    "        [--format 1|2] [--save-job FILE] [--job FILE] [--no-verify] [--yes] [--quiet]\n"
     "        PASSWORD-OPTION PATH...";
 inline constexpr char kDecryptSynopsis[] =
     "decrypt [--mode originals|copies] [--output-dir DIR] [--open] [--delete-after-access]\n"

@@ -73,6 +73,10 @@ class AppSettings {
   // 0 "Dt. Standard", 1 "DoD 5220.22-M", 2 "Gutmann Standard".
   std::optional<int32_t> Deletion() const { return store_.ReadInteger(kKey, "Deletion"); }
   bool SetDeletion(int32_t v) { return store_.WriteInteger(kKey, "Deletion", v); }
+  // Format of new containers: 1 (absent: the long-standing format) or 2 (authenticated).
+  std::optional<int32_t> ContainerFormat() const {
+    return store_.ReadInteger(kKey, "ContainerFormat");
+  }
   // Look for a newer version at start; absent means true.
   std::optional<bool> CheckUpdate() const { return store_.ReadBool(kKey, "CheckUpdate"); }
   bool SetCheckUpdate(bool v) { return store_.WriteBool(kKey, "CheckUpdate", v); }
@@ -115,11 +119,12 @@ class AppSettings {
   }
   // Writes the choices of the settings panel in one rewrite.
   bool SetPanelChoices(int32_t compression, int32_t priority, int32_t deletion,
-                       bool verifyBeforeShred) {
+                       bool verifyBeforeShred, int32_t containerFormat) {
     return store_.WriteValues(kKey, {{"Compression", compression},
                                      {"Priority", priority},
                                      {"Deletion", deletion},
-                                     {"VerifyBeforeShred", verifyBeforeShred}});
+                                     {"VerifyBeforeShred", verifyBeforeShred},
+                                     {"ContainerFormat", containerFormat}});
   }
 
  private:
