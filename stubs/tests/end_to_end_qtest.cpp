@@ -1,6 +1,7 @@
 // vaultmere-cli turns files into self-extracting programs with the stubs built beside it; the
 // stubs' windows open those programs again (their own-program path pointed at them) and every
-// byte and time returns. Each program also starts as a process of its own.
+// byte and time returns, in either container format. Each program also starts as a process of
+// its own.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -68,17 +69,21 @@ class EndToEndTest : public QObject {
   }
   void cleanupTestCase() { dir_.reset(); }
 
+  void theSingleFileProgramRecreatesTheFile_data() { FormatRows(); }
   void theSingleFileProgramRecreatesTheFile() {
+    QFETCH(QString, format);
+    const std::string made = *dir_ / ("made" + format.toStdString());
+    const std::string back = *dir_ / ("back" + format.toStdString());
     QString output;
     const int code = RunCli(
-        {"encrypt", "--mode", "copies", "--output-dir", QString::fromStdString(*dir_ / "made"),
-         "--sfx", "--yes", "--password-file", QString::fromStdString(*dir_ / "pw"),
+        {"encrypt", "--mode", "copies", "--output-dir", QString::fromStdString(made), "--sfx",
+         "--yes", "--format", format, "--password-file", QString::fromStdString(*dir_ / "pw"),
          QString::fromStdString(*dir_ / "src/report.doc")},
         &output);
     QVERIFY2(code == 0, qPrintable(output));
-    const std::string program = *dir_ / "made/report.doc.run";
+    const std::string program = made + "/report.doc.run";
     QVERIFY2(fs::exists(program), qPrintable(output));
-    QVERIFY(!fs::exists(*dir_ / "made/report.doc.vma"));
+    QVERIFY(!fs::exists(made + "/report.doc.vma"));
     QVERIFY((fs::status(program).permissions() & fs::perms::owner_exec) != fs::perms::none);
 
     vm::stubs::SingleWindow window({program, *dir_ / "temp/", *dir_ / "home", false}, engine_);
@@ -89,23 +94,26 @@ class EndToEndTest : public QObject {
     QTest::keyClicks(Find<QLineEdit>(window, "EditPassword"), QStringLiteral("Zugangsdaten-2024"));
     auto* dest = Find<QLineEdit>(window, "ComboEditDecryptOutput");
     dest->selectAll();
-    QTest::keyClicks(dest, QString::fromStdString(*dir_ / "back"));
+    QTest::keyClicks(dest, QString::fromStdString(back));
     QTest::mouseClick(Find<QPushButton>(window, "ButtonDecryption"), Qt::LeftButton);
     QVERIFY2(answerer.seen().empty(), qPrintable(answerer.texts().join('|')));
 
-    const std::string back = *dir_ / "back/report.doc";
-    QVERIFY(ReadText(back) == ReadText(*dir_ / "src/report.doc"));
-    QVERIFY(fs::last_write_time(back) == fs::last_write_time(*dir_ / "src/report.doc"));
+    const std::string file = back + "/report.doc";
+    QVERIFY(ReadText(file) == ReadText(*dir_ / "src/report.doc"));
+    QVERIFY(fs::last_write_time(file) == fs::last_write_time(*dir_ / "src/report.doc"));
     QVERIFY(fs::is_empty(*dir_ / "temp"));
   }
 
+  void theArchiveProgramRecreatesTheTree_data() { FormatRows(); }
   void theArchiveProgramRecreatesTheTree() {
+    QFETCH(QString, format);
+    const std::string unpacked = *dir_ / ("unpacked" + format.toStdString());
     QString output;
-    const std::string program = *dir_ / "made/bundle.run";
+    const std::string program = *dir_ / ("made" + format.toStdString() + "/bundle.run");
     const int code =
         RunCli({"encrypt", "--mode", "archive", "--archive", QString::fromStdString(program),
-                "--yes", "--password-file", QString::fromStdString(*dir_ / "pw"),
-                QString::fromStdString(*dir_ / "tree")},
+                "--yes", "--format", format, "--password-file",
+                QString::fromStdString(*dir_ / "pw"), QString::fromStdString(*dir_ / "tree")},
                &output);
     QVERIFY2(code == 0, qPrintable(output));
     QVERIFY2(fs::exists(program), qPrintable(output));
@@ -121,7 +129,7 @@ class EndToEndTest : public QObject {
     Find<QAction>(window, "MenuSelectAll")->trigger();
     auto* dest = Find<QLineEdit>(window, "ComboEditDecryptOutput");
     dest->selectAll();
-    QTest::keyClicks(dest, QString::fromStdString(*dir_ / "unpacked"));
+    QTest::keyClicks(dest, QString::fromStdString(unpacked));
     QTest::mouseClick(Find<QPushButton>(window, "ButtonDecryption"), Qt::LeftButton);
     QCOMPARE(window.controller().errFiles(), 0);
 
@@ -129,7 +137,7 @@ class EndToEndTest : public QObject {
     const std::string stored = "tree";
     for (const char* f : {"notes.txt", "sub/data.bin", "sub/empty"}) {
       const std::string original = *dir_ / ("tree/" + std::string(f));
-      const std::string copy = *dir_ / ("unpacked/" + stored + "/" + f);
+      const std::string copy = unpacked + "/" + stored + "/" + f;
       QVERIFY2(fs::exists(copy), copy.c_str());
       QVERIFY2(ReadText(copy) == ReadText(original), f);
       // ZIP keeps times in steps of two seconds.
@@ -149,7 +157,7 @@ class EndToEndTest : public QObject {
 
   // Runs after the two above, which made the programs.
   void eachProgramStartsAsAProcess() {
-    for (const char* name : {"made/report.doc.run", "made/bundle.run"}) {
+    for (const char* name : {"made2/report.doc.run", "made2/bundle.run"}) {
       const std::string program = *dir_ / name;
       QVERIFY2(fs::exists(program), name);
       QProcess process;
@@ -204,6 +212,12 @@ class EndToEndTest : public QObject {
   }
 
  private:
+  static void FormatRows() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("format 1") << QStringLiteral("1");
+    QTest::newRow("format 2") << QStringLiteral("2");
+  }
+
   std::unique_ptr<StubFolder> dir_;
   vm::stubs::EngineBackend engine_{vm::ui::EventPump()};
 };
