@@ -9,12 +9,14 @@
 #include "app/batch_support.h"
 #include "app/batch_test_support.h"
 #include "platform/shell_open.h"
+#include "sealed/test_support.h"
 
 extern char** environ;
 
 namespace vm {
 namespace {
 
+using sealed::testing::kFastKdf;
 using testing_support::BatchFixture;
 
 // Starts `/bin/sh -c script file` for every opened file instead of the desktop's application.
@@ -67,11 +69,12 @@ class DecryptionBatchTest : public BatchFixture {
  protected:
   // Encrypts `content` into `relative` (a ".vma" path) with `password`.
   std::string MakeContainer(const std::string& relative, const std::string& content,
-                            const std::string& password = "secret") {
+                            const std::string& password = "secret",
+                            const ContainerWriteOptions& format = {}) {
     const std::string plain = Write("plain.tmp", content);
     const std::string container = Path(relative);
     std::filesystem::create_directories(std::filesystem::path(container).parent_path());
-    ECLCompressAndEncryptHugeFile(plain, container, password, 2, nullptr);
+    ECLCompressAndEncryptHugeFile(plain, container, password, 2, nullptr, format);
     std::filesystem::remove(plain);
     return container;
   }
@@ -135,6 +138,16 @@ TEST_F(DecryptionBatchTest, TwoContainersOfOneNameNeverOverwriteEachOther) {
   EXPECT_EQ(result.Failed, 1);
 }
 
+TEST_F(DecryptionBatchTest, FormatTwoContainersDecryptLikeFormatOne) {
+  const std::string container = MakeContainer("docs/two.txt.vma", std::string(70000, 't'), "secret",
+                                              {ContainerFormat::kFormat2, kFastKdf});
+  const TBatchResult result = Run(Options({container}));
+  EXPECT_EQ(Read(Path("docs/two.txt")), std::string(70000, 't'));
+  EXPECT_FALSE(Exists(container));
+  EXPECT_EQ(result.Done, 1);
+  EXPECT_TRUE(view_.Of("warn").empty());
+}
+
 TEST_F(DecryptionBatchTest, CopiesGoToANewFolderAndTheContainersStay) {
   const std::string container = MakeContainer("docs/a.txt.vma", "alpha");
   const std::string before = Read(container);
@@ -148,11 +161,15 @@ TEST_F(DecryptionBatchTest, CopiesGoToANewFolderAndTheContainersStay) {
 }
 
 TEST_F(DecryptionBatchTest, AWrongPasswordAsksWhetherToGoOn) {
-  for (bool ok : {true, false}) {
+  for (auto [ok, format] : {std::pair{true, ContainerFormat::kFormat1},
+                            {false, ContainerFormat::kFormat1},
+                            {true, ContainerFormat::kFormat2}}) {
     SCOPED_TRACE(ok);
+    SCOPED_TRACE(static_cast<int>(format));
     std::filesystem::remove_all(Path("docs"));
-    const std::string wrong = MakeContainer("docs/w.txt.vma", "other", "not the password");
-    const std::string right = MakeContainer("docs/r.txt.vma", "right");
+    const ContainerWriteOptions options{format, kFastKdf};
+    const std::string wrong = MakeContainer("docs/w.txt.vma", "other", "not the password", options);
+    const std::string right = MakeContainer("docs/r.txt.vma", "right", "secret", options);
     view_ = {};
     view_.answers = {ok};
     const TBatchResult result = Run(Options({wrong, right}));

@@ -155,7 +155,7 @@ class EndToEndTest : public QObject {
     QVERIFY(fs::is_empty(*dir_ / "temp"));
   }
 
-  // Runs after the two above, which made the programs.
+  // Runs after the two above, which made the programs; those of format 2 are started.
   void eachProgramStartsAsAProcess() {
     for (const char* name : {"made2/report.doc.run", "made2/bundle.run"}) {
       const std::string program = *dir_ / name;
@@ -183,7 +183,7 @@ class EndToEndTest : public QObject {
   // On a terminal: --version and --help answer without a window, and without a graphical
   // session the program says that it needs one.
   void eachProgramAnswersOnATerminal() {
-    for (const char* name : {"made/report.doc.run", "made/bundle.run"}) {
+    for (const char* name : {"made2/report.doc.run", "made2/bundle.run"}) {
       const QString program = QString::fromStdString(*dir_ / name);
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
       for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
