@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "sealed/sodium_ready.h"
@@ -22,6 +24,9 @@ void PutU32(uint8_t* p, uint32_t v) {
 uint32_t GetU32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
+
+std::atomic<uint32_t> maxPasses{kMaxPasses};
+std::atomic<uint32_t> maxMemoryKiB{kMaxMemoryKiB};
 
 void ComputeTag(const HeaderBytes& bytes, const SecretKey& headerKey, uint8_t* tag) {
   EnsureSodium();
@@ -48,13 +53,18 @@ std::optional<HeaderFields> ParseHeader(const HeaderBytes& bytes) {
   HeaderFields fields;
   fields.level = b[kLevelOffset];
   fields.kdf = {GetU32(b + kPassesOffset), GetU32(b + kMemoryOffset)};
-  if (fields.kdf.passes < kMinPasses || fields.kdf.passes > kMaxPasses ||
-      fields.kdf.memoryKiB < kMinMemoryKiB || fields.kdf.memoryKiB > kMaxMemoryKiB) {
+  if (fields.kdf.passes < kMinPasses || fields.kdf.passes > maxPasses ||
+      fields.kdf.memoryKiB < kMinMemoryKiB || fields.kdf.memoryKiB > maxMemoryKiB) {
     return std::nullopt;
   }
   std::memcpy(fields.salt.data(), b + kSaltOffset, kSaltSize);
   std::memcpy(fields.fileValue.data(), b + kFileValueOffset, kFileValueSize);
   return fields;
+}
+
+void LimitReadingCost(KdfParams highest) {
+  maxPasses = std::min(highest.passes, kMaxPasses);
+  maxMemoryKiB = std::min(highest.memoryKiB, kMaxMemoryKiB);
 }
 
 HeaderBytes WriteHeader(const HeaderFields& fields, const SecretKey& headerKey) {

@@ -27,6 +27,10 @@ bool HasSealedMagic(const uint8_t* bytes, std::size_t size);
 // are not zero, or a cost outside the reader's bounds. Needs no key and does no work.
 std::optional<HeaderFields> ParseHeader(const HeaderBytes& bytes);
 
+// Lowers the highest cost ParseHeader accepts in this process below the format's bounds (a
+// fuzzing run does, so that every input stays quick). Never raises it above them.
+void LimitReadingCost(KdfParams highest);
+
 // The complete header with its tag.
 HeaderBytes WriteHeader(const HeaderFields& fields, const SecretKey& headerKey);
 

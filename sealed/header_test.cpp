@@ -86,6 +86,21 @@ TEST(SealedHeader, HostileOrForeignHeadersAreRefusedBeforeAnyDerivation) {
   EXPECT_EQ(cache.derivations(), before);
 }
 
+TEST(SealedHeader, ALoweredCostLimitRefusesDearerHeaders) {
+  PasswordKeyCache cache;
+  FileKeys keys;
+  const HeaderBytes cheap = NewHeader("pw", 0, kFastKdf, cache, &keys);
+  const HeaderBytes dearer = NewHeader("pw", 0, {2, 1024}, cache, &keys);
+  LimitReadingCost({1, 512});
+  EXPECT_TRUE(ParseHeader(cheap));
+  EXPECT_FALSE(ParseHeader(dearer));
+  LimitReadingCost({kMaxPasses + 5, kMaxMemoryKiB * 2});  // never above the format's bounds
+  EXPECT_TRUE(ParseHeader(dearer));
+  HeaderBytes hostile = dearer;
+  PutU32(hostile.data() + kMemoryOffset, kMaxMemoryKiB + 1);
+  EXPECT_FALSE(ParseHeader(hostile));
+}
+
 TEST(SealedHeader, MagicIsTellable) {
   EXPECT_TRUE(HasSealedMagic(kMagic, sizeof(kMagic)));
   EXPECT_FALSE(HasSealedMagic(kMagic, sizeof(kMagic) - 1));
