@@ -32,6 +32,7 @@ _vaultmere_cli() {
       return ;;
     --method) COMPREPLY=($(compgen -W "zlib bzip ppm none" -- "$cur")); return ;;
     --priority) COMPREPLY=($(compgen -W "0 1 2" -- "$cur")); return ;;
+    --format) COMPREPLY=($(compgen -W "1 2" -- "$cur")); return ;;
     --shred) COMPREPLY=($(compgen -W "lowest lower normal higher highest" -- "$cur")); return ;;
     --output-dir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     --password-file | --archive | --save-job | --job)
@@ -45,11 +46,11 @@ _vaultmere_cli() {
   if [[ $cur == -* ]]; then
     local options
     case $command in
-      encode) options="--level --force --quiet $password --help" ;;
+      encode) options="--level --format --force --quiet $password --help" ;;
       decode) options="--force --quiet $password --help" ;;
       probe) options="--help" ;;
       shred) options="--level --force --quiet --help" ;;
-      encrypt) options="--mode --output-dir --archive --sfx --method --priority --shred
+      encrypt) options="--mode --output-dir --archive --sfx --method --priority --shred --format
                         --save-job --job --no-verify --yes --quiet $password --help" ;;
       decrypt) options="--mode --output-dir --open --delete-after-access --yes --quiet $password
                         --help" ;;
