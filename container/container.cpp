@@ -298,7 +298,8 @@ bool DecodeOpened(File& source, const std::string& sourceName, const std::string
   if (IsSealedHeader(header, got)) {
     const sealed::FileKeys keys = OpenSealedHeader(SealedHeaderOf(header), sourceName, password);
     if (!source.Seek(sealed::kHeaderSize)) throw Exception(msg::CannotRead(sourceName));
-    return DecodeSealedChunks(source, keys, consume, sourceName, onProgress);
+    return DecodeSealedChunks(source, header[sealed::kLevelOffset], keys, consume, sourceName,
+                              onProgress);
   }
   if (got != sizeof(header)) throw Exception(msg::CannotRead(sourceName));
   CheckHeader(header, sourceName, password);

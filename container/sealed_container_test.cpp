@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "container/container.h"
 #include "container/format.h"
+#include "container/pipeline_threads.h"
 #include "container/test_support.h"
 #include "sealed/chunk.h"
 #include "sealed/container_keys.h"
@@ -232,6 +233,54 @@ TEST_F(SealedContainerTest, ManyContainersOfOneRunCostOneDerivationEachWay) {
     EXPECT_EQ(Decode(containers[i]), SampleData(100, i));
   }
   EXPECT_EQ(sealed::PasswordKeyCache::Shared().derivations(), start + 2);
+}
+
+TEST_F(SealedContainerTest, EveryNumberOfWorkersDecodesStopsAndFailsAlike) {
+  const Bytes data = SampleData(6 * 524'288 - 100, 3);
+  WriteAll(dir_ / "plain.bin", data);
+  const auto progressOf = [](std::vector<double>& seen, std::size_t stopAt) {
+    return [&seen, stopAt](void*, double percent, bool& abort) {
+      seen.push_back(percent);
+      abort = seen.size() == stopAt;
+    };
+  };
+  std::vector<double> encodeProgressOfOne, decodeProgressOfOne;
+  for (int workers : {1, 2, 3, 8}) {
+    SCOPED_TRACE(workers);
+    ECLSetThreads(workers);
+    const std::string container = dir_ / "plain.vma";
+    std::vector<double> encoded, decoded;
+    ECLCompressAndEncryptHugeFile(dir_ / "plain.bin", container, "pw", 1, progressOf(encoded, 0),
+                                  kFormat2);
+    ECLDecompressAndDecryptHugeFile(container, output(), "pw", progressOf(decoded, 0));
+    EXPECT_EQ(ReadAll(output()), data);
+    if (workers == 1) {
+      encodeProgressOfOne = encoded;
+      decodeProgressOfOne = decoded;
+    }
+    EXPECT_EQ(encoded, encodeProgressOfOne);
+    EXPECT_EQ(decoded, decodeProgressOfOne);
+
+    // A damaged chunk in the middle: the message, and nothing written.
+    fs::remove(output());
+    Parts parts(ReadAll(container));
+    parts.records[3][40] ^= 0x04;
+    EXPECT_EQ(Refusal(parts.Join()), Damaged());
+
+    // A stop after chunk k leaves no container and no plain file.
+    for (std::size_t k : {1, 3, 5}) {
+      std::vector<double> seen;
+      fs::remove(output());
+      ECLDecompressAndDecryptHugeFile(container, output(), "pw", progressOf(seen, k));
+      EXPECT_EQ(seen.size(), k);
+      EXPECT_FALSE(fs::exists(output()));
+      seen.clear();
+      ECLCompressAndEncryptHugeFile(dir_ / "plain.bin", dir_ / "stopped.vma", "pw", 1,
+                                    progressOf(seen, k), kFormat2);
+      EXPECT_FALSE(fs::exists(dir_ / "stopped.vma")) << k;
+    }
+  }
+  ECLSetThreads(0);
 }
 
 TEST_F(SealedContainerTest, CandidatePasswordsAreCheckedAgainstTheHeader) {

@@ -1,12 +1,13 @@
 #include "container/sealed_file.h"
 
-#include <cmath>
+#include <algorithm>
 #include <vector>
 
 #include "base/exception.h"
-#include "container/block_codec.h"
 #include "container/format.h"
-#include "container/sealed_chunk_codec.h"
+#include "container/ordered_pipeline.h"
+#include "container/pipeline_parts.h"
+#include "sealed/chunk.h"
 #include "sealed/container_keys.h"
 #include "sealed/record_reader.h"
 
@@ -16,16 +17,33 @@ namespace {
 namespace msg = format::msg;
 using platform::File;
 
-double Percent(int64_t position, int64_t total) {
-  return std::nearbyint(100.0 * static_cast<double>(position) / static_cast<double>(total));
+// The workers for `bytes` of data in chunks of `level`: no more than there are chunks, so a
+// small file starts no threads it cannot use.
+int WorkersFor(uint8_t level, int64_t bytes) {
+  const int64_t chunks = bytes / ECLChunkSize(level) + 1;
+  return static_cast<int>(std::min<int64_t>(PipelineWorkers(level), chunks));
 }
 
-bool ReportProgress(const TECLProgressEvent& onProgress, int64_t position, int64_t total) {
-  if (!onProgress) return false;
-  bool abort = false;
-  onProgress(nullptr, Percent(position, total), abort);
-  return abort;
-}
+// One chunk of the source on its way to the container.
+struct SealSlot {
+  ReusableBuffer chunk;
+  int32_t chunkSize = 0;
+  int64_t position = 0;  // in the source, after the chunk
+  uint64_t index = 0;
+  bool last = false;
+  ReusableBuffer block;
+  ReusableBuffer record;
+  std::size_t recordSize = 0;
+};
+
+// One record of the container on its way to the plain file.
+struct OpenSlot {
+  std::vector<uint8_t> sealed;
+  uint64_t index = 0;
+  bool last = false;
+  int64_t position = 0;  // in the container, after the record
+  DecodedBlock plain;
+};
 
 }  // namespace
 
@@ -42,34 +60,64 @@ bool EncodeSealedFile(File& source, File& dest, const std::string& sourceName,
   const int32_t chunk = ECLChunkSize(level);
   const int64_t size = source.Size();
   if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
-  // A chunk is the last one when the read after it finds nothing more, so each chunk is
-  // read one ahead of its sealing; an empty source gives one empty last chunk.
-  std::vector<uint8_t> current(static_cast<std::size_t>(chunk));
-  std::vector<uint8_t> next(static_cast<std::size_t>(chunk));
-  std::vector<uint8_t> record;
-  int64_t got = source.Read(current.data(), chunk);
-  if (got < 0) throw Exception(msg::CannotRead(sourceName));
-  int64_t position = got;
-  for (uint64_t index = 0;; ++index) {
-    const int64_t ahead = got == chunk ? source.Read(next.data(), chunk) : 0;
-    if (ahead < 0) throw Exception(msg::CannotRead(sourceName));
-    const bool last = ahead == 0;
-    if (!EncodeSealedChunk(keys.payload, level, index, last, current.data(),
-                           static_cast<int32_t>(got), &record)) {
+
+  const int workers = WorkersFor(level, size);
+  // The chunks' blocks are not encrypted: they are sealed.
+  const auto coders = MakeCoders(workers, std::string());
+  OrderedPipeline<SealSlot> pipeline(workers, SlotsFor(workers), [&](int worker, SealSlot& slot) {
+    int32_t blockSize = 0;
+    if (slot.chunkSize > 0 && !coders[worker]->Encode(slot.chunk.data(), slot.chunkSize, level,
+                                                      true, &slot.block, &blockSize)) {
       throw Exception(msg::kCompressionError);
     }
-    if (dest.Write(record.data(), static_cast<int64_t>(record.size())) !=
-        static_cast<int64_t>(record.size())) {
+    if (static_cast<std::size_t>(blockSize) > sealed::kMaxChunkPlainSize) {
+      throw Exception(msg::kCompressionError);
+    }
+    slot.recordSize = sealed::RecordSize(static_cast<std::size_t>(blockSize));
+    sealed::SealChunk(keys.payload, slot.index, slot.last, slot.block.data(),
+                      static_cast<std::size_t>(blockSize),
+                      slot.record.Reserve(static_cast<int64_t>(slot.recordSize)));
+  });
+  // The chunk that reaches the size read at the start is the last; so is a short one, when
+  // the file shrank meanwhile. An empty source gives one empty last chunk.
+  int64_t position = 0;
+  uint64_t index = 0;
+  bool ended = false;
+  bool readFailed = false;
+  for (;;) {
+    while (!ended && !readFailed) {
+      SealSlot* slot = pipeline.FreeSlot();
+      if (slot == nullptr) break;
+      const int64_t want = std::min<int64_t>(chunk, size - position);
+      const int64_t got = source.Read(slot->chunk.Reserve(chunk), want);
+      if (got < 0) {
+        readFailed = true;
+        pipeline.Release(slot);
+        break;
+      }
+      position += got;
+      slot->chunkSize = static_cast<int32_t>(got);
+      slot->position = position;
+      slot->index = index++;
+      slot->last = ended = position == size || got < want;
+      pipeline.Queue(slot);
+    }
+    SealSlot* done = pipeline.TakeNext();
+    if (done == nullptr) break;
+    if (dest.Write(done->record.data(), static_cast<int64_t>(done->recordSize)) !=
+        static_cast<int64_t>(done->recordSize)) {
       throw Exception(msg::CannotWrite(destName));
     }
+    const int64_t written = done->position;
+    const bool last = done->last;
+    pipeline.Release(done);
     // A stop asked for at the last chunk comes too late to stop anything.
-    const bool stop = ReportProgress(onProgress, size > 0 ? position : 1, size > 0 ? size : 1);
-    if (last) return true;
-    if (stop) return false;
-    current.swap(next);
-    got = ahead;
-    position += got;
+    if (ReportProgress(onProgress, size > 0 ? written : 1, size > 0 ? size : 1) && !last) {
+      return false;
+    }
   }
+  if (readFailed) throw Exception(msg::CannotRead(sourceName));
+  return true;
 }
 
 sealed::FileKeys OpenSealedHeader(const sealed::HeaderBytes& header, const std::string& sourceName,
@@ -90,8 +138,9 @@ sealed::FileKeys OpenSealedHeader(const sealed::HeaderBytes& header, const std::
   throw Exception(msg::InvalidPassword(sourceName));
 }
 
-bool DecodeSealedChunks(File& source, const sealed::FileKeys& keys, const TECLPlainSink& consume,
-                        const std::string& sourceName, const TECLProgressEvent& onProgress) {
+bool DecodeSealedChunks(File& source, uint8_t level, const sealed::FileKeys& keys,
+                        const TECLPlainSink& consume, const std::string& sourceName,
+                        const TECLProgressEvent& onProgress) {
   const int64_t total = source.Size();
   int64_t position = static_cast<int64_t>(sealed::kHeaderSize);
   sealed::RecordReader reader([&](uint8_t* into, std::size_t size) {
@@ -99,34 +148,57 @@ bool DecodeSealedChunks(File& source, const sealed::FileKeys& keys, const TECLPl
     if (got > 0) position += got;
     return got;
   });
-  std::vector<uint8_t> sealedBytes;
-  uint64_t index = 0;
-  bool last = false;
+  const int workers = WorkersFor(level, total - position);
+  // The chunks' blocks are not encrypted: they are sealed.
+  const auto coders = MakeCoders(workers, std::string());
+  OrderedPipeline<OpenSlot> pipeline(workers, SlotsFor(workers), [&](int worker, OpenSlot& slot) {
+    uint8_t* bytes = slot.sealed.data();
+    if (!sealed::OpenChunk(keys.payload, slot.index, slot.last, bytes, slot.sealed.size(), bytes)) {
+      throw Exception(msg::Damaged(sourceName));
+    }
+    const std::size_t blockSize = slot.sealed.size() - sealed::kTagSize;
+    slot.plain = {};
+    if (blockSize > 0 &&
+        !coders[worker]->Decode(bytes, static_cast<int32_t>(blockSize), &slot.plain)) {
+      throw Exception(msg::kDecompressionError);
+    }
+  });
+  std::string readFailure;
+  bool ended = false;
   for (;;) {
-    switch (reader.Next(&sealedBytes, &index, &last)) {
-      case sealed::RecordReader::Step::kRecord:
-        break;
-      case sealed::RecordReader::Step::kEnd:
-        return true;
-      case sealed::RecordReader::Step::kReadError:
-        throw Exception(msg::CannotRead(sourceName));
-      case sealed::RecordReader::Step::kCut:
-      case sealed::RecordReader::Step::kBadLength:
-        throw Exception(msg::Damaged(sourceName));
+    while (!ended && readFailure.empty()) {
+      OpenSlot* slot = pipeline.FreeSlot();
+      if (slot == nullptr) break;
+      switch (reader.Next(&slot->sealed, &slot->index, &slot->last)) {
+        case sealed::RecordReader::Step::kRecord:
+          slot->position = position;
+          ended = slot->last;
+          pipeline.Queue(slot);
+          continue;
+        case sealed::RecordReader::Step::kEnd:
+          ended = true;
+          break;
+        case sealed::RecordReader::Step::kReadError:
+          readFailure = msg::CannotRead(sourceName);
+          break;
+        case sealed::RecordReader::Step::kCut:
+        case sealed::RecordReader::Step::kBadLength:
+          readFailure = msg::Damaged(sourceName);
+          break;
+      }
+      pipeline.Release(slot);
     }
-    MallocBuffer plain;
-    int32_t plainSize = 0;
-    switch (DecodeSealedChunk(keys.payload, index, last, &sealedBytes, &plain, &plainSize)) {
-      case SealedChunkResult::kDecoded:
-        break;
-      case SealedChunkResult::kNotAuthentic:
-        throw Exception(msg::Damaged(sourceName));
-      case SealedChunkResult::kUndecodable:
-        throw Exception(msg::kDecompressionError);
-    }
-    if (plainSize > 0) consume(plain.get(), plainSize);
-    if (ReportProgress(onProgress, position, total) && !last) return false;
+    OpenSlot* done = pipeline.TakeNext();
+    if (done == nullptr) break;
+    if (done->plain.size > 0) consume(done->plain.data, done->plain.size);
+    const int64_t read = done->position;
+    const bool last = done->last;
+    done->plain = {};
+    pipeline.Release(done);
+    if (ReportProgress(onProgress, read, total) && !last) return false;
   }
+  if (!readFailure.empty()) throw Exception(readFailure);
+  return true;
 }
 
 }  // namespace vm

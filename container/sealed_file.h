@@ -12,8 +12,9 @@
 
 namespace vm {
 
-// Writes the container of `source` (read from its start) to `dest`. Needs a password. False
-// when the callback stopped it before the last chunk.
+// Writes the container of `source` (read from its start) to `dest`, the chunks compressed and
+// sealed on the pipeline's workers. Needs a password. False when the callback stopped it before
+// the last chunk.
 bool EncodeSealedFile(platform::File& source, platform::File& dest, const std::string& sourceName,
                       const std::string& destName, const std::string& password, uint8_t level,
                       sealed::KdfParams kdf, const TECLProgressEvent& onProgress);
@@ -24,9 +25,10 @@ sealed::FileKeys OpenSealedHeader(const sealed::HeaderBytes& header, const std::
                                   const std::string& password);
 
 // Hands the plain content of the chunks that follow the header in `source` (positioned after
-// it) to `consume`. Every chunk is verified before a byte of it is handed on. False when the
-// callback stopped it before the last chunk.
-bool DecodeSealedChunks(platform::File& source, const sealed::FileKeys& keys,
+// it) to `consume`, the chunks opened and decoded on the pipeline's workers for `level` (the
+// header's). Every chunk is verified before a byte of it is handed on. False when the callback
+// stopped it before the last chunk.
+bool DecodeSealedChunks(platform::File& source, uint8_t level, const sealed::FileKeys& keys,
                         const TECLPlainSink& consume, const std::string& sourceName,
                         const TECLProgressEvent& onProgress);
 

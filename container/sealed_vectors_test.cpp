@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "container/container.h"
-#include "container/sealed_chunk_codec.h"
 #include "container/test_support.h"
+#include "sealed/chunk.h"
 #include "sealed/container_keys.h"
 #include "sealed/test_support.h"
 
@@ -53,9 +53,11 @@ TEST(SealedVectors, KeysHeaderAndChunkAreTheDocumentedOnes) {
   EXPECT_EQ(Hex(keys.payload.data(), 32), kPayloadKey);
   const sealed::HeaderBytes header = sealed::WriteHeader(fields, keys.header);
   EXPECT_EQ(Hex(header.data(), header.size()), kHeader);
-  std::vector<uint8_t> record;
-  ASSERT_TRUE(EncodeSealedChunk(keys.payload, 0, 0, true, reinterpret_cast<const uint8_t*>(kPlain),
-                                sizeof(kPlain) - 1, &record));
+  // The chunk's inner block: the plain text stored (level 0), unencrypted.
+  const std::vector<uint8_t> block =
+      testing_support::EncodeBlock({kPlain, kPlain + sizeof(kPlain) - 1}, "", 0);
+  std::vector<uint8_t> record(sealed::RecordSize(block.size()));
+  sealed::SealChunk(keys.payload, 0, true, block.data(), block.size(), record.data());
   EXPECT_EQ(Hex(record.data(), record.size()), kRecord);
 }
 
