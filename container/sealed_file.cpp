@@ -58,49 +58,68 @@ bool EncodeSealedFile(File& source, File& dest, const std::string& sourceName,
     throw Exception(msg::CannotWrite(destName));
   }
   const int32_t chunk = ECLChunkSize(level);
-  const int64_t size = source.Size();
+  const int64_t size = source.Size();  // for the progress only
   if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
 
   const int workers = WorkersFor(level, size);
   // The chunks' blocks are not encrypted: they are sealed.
   const auto coders = MakeCoders(workers, std::string());
-  OrderedPipeline<SealSlot> pipeline(workers, SlotsFor(workers), [&](int worker, SealSlot& slot) {
-    int32_t blockSize = 0;
-    if (slot.chunkSize > 0 && !coders[worker]->Encode(slot.chunk.data(), slot.chunkSize, level,
-                                                      true, &slot.block, &blockSize)) {
-      throw Exception(msg::kCompressionError);
-    }
-    if (static_cast<std::size_t>(blockSize) > sealed::kMaxChunkPlainSize) {
-      throw Exception(msg::kCompressionError);
-    }
-    slot.recordSize = sealed::RecordSize(static_cast<std::size_t>(blockSize));
-    sealed::SealChunk(keys.payload, slot.index, slot.last, slot.block.data(),
-                      static_cast<std::size_t>(blockSize),
-                      slot.record.Reserve(static_cast<int64_t>(slot.recordSize)));
-  });
-  // The chunk that reaches the size read at the start is the last; so is a short one, when
-  // the file shrank meanwhile. An empty source gives one empty last chunk.
+  // One slot more than the pipeline's own: the chunk read ahead (see below).
+  OrderedPipeline<SealSlot> pipeline(
+      workers, SlotsFor(workers) + 1, [&](int worker, SealSlot& slot) {
+        int32_t blockSize = 0;
+        if (slot.chunkSize > 0 && !coders[worker]->Encode(slot.chunk.data(), slot.chunkSize, level,
+                                                          true, &slot.block, &blockSize)) {
+          throw Exception(msg::kCompressionError);
+        }
+        if (static_cast<std::size_t>(blockSize) > sealed::kMaxChunkPlainSize) {
+          throw Exception(msg::kCompressionError);
+        }
+        slot.recordSize = sealed::RecordSize(static_cast<std::size_t>(blockSize));
+        sealed::SealChunk(keys.payload, slot.index, slot.last, slot.block.data(),
+                          static_cast<std::size_t>(blockSize),
+                          slot.record.Reserve(static_cast<int64_t>(slot.recordSize)));
+      });
+  // A whole chunk is the last one only when the read after it finds nothing, so it waits as
+  // `ahead` until that read; a short chunk ends the data at once. An empty source gives one
+  // empty last chunk. This holds for a source of any size, known or not.
+  SealSlot* ahead = nullptr;
   int64_t position = 0;
   uint64_t index = 0;
   bool ended = false;
   bool readFailed = false;
+  const auto queue = [&](SealSlot* slot, bool last) {
+    slot->last = last;
+    ended = last;
+    pipeline.Queue(slot);
+  };
   for (;;) {
     while (!ended && !readFailed) {
       SealSlot* slot = pipeline.FreeSlot();
       if (slot == nullptr) break;
-      const int64_t want = std::min<int64_t>(chunk, size - position);
-      const int64_t got = source.Read(slot->chunk.Reserve(chunk), want);
+      const int64_t got = source.Read(slot->chunk.Reserve(chunk), chunk);
       if (got < 0) {
         readFailed = true;
         pipeline.Release(slot);
         break;
       }
+      if (ahead != nullptr) {
+        queue(ahead, got == 0);
+        ahead = nullptr;
+        if (got == 0) {
+          pipeline.Release(slot);
+          break;
+        }
+      }
       position += got;
       slot->chunkSize = static_cast<int32_t>(got);
       slot->position = position;
       slot->index = index++;
-      slot->last = ended = position == size || got < want;
-      pipeline.Queue(slot);
+      if (got < chunk) {
+        queue(slot, true);
+      } else {
+        ahead = slot;
+      }
     }
     SealSlot* done = pipeline.TakeNext();
     if (done == nullptr) break;
