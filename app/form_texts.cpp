@@ -120,6 +120,12 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"LabelSettingsCompression", "Caption", {"Komprimierung"}},
       {"LabelSettingsPriority", "Caption", {"Priorität"}},
       {"LabelSettingsDeletion", "Caption", {"Sicheres Löschen"}},
+      {"LabelSettingsFormat", "Caption", {"Containerformat"}},
+      {"CheckBoxFormat1", "Caption", {"Format 1"}},
+      {"CheckBoxFormat2", "Caption", {"Format 2 (authentifiziert)"}},
+      {"LabelSettingsFormatNote",
+       "Caption",
+       {"Format 2 ist nur von Vaultmere ab dieser Version lesbar."}},
 
       // Update panel.
       {"LabelUpdateTitle", "Caption", {"Update-Assistent"}},

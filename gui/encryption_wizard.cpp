@@ -301,6 +301,7 @@ void FormMain::EncryptionFinish() {
   options.Priority = state_.Settings.Priority();
   options.ShredLevel = state_.Settings.SecurityLevel();
   options.VerifyBeforeShred = state_.Settings.VerifyBeforeShred();
+  options.Container.format = state_.Settings.Format();
   options.ProgramFolder = setup_.programFolder;
   options.TempPath = state_.VmrTempPath;
   RunEncryptionBatch(options, *encProgress_, state_.Run, language_);

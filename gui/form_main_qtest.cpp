@@ -418,7 +418,7 @@ class FormMainTest : public QObject {
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxGermanStandard")->isChecked());
     QCOMPARE(Find<QSlider>(*window_, "TrackBarSettingsPriority")->value(), 0);
 
-    settings.SetPanelChoices(2, 1, 1, true);
+    settings.SetPanelChoices(2, 1, 1, true, 1);
     Open({});
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxPpm")->isChecked());
     QVERIFY(!Find<QCheckBox>(*window_, "CheckBoxZlib")->isChecked());
@@ -433,8 +433,13 @@ class FormMainTest : public QObject {
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxNone")->isChecked());
     Click("CheckBoxGutmann");
     Click("CheckBoxVerifyBeforeShred");
+    Click("CheckBoxFormat2");
+    Click("CheckBoxFormat2");  // the checked box stays checked
+    QVERIFY(Find<QCheckBox>(*window_, "CheckBoxFormat2")->isChecked());
+    QVERIFY(!Find<QCheckBox>(*window_, "CheckBoxFormat1")->isChecked());
     Click("TransButtonEncrypt");
     QVERIFY(!window_->state().Settings.VerifyBeforeShred());
+    QCOMPARE(window_->state().Settings.Format(), vm::ContainerFormat::kFormat2);
     QCOMPARE(window_->state().Settings.Compression(), vm::cmNone);
     QCOMPARE(window_->state().Settings.SecurityLevel(), vm::slHighest);
     QCOMPARE(settings.Compression(), 2);
@@ -444,15 +449,18 @@ class FormMainTest : public QObject {
     QCOMPARE(window_->state().Settings.Compression(), vm::cmPpm);
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxDOD")->isChecked());
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxVerifyBeforeShred")->isChecked());
+    QVERIFY(Find<QCheckBox>(*window_, "CheckBoxFormat1")->isChecked());
 
     QTest::mouseClick(Find<QWidget>(*window_, "LabelSettings"), Qt::LeftButton);
     Click("CheckBoxBzip");
+    Click("CheckBoxFormat2");
     Find<QSlider>(*window_, "TrackBarSettingsPriority")->setValue(2);
     Click("CheckBoxGermanStandard");
     Click("ButtonSettingsApply");
     QCOMPARE(settings.Compression(), 1);
     QCOMPARE(settings.Priority(), 2);
     QCOMPARE(settings.Deletion(), 0);
+    QCOMPARE(settings.ContainerFormat(), 2);
     // Opening the information panel reloads the stored choices too.
     QTest::mouseClick(Find<QWidget>(*window_, "LabelSettings"), Qt::LeftButton);
     Click("CheckBoxPpm");

@@ -70,6 +70,21 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
   content->addSpacing(4);
   content->addWidget(verify_);
   connect(verify_, &QCheckBox::toggled, this, [this](bool on) { panel_.SetVerifyBeforeShred(on); });
+
+  content->addWidget(MakeGroupCaption("LabelSettingsFormat"));
+  auto* formats = new QHBoxLayout;
+  formats->setSpacing(22);
+  const char* formatNames[] = {"CheckBoxFormat1", "CheckBoxFormat2"};
+  for (int i = 0; i < 2; ++i) {
+    format_[i] = ui::Named(new QCheckBox, formatNames[i]);
+    formats->addWidget(format_[i]);
+    connect(format_[i], &QCheckBox::clicked, this, [this, i] { SelectFormat(i + 1); });
+  }
+  formats->addStretch(1);
+  content->addLayout(formats);
+  auto* formatNote = ui::Named(new QLabel, "LabelSettingsFormatNote");
+  formatNote->setWordWrap(true);
+  content->addWidget(formatNote);
   content->addStretch(1);
 
   auto* buttons = new QHBoxLayout;
@@ -107,10 +122,18 @@ void SettingsPage::SelectDeletion(int method) {
   Refresh();
 }
 
+void SettingsPage::SelectFormat(int format) {
+  panel_.SelectFormat(format);
+  Refresh();
+}
+
 void SettingsPage::Refresh() {
   for (int i = 0; i < 4; ++i) compression_[i]->setChecked(panel_.Compression() == i);
   for (int i = 0; i < 3; ++i) deletion_[i]->setChecked(panel_.Deletion() == i);
   verify_->setChecked(panel_.VerifyBeforeShred());
+  for (int i = 0; i < 2; ++i) {
+    format_[i]->setChecked(static_cast<int>(panel_.Format()) == i + 1);
+  }
   {
     const QSignalBlocker block(priority_);
     priority_->setValue(panel_.Priority());

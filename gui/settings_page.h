@@ -1,6 +1,6 @@
-// The settings panel (BackPanelSettings): compression method, priority and deletion method,
-// with Apply and Cancel. The choices live in the engine's SettingsPanel, which the batches read
-// when a run starts; this control only shows and changes them.
+// The settings panel (BackPanelSettings): compression method, priority, deletion method and the
+// container format, with Apply and Cancel. The choices live in the engine's SettingsPanel, which
+// the batches read when a run starts; this control only shows and changes them.
 #pragma once
 
 #include <QWidget>
@@ -37,6 +37,7 @@ class SettingsPage : public QWidget {
  private:
   void SelectCompression(int method);
   void SelectDeletion(int method);
+  void SelectFormat(int format);
 
   SettingsPanel& panel_;
   platform::AppSettings& settings_;
@@ -44,6 +45,7 @@ class SettingsPage : public QWidget {
   QSlider* priority_;
   QCheckBox* deletion_[3];
   QCheckBox* verify_;
+  QCheckBox* format_[2];
   QPushButton* apply_;
   QPushButton* cancel_;
 };
