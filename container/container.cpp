@@ -297,9 +297,11 @@ bool DecodeOpened(File& source, const std::string& sourceName, const std::string
   const int64_t got = source.Read(header, sizeof(header));
   if (IsSealedHeader(header, got)) {
     const sealed::FileKeys keys = OpenSealedHeader(SealedHeaderOf(header), sourceName, password);
-    if (!source.Seek(sealed::kHeaderSize)) throw Exception(msg::CannotRead(sourceName));
-    return DecodeSealedChunks(source, header[sealed::kLevelOffset], keys, consume, sourceName,
-                              onProgress);
+    const int64_t total = source.Size();
+    return DecodeSealedChunks(
+        source, total, header + sealed::kHeaderSize,
+        static_cast<std::size_t>(got) - sealed::kHeaderSize, header[sealed::kLevelOffset], keys,
+        consume, sourceName, [&](int64_t done) { return ReportProgress(onProgress, done, total); });
   }
   if (got != sizeof(header)) throw Exception(msg::CannotRead(sourceName));
   CheckHeader(header, sourceName, password);
@@ -341,8 +343,13 @@ void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
   if (!output) throw Exception(WithCause(msg::CannotCreate(destName)));
   File& dest = output.file();
   if (options.format == ContainerFormat::kFormat2) {
-    if (!EncodeSealedFile(source, dest, sourceName, destName, password, level, options.kdf,
-                          onProgress)) {
+    const int64_t size = source.Size();
+    if (size < 0) throw Exception(msg::CannotRead(sourceName));
+    const auto stop = [&](int64_t done) {
+      return ReportProgress(onProgress, size > 0 ? done : 1, size > 0 ? size : 1);
+    };
+    if (!EncodeSealed(source, size, dest, sourceName, destName, password, level, options.kdf,
+                      stop)) {
       return;
     }
     output.SetMode(source.Permissions() & 0777);

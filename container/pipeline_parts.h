@@ -1,8 +1,7 @@
-// What both container formats' pipelines share: the progress report, one block coder for each
-// worker, and the number of slots in flight.
+// What both container formats' pipelines share: one block coder for each worker, and the number
+// of slots in flight.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,19 +12,6 @@
 #include "container/pipeline_threads.h"
 
 namespace vm {
-
-// Whole percent with halves going to the even neighbour.
-inline double Percent(int64_t position, int64_t total) {
-  return std::nearbyint(100.0 * static_cast<double>(position) / static_cast<double>(total));
-}
-
-// True when the callback asks to stop.
-inline bool ReportProgress(const TECLProgressEvent& onProgress, int64_t position, int64_t total) {
-  if (!onProgress) return false;
-  bool abort = false;
-  onProgress(nullptr, Percent(position, total), abort);
-  return abort;
-}
 
 // One coder for each worker of a pipeline.
 inline std::vector<std::unique_ptr<BlockCoder>> MakeCoders(int workers,

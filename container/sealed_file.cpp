@@ -1,6 +1,7 @@
 #include "container/sealed_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "base/exception.h"
@@ -17,9 +18,10 @@ namespace {
 namespace msg = format::msg;
 using platform::File;
 
-// The workers for `bytes` of data in chunks of `level`: no more than there are chunks, so a
-// small file starts no threads it cannot use.
+// The workers for `bytes` of data (-1: not known) in chunks of `level`: no more than there are
+// chunks, so a small file starts no threads it cannot use.
 int WorkersFor(uint8_t level, int64_t bytes) {
+  if (bytes < 0) return PipelineWorkers(level);  // a length not known beforehand
   const int64_t chunks = bytes / ECLChunkSize(level) + 1;
   return static_cast<int>(std::min<int64_t>(PipelineWorkers(level), chunks));
 }
@@ -47,9 +49,9 @@ struct OpenSlot {
 
 }  // namespace
 
-bool EncodeSealedFile(File& source, File& dest, const std::string& sourceName,
-                      const std::string& destName, const std::string& password, uint8_t level,
-                      sealed::KdfParams kdf, const TECLProgressEvent& onProgress) {
+bool EncodeSealed(File& source, int64_t size, File& dest, const std::string& sourceName,
+                  const std::string& destName, const std::string& password, uint8_t level,
+                  sealed::KdfParams kdf, const SealedStop& stop) {
   if (password.empty()) throw Exception(msg::NeedsPassword(destName));
   sealed::FileKeys keys;
   const sealed::HeaderBytes header =
@@ -58,8 +60,6 @@ bool EncodeSealedFile(File& source, File& dest, const std::string& sourceName,
     throw Exception(msg::CannotWrite(destName));
   }
   const int32_t chunk = ECLChunkSize(level);
-  const int64_t size = source.Size();  // for the progress only
-  if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
 
   const int workers = WorkersFor(level, size);
   // The chunks' blocks are not encrypted: they are sealed.
@@ -131,9 +131,7 @@ bool EncodeSealedFile(File& source, File& dest, const std::string& sourceName,
     const bool last = done->last;
     pipeline.Release(done);
     // A stop asked for at the last chunk comes too late to stop anything.
-    if (ReportProgress(onProgress, size > 0 ? written : 1, size > 0 ? size : 1) && !last) {
-      return false;
-    }
+    if (stop(written) && !last) return false;
   }
   if (readFailed) throw Exception(msg::CannotRead(sourceName));
   return true;
@@ -157,17 +155,24 @@ sealed::FileKeys OpenSealedHeader(const sealed::HeaderBytes& header, const std::
   throw Exception(msg::InvalidPassword(sourceName));
 }
 
-bool DecodeSealedChunks(File& source, uint8_t level, const sealed::FileKeys& keys,
-                        const TECLPlainSink& consume, const std::string& sourceName,
-                        const TECLProgressEvent& onProgress) {
-  const int64_t total = source.Size();
+bool DecodeSealedChunks(File& source, int64_t total, const uint8_t* ahead, std::size_t aheadSize,
+                        uint8_t level, const sealed::FileKeys& keys, const TECLPlainSink& consume,
+                        const std::string& sourceName, const SealedStop& stop) {
   int64_t position = static_cast<int64_t>(sealed::kHeaderSize);
-  sealed::RecordReader reader([&](uint8_t* into, std::size_t size) {
+  sealed::RecordReader reader([&](uint8_t* into, std::size_t size) -> int64_t {
+    if (aheadSize > 0) {
+      const std::size_t step = std::min(size, aheadSize);
+      std::memcpy(into, ahead, step);
+      ahead += step;
+      aheadSize -= step;
+      position += static_cast<int64_t>(step);
+      return static_cast<int64_t>(step);
+    }
     const int64_t got = source.Read(into, static_cast<int64_t>(size));
     if (got > 0) position += got;
     return got;
   });
-  const int workers = WorkersFor(level, total - position);
+  const int workers = WorkersFor(level, total < 0 ? -1 : total - position);
   // The chunks' blocks are not encrypted: they are sealed.
   const auto coders = MakeCoders(workers, std::string());
   OrderedPipeline<OpenSlot> pipeline(workers, SlotsFor(workers), [&](int worker, OpenSlot& slot) {
@@ -214,7 +219,7 @@ bool DecodeSealedChunks(File& source, uint8_t level, const sealed::FileKeys& key
     const bool last = done->last;
     done->plain = {};
     pipeline.Release(done);
-    if (ReportProgress(onProgress, read, total) && !last) return false;
+    if (stop(read) && !last) return false;
   }
   if (!readFailure.empty()) throw Exception(readFailure);
   return true;
