@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cipher/test_support.h"
 #include "container/container.h"
 #include "container/test_support.h"
 #include "sealed/chunk.h"
@@ -14,7 +15,8 @@
 namespace vm {
 namespace {
 
-using sealed::testing::Hex;
+using cipher_test::FromHex;
+using cipher_test::ToHex;
 
 constexpr char kPassword[] = "correct horse battery staple";
 constexpr char kPlain[] = "Attack at dawn.\n";
@@ -48,25 +50,21 @@ TEST(SealedVectors, KeysHeaderAndChunkAreTheDocumentedOnes) {
   const sealed::SecretKey passwordKey =
       sealed::DerivePasswordKey(kPassword, fields.salt, fields.kdf);
   const sealed::FileKeys keys = sealed::DeriveFileKeys(passwordKey, fields.fileValue);
-  EXPECT_EQ(Hex(passwordKey.data(), 32), kPasswordKey);
-  EXPECT_EQ(Hex(keys.header.data(), 32), kHeaderKey);
-  EXPECT_EQ(Hex(keys.payload.data(), 32), kPayloadKey);
+  EXPECT_EQ(ToHex(passwordKey.data(), 32), kPasswordKey);
+  EXPECT_EQ(ToHex(keys.header.data(), 32), kHeaderKey);
+  EXPECT_EQ(ToHex(keys.payload.data(), 32), kPayloadKey);
   const sealed::HeaderBytes header = sealed::WriteHeader(fields, keys.header);
-  EXPECT_EQ(Hex(header.data(), header.size()), kHeader);
+  EXPECT_EQ(ToHex(header.data(), header.size()), kHeader);
   // The chunk's inner block: the plain text stored (level 0), unencrypted.
   const std::vector<uint8_t> block =
       testing_support::EncodeBlock({kPlain, kPlain + sizeof(kPlain) - 1}, "", 0);
   std::vector<uint8_t> record(sealed::RecordSize(block.size()));
   sealed::SealChunk(keys.payload, 0, true, block.data(), block.size(), record.data());
-  EXPECT_EQ(Hex(record.data(), record.size()), kRecord);
+  EXPECT_EQ(ToHex(record.data(), record.size()), kRecord);
 }
 
 TEST(SealedVectors, TheDocumentedContainerDecodes) {
-  const std::string hex = std::string(kHeader) + kRecord;
-  std::vector<uint8_t> container;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    container.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
+  const std::vector<uint8_t> container = FromHex(std::string(kHeader) + kRecord);
   testing_support::TempDir dir;
   testing_support::WriteAll(dir / "vector.vma", container);
   ECLDecompressAndDecryptHugeFile(dir / "vector.vma", dir / "plain.txt", kPassword, nullptr);
