@@ -12,6 +12,7 @@
 #include "container/crc32.h"
 #include "container/format.h"
 #include "container/ordered_pipeline.h"
+#include "container/pipeline_parts.h"
 #include "container/pipeline_threads.h"
 #include "container/sealed_file.h"
 #include "platform/file.h"
@@ -94,28 +95,6 @@ struct EncodeSlot {
   ReusableBuffer block;
   int32_t blockSize = 0;
 };
-
-// One coder for each worker of a pipeline, made when the worker first needs it. Each worker
-// touches only its own.
-class WorkerCoders {
- public:
-  WorkerCoders(int workers, const std::string& password)
-      : coders_(static_cast<size_t>(workers)), password_(password) {}
-  BlockCoder& operator[](int worker) {
-    std::unique_ptr<BlockCoder>& coder = coders_[static_cast<size_t>(worker)];
-    if (!coder) coder = std::make_unique<BlockCoder>(password_);
-    return *coder;
-  }
-
- private:
-  std::vector<std::unique_ptr<BlockCoder>> coders_;
-  const std::string& password_;
-};
-
-// One worker works on one block at a time, on the caller's thread, as a plain loop would.
-int SlotsFor(int workers) {
-  return workers == 1 ? 1 : PipelineSlots(workers);
-}
 
 // Encodes the `size` bytes of `source` (-1: up to its end, as from a pipe) into `dest`
 // (positioned after the file header), the blocks coded on the pipeline's workers and written in

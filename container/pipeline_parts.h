@@ -1,25 +1,32 @@
-// What both container formats' pipelines share: one block coder for each worker, and the number
+// What both container formats' pipelines share: the block coders of the workers and the number
 // of slots in flight.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "container/block_codec.h"
-#include "container/container.h"
 #include "container/pipeline_threads.h"
 
 namespace vm {
 
-// One coder for each worker of a pipeline.
-inline std::vector<std::unique_ptr<BlockCoder>> MakeCoders(int workers,
-                                                           const std::string& password) {
-  std::vector<std::unique_ptr<BlockCoder>> coders;
-  for (int i = 0; i < workers; ++i) coders.push_back(std::make_unique<BlockCoder>(password));
-  return coders;
-}
+// One coder for each worker of a pipeline, made when the worker first needs it. Each worker
+// touches only its own. `password` must outlive the coders.
+class WorkerCoders {
+ public:
+  WorkerCoders(int workers, const std::string& password)
+      : coders_(static_cast<size_t>(workers)), password_(password) {}
+  BlockCoder& operator[](int worker) {
+    std::unique_ptr<BlockCoder>& coder = coders_[static_cast<size_t>(worker)];
+    if (!coder) coder = std::make_unique<BlockCoder>(password_);
+    return *coder;
+  }
+
+ private:
+  std::vector<std::unique_ptr<BlockCoder>> coders_;
+  const std::string& password_;
+};
 
 // One worker works on one block at a time, on the caller's thread, as a plain loop would.
 inline int SlotsFor(int workers) {

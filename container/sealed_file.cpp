@@ -18,6 +18,9 @@ namespace {
 namespace msg = format::msg;
 using platform::File;
 
+// The chunks' blocks are not encrypted: they are sealed.
+const std::string kNoPassword;
+
 // The workers for `bytes` of data (-1: not known) in chunks of `level`: no more than there are
 // chunks, so a small file starts no threads it cannot use.
 int WorkersFor(uint8_t level, int64_t bytes) {
@@ -62,14 +65,13 @@ bool EncodeSealed(File& source, int64_t size, File& dest, const std::string& sou
   const int32_t chunk = ECLChunkSize(level);
 
   const int workers = WorkersFor(level, size);
-  // The chunks' blocks are not encrypted: they are sealed.
-  const auto coders = MakeCoders(workers, std::string());
+  WorkerCoders coders(workers, kNoPassword);
   // One slot more than the pipeline's own: the chunk read ahead (see below).
   OrderedPipeline<SealSlot> pipeline(
       workers, SlotsFor(workers) + 1, [&](int worker, SealSlot& slot) {
         int32_t blockSize = 0;
-        if (slot.chunkSize > 0 && !coders[worker]->Encode(slot.chunk.data(), slot.chunkSize, level,
-                                                          true, &slot.block, &blockSize)) {
+        if (slot.chunkSize > 0 && !coders[worker].Encode(slot.chunk.data(), slot.chunkSize, level,
+                                                         true, &slot.block, &blockSize)) {
           throw Exception(msg::kCompressionError);
         }
         if (static_cast<std::size_t>(blockSize) > sealed::kMaxChunkPlainSize) {
@@ -173,8 +175,7 @@ bool DecodeSealedChunks(File& source, int64_t total, const uint8_t* ahead, std::
     return got;
   });
   const int workers = WorkersFor(level, total < 0 ? -1 : total - position);
-  // The chunks' blocks are not encrypted: they are sealed.
-  const auto coders = MakeCoders(workers, std::string());
+  WorkerCoders coders(workers, kNoPassword);
   OrderedPipeline<OpenSlot> pipeline(workers, SlotsFor(workers), [&](int worker, OpenSlot& slot) {
     uint8_t* bytes = slot.sealed.data();
     if (!sealed::OpenChunk(keys.payload, slot.index, slot.last, bytes, slot.sealed.size(), bytes)) {
@@ -183,7 +184,7 @@ bool DecodeSealedChunks(File& source, int64_t total, const uint8_t* ahead, std::
     const std::size_t blockSize = slot.sealed.size() - sealed::kTagSize;
     slot.plain = {};
     if (blockSize > 0 &&
-        !coders[worker]->Decode(bytes, static_cast<int32_t>(blockSize), &slot.plain)) {
+        !coders[worker].Decode(bytes, static_cast<int32_t>(blockSize), &slot.plain)) {
       throw Exception(msg::kDecompressionError);
     }
   });
