@@ -3,7 +3,9 @@
 # and decoded by vaultmere-cli at several levels and by the peer tools, and the table gives
 # MB/s (MB = 10^6 bytes of plain data per second of wall time, the median of the runs), the
 # output size, the peak resident memory and, for each level, the ratio of its speed to that of
-# each peer it is measured against.
+# each peer it is measured against. Container format 2 (vm2-N) is measured at levels 0 and 1
+# beside format 1 (vm-N), with its one-time key derivation (measured on its own and printed)
+# taken out of its times.
 #
 # usage: bench/compare.sh [BUILD_DIR] [options]
 #   --mib N          size of each corpus in MiB (default 100)
@@ -69,7 +71,11 @@ results=$work/results.tsv
 : >"$results"
 
 # measure NAME CORPUS OP INPUT OUTPUT COMMAND...: runs the command $runs times (after one run
-# that warms the cache) and appends "name corpus op MB/s output-bytes peak-MiB" to the results.
+# that warms the cache) and appends "name corpus op MB/s output-bytes peak-MiB" to the results;
+# $overhead seconds (a one-time cost) are taken out of the time first.
+overhead=0
+seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b - a) / 1e9 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 measure() {
   local name=$1 corpus=$2 op=$3 input=$4 output=$5
   shift 5
@@ -79,29 +85,33 @@ measure() {
   "$@" >/dev/null 2>&1 || { echo "compare.sh: failed: $*" >&2; return 1; }
   for ((i = 0; i < runs; i++)); do
     rm -f "$output"
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1
-    read -r wall peak <"$work/time"
-    walls+=("$wall")
-    peaks+=("$peak")
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    walls+=("$(seconds_between "$start" "$end")")
+    peaks+=("$(cat "$work/time")")
   done
   local wall peak size
-  wall=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  wall=$(printf '%s\n' "${walls[@]}" | median)
   peak=$(printf '%s\n' "${peaks[@]}" | sort -g | tail -1)
   size=$(stat -c %s "$output")
   # plain bytes per second: the input when encoding, the output when decoding
   [ "$op" = dec ] && bytes=$size
   awk -v n="$name" -v c="$corpus" -v o="$op" -v b="$bytes" -v w="$wall" -v s="$size" -v p="$peak" \
-    'BEGIN { if (w < 0.005) w = 0.005; printf "%s\t%s\t%s\t%.1f\t%d\t%.1f\n", n, c, o, b / w / 1e6, s, p / 1024 }' \
+    -v x="$overhead" 'BEGIN { w -= x; if (w < 0.005) w = 0.005; printf "%s\t%s\t%s\t%.1f\t%d\t%.1f\n", n, c, o, b / w / 1e6, s, p / 1024 }' \
     >>"$results"
 }
 
-# Vaultmere at one level: encode to a container, decode it again.
+# Vaultmere at one level: encode to a container, decode it again. Further arguments go to
+# encode.
 vaultmere() {
   local name=$1 program=$2 level=$3 corpus=$4 input=$5 extra=()
+  shift 5
   [ "$program" = "$cli" ] && extra=(--threads "$threads")
   local out=$work/$corpus.$name.vma
   measure "$name" "$corpus" enc "$input" "$out" \
-    "$program" "${extra[@]}" encode --level "$level" --password-file "$pw" "$input" "$out"
+    "$program" "${extra[@]}" encode --level "$level" "$@" --password-file "$pw" "$input" "$out"
   measure "$name" "$corpus" dec "$out" "$work/$corpus.back" \
     "$program" "${extra[@]}" decode --password-file "$pw" "$out" "$work/$corpus.back"
   cmp -s "$input" "$work/$corpus.back" || { echo "compare.sh: $name changed $corpus" >&2; exit 1; }
@@ -155,9 +165,21 @@ make_corpus() {
 
 # Vaultmere's levels and the peers each is measured against (same corpus, same direction).
 pairs="vm-0:cp vm-0:openssl_aes-128-cbc vm-0:7zz_aes
+vm2-0:vm-0 vm2-0:openssl_aes-128-cbc vm2-1:vm-1
 vm-1:gzip_-1 vm-1:pigz_-1 vm-2:gzip_-6
 vm-3:7zz_ppmd_o5 vm-4:7zz_ppmd_o13
 vm-7:lbzip2_-9 vm-9:bzip2_-9 vm-9:lbzip2_-9"
+
+# The one-time cost of format 2: one key derivation, measured on an empty file.
+: >"$work/empty"
+derivations=()
+for ((i = 0; i < runs; i++)); do
+  start=$(date +%s%N)
+  "$cli" encode --format 2 --password-file "$pw" "$work/empty" "$work/empty.vma" >/dev/null 2>&1
+  derivations+=("$(seconds_between "$start" "$(date +%s%N)")")
+  rm -f "$work/empty.vma"
+done
+kdf=$(printf '%s\n' "${derivations[@]}" | median)
 
 IFS=, read -r -a corpus_list <<<"$corpora"
 for corpus in "${corpus_list[@]}"; do
@@ -168,6 +190,9 @@ for corpus in "${corpus_list[@]}"; do
     vaultmere "vm-$level" "$cli" "$level" "$corpus" "$in"
     [ -n "$baseline" ] && vaultmere "old-$level" "$baseline" "$level" "$corpus" "$in"
   done
+  overhead=$kdf
+  for level in 0 1; do vaultmere "vm2-$level" "$cli" "$level" "$corpus" "$in" --format 2; done
+  overhead=0
   stream_peer "gzip -1" "$corpus" "$in" "gzip -1" "gzip -d"
   stream_peer "gzip -6" "$corpus" "$in" "gzip -6" "gzip -d"
   stream_peer "pigz -1" "$corpus" "$in" "pigz -1 -p $threads" "pigz -d -p $threads"
@@ -187,7 +212,8 @@ model=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null |
 memory=$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
 printf '%s, %s cores (%s processors for this run), %s, load %s; %s MiB a corpus, median of %s runs,\n' \
   "${model:-unknown processor}" "$cores" "$threads" "$memory" "$(cut -d' ' -f1-3 /proc/loadavg)" "$mib" "$runs"
-printf 'Vaultmere and parallel peers on %s threads\n\n' "$threads"
+printf 'Vaultmere and parallel peers on %s threads\n' "$threads"
+printf 'format 2 (vm2-N): its one key derivation per run, %s s, taken out of its times\n\n' "$kdf"
 awk -F'\t' -v pairs="$pairs" '
   { key = $1 SUBSEP $2 SUBSEP $3; speed[key] = $4; size[key] = $5; peak[key] = $6
     if (!(($2) in seenCorpus)) { seenCorpus[$2] = 1; corpora[++nc] = $2 }
