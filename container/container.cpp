@@ -48,9 +48,6 @@ bool ReportProgress(const TECLProgressEvent& onProgress, int64_t position, int64
   return abort;
 }
 
-// Asked after each block with the bytes of the source done so far; true stops the operation.
-using StopAfter = std::function<bool(int64_t done)>;
-
 // The percentage callback of the file operations as a StopAfter over `total` bytes.
 StopAfter PercentStop(const TECLProgressEvent& onProgress, int64_t total) {
   return [&onProgress, total](int64_t done) { return ReportProgress(onProgress, done, total); };
@@ -268,25 +265,52 @@ sealed::HeaderBytes SealedHeaderOf(const uint8_t* header) {
   return bytes;
 }
 
-// Checks the header of the opened container, in either format, and decodes its blocks into
-// `consume`.
-bool DecodeOpened(File& source, const std::string& sourceName, const std::string& password,
-                  const TECLPlainSink& consume, const TECLProgressEvent& onProgress) {
+// Decodes the opened container, in either format, front to back into `consume`, with the first
+// of `passwords` whose check of the header passes; when none passes, the first one's failure is
+// raised. `total` is the container's length, -1 when unknown.
+bool DecodeFrontToBack(File& source, int64_t total, const std::string& sourceName,
+                       const std::vector<const std::string*>& passwords,
+                       const TECLPlainSink& consume, const StopAfter& stop) {
   uint8_t header[format::kFileHeaderSize];
   const int64_t got = source.Read(header, sizeof(header));
-  if (IsSealedHeader(header, got)) {
-    const sealed::FileKeys keys = OpenSealedHeader(SealedHeaderOf(header), sourceName, password);
-    const int64_t total = source.Size();
-    return DecodeSealedChunks(
-        source, total, header + sealed::kHeaderSize,
-        static_cast<std::size_t>(got) - sealed::kHeaderSize, header[sealed::kLevelOffset], keys,
-        consume, sourceName, [&](int64_t done) { return ReportProgress(onProgress, done, total); });
+  const bool sealed = IsSealedHeader(header, got);
+  if (!sealed && got != sizeof(header)) throw Exception(msg::CannotRead(sourceName));
+  const auto check = [&](const std::string& password) {
+    if (sealed) {
+      OpenSealedHeader(SealedHeaderOf(header), sourceName, password);
+    } else {
+      CheckHeader(header, sourceName, password);
+    }
+  };
+  static const std::string kNone;
+  const std::string* password = passwords.empty() ? &kNone : passwords.front();
+  if (passwords.size() > 1) {
+    for (const std::string* candidate : passwords) {
+      try {
+        check(*candidate);
+        password = candidate;
+        break;
+      } catch (const Exception&) {
+      }
+    }
   }
-  if (got != sizeof(header)) throw Exception(msg::CannotRead(sourceName));
-  CheckHeader(header, sourceName, password);
+  if (sealed) {
+    // Format 2 checks each chunk; what was read past the header is its first chunk's start.
+    const sealed::FileKeys keys = OpenSealedHeader(SealedHeaderOf(header), sourceName, *password);
+    return DecodeSealedChunks(source, total, header + sealed::kHeaderSize,
+                              static_cast<std::size_t>(got) - sealed::kHeaderSize,
+                              header[sealed::kLevelOffset], keys, consume, sourceName, stop);
+  }
+  CheckHeader(header, sourceName, *password);
+  return DecodeBlocks(source, total, consume, header, sourceName, *password, stop);
+}
+
+// Decodes the opened container file with `password`.
+bool DecodeOpened(File& source, const std::string& sourceName, const std::string& password,
+                  const TECLPlainSink& consume, const TECLProgressEvent& onProgress) {
   const int64_t total = source.Size();
-  return DecodeBlocks(source, total, consume, header, sourceName, password,
-                      PercentStop(onProgress, total));
+  return DecodeFrontToBack(source, total, sourceName, {&password}, consume,
+                           PercentStop(onProgress, total));
 }
 
 // The container's file header for `password` and `level`.
@@ -321,32 +345,23 @@ void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
   platform::OutputFile output = platform::OutputFile::Create(destName);
   if (!output) throw Exception(WithCause(msg::CannotCreate(destName)));
   File& dest = output.file();
-  if (options.format == ContainerFormat::kFormat2) {
-    const int64_t size = source.Size();
-    if (size < 0) throw Exception(msg::CannotRead(sourceName));
-    const auto stop = [&](int64_t done) {
-      return ReportProgress(onProgress, size > 0 ? done : 1, size > 0 ? size : 1);
-    };
-    if (!EncodeSealed(source, size, dest, sourceName, destName, password, level, options.kdf,
-                      stop)) {
-      return;
-    }
-    output.SetMode(source.Permissions() & 0777);
-    if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
-    return;
-  }
-
-  uint8_t header[format::kFileHeaderSize];
-  MakeFileHeader(header, password, level);
-  if (dest.Write(header, sizeof(header)) != sizeof(header)) {
-    throw Exception(msg::CannotWrite(destName));
-  }
   const int64_t size = source.Size();
   if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
-  if (!EncodeBlocks(source, size, dest, sourceName, destName, password, level,
-                    PercentStop(onProgress, size))) {
-    return;
+  bool complete = false;
+  if (options.format == ContainerFormat::kFormat2) {
+    // Format 2 has a chunk even for an empty source.
+    complete = EncodeSealed(source, size, dest, sourceName, destName, password, level, options.kdf,
+                            PercentStop(onProgress, std::max<int64_t>(size, 1)));
+  } else {
+    uint8_t header[format::kFileHeaderSize];
+    MakeFileHeader(header, password, level);
+    if (dest.Write(header, sizeof(header)) != sizeof(header)) {
+      throw Exception(msg::CannotWrite(destName));
+    }
+    complete = EncodeBlocks(source, size, dest, sourceName, destName, password, level,
+                            PercentStop(onProgress, size));
   }
+  if (!complete) return;
   // The container carries the permissions of its original, as it carries its times.
   output.SetMode(source.Permissions() & 0777);
   if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
@@ -415,7 +430,11 @@ void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName
 
 bool ECLEncodeStream(File& source, int64_t size, File& dest, const std::string& sourceName,
                      const std::string& destName, const std::string& password, uint8_t level,
-                     const TECLStreamProgress& onProgress) {
+                     const TECLStreamProgress& onProgress, const ContainerWriteOptions& options) {
+  if (options.format == ContainerFormat::kFormat2) {
+    return EncodeSealed(source, size, dest, sourceName, destName, password, level, options.kdf,
+                        StreamStop(onProgress, size));
+  }
   uint8_t header[format::kFileHeaderSize];
   MakeFileHeader(header, password, level);
   if (dest.Write(header, sizeof(header)) != sizeof(header)) {
@@ -428,25 +447,10 @@ bool ECLEncodeStream(File& source, int64_t size, File& dest, const std::string& 
 bool ECLDecodeStream(File& source, int64_t size, const std::string& sourceName,
                      const std::vector<SecretBytes>& candidates, const TECLPlainSink& consume,
                      const TECLStreamProgress& onProgress) {
-  uint8_t header[format::kFileHeaderSize];
-  if (source.Read(header, sizeof(header)) != sizeof(header)) {
-    throw Exception(msg::CannotRead(sourceName));
-  }
-  // The first candidate whose check passes is the password; without one, the first one's
-  // failure is raised.
-  static const SecretBytes kNone;
-  const SecretBytes* password = candidates.empty() ? &kNone : &candidates.front();
-  for (const SecretBytes& candidate : candidates) {
-    try {
-      CheckHeader(header, sourceName, candidate.str());
-      password = &candidate;
-      break;
-    } catch (const Exception&) {
-    }
-  }
-  CheckHeader(header, sourceName, password->str());
-  return DecodeBlocks(source, size, consume, header, sourceName, password->str(),
-                      StreamStop(onProgress, size));
+  std::vector<const std::string*> passwords;
+  for (const SecretBytes& candidate : candidates) passwords.push_back(&candidate.str());
+  return DecodeFrontToBack(source, size, sourceName, passwords, consume,
+                           StreamStop(onProgress, size));
 }
 
 bool ECLIsEncryptedFile(const std::string& fileName) {

@@ -59,17 +59,18 @@ bool ECLDecodeHugeFileTo(const std::string& sourceName, const std::string& passw
 using TECLStreamProgress = std::function<void(int64_t done, int64_t total, bool& abort)>;
 
 // Encodes the open `source` of `size` bytes (-1: up to its end, as from a pipe) into the open
-// `dest`, header first, without seeking either; `sourceName` and `destName` name them in
-// messages. False when the callback stopped it: what was written is then incomplete, and the
-// caller must not let it pass for a container.
+// `dest` in the format of `options`, header first, without seeking either; `sourceName` and
+// `destName` name them in messages. False when the callback stopped it: what was written is then
+// incomplete, and the caller must not let it pass for a container.
 bool ECLEncodeStream(platform::File& source, int64_t size, platform::File& dest,
                      const std::string& sourceName, const std::string& destName,
                      const std::string& password, uint8_t level,
-                     const TECLStreamProgress& onProgress);
+                     const TECLStreamProgress& onProgress,
+                     const ContainerWriteOptions& options = {});
 
-// Decodes the open container `source` (its length `size`, -1 when unknown) into `consume`,
-// reading it front to back only, with the first of `candidates` whose password check passes.
-// False when the callback stopped it.
+// Decodes the open container `source` (either format; its length `size`, -1 when unknown) into
+// `consume`, reading it front to back only, with the first of `candidates` whose password check
+// passes. False when the callback stopped it.
 bool ECLDecodeStream(platform::File& source, int64_t size, const std::string& sourceName,
                      const std::vector<SecretBytes>& candidates, const TECLPlainSink& consume,
                      const TECLStreamProgress& onProgress);

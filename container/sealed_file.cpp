@@ -54,7 +54,7 @@ struct OpenSlot {
 
 bool EncodeSealed(File& source, int64_t size, File& dest, const std::string& sourceName,
                   const std::string& destName, const std::string& password, uint8_t level,
-                  sealed::KdfParams kdf, const SealedStop& stop) {
+                  sealed::KdfParams kdf, const StopAfter& stop) {
   if (password.empty()) throw Exception(msg::NeedsPassword(destName));
   sealed::FileKeys keys;
   const sealed::HeaderBytes header =
@@ -159,7 +159,7 @@ sealed::FileKeys OpenSealedHeader(const sealed::HeaderBytes& header, const std::
 
 bool DecodeSealedChunks(File& source, int64_t total, const uint8_t* ahead, std::size_t aheadSize,
                         uint8_t level, const sealed::FileKeys& keys, const TECLPlainSink& consume,
-                        const std::string& sourceName, const SealedStop& stop) {
+                        const std::string& sourceName, const StopAfter& stop) {
   int64_t position = static_cast<int64_t>(sealed::kHeaderSize);
   sealed::RecordReader reader([&](uint8_t* into, std::size_t size) -> int64_t {
     if (aheadSize > 0) {

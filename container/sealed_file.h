@@ -14,8 +14,9 @@
 
 namespace vm {
 
-// Asked after each chunk with the bytes of the source handled so far; true stops the operation.
-using SealedStop = std::function<bool(int64_t done)>;
+// Asked after each block or chunk with the bytes of the source handled so far; true stops the
+// operation. Both formats' streaming loops report through it.
+using StopAfter = std::function<bool(int64_t done)>;
 
 // Writes the header and the chunks of `source`, read front to back up to its end, to `dest`;
 // the chunks are compressed and sealed on the pipeline's workers. `size` is the source's length
@@ -24,7 +25,7 @@ using SealedStop = std::function<bool(int64_t done)>;
 bool EncodeSealed(platform::File& source, int64_t size, platform::File& dest,
                   const std::string& sourceName, const std::string& destName,
                   const std::string& password, uint8_t level, sealed::KdfParams kdf,
-                  const SealedStop& stop);
+                  const StopAfter& stop);
 
 // The keys of the container whose header is `header`. Raises the container's messages for a
 // header this reader refuses, a missing password and a wrong password (or a changed header).
@@ -39,6 +40,6 @@ sealed::FileKeys OpenSealedHeader(const sealed::HeaderBytes& header, const std::
 bool DecodeSealedChunks(platform::File& source, int64_t total, const uint8_t* ahead,
                         std::size_t aheadSize, uint8_t level, const sealed::FileKeys& keys,
                         const TECLPlainSink& consume, const std::string& sourceName,
-                        const SealedStop& stop);
+                        const StopAfter& stop);
 
 }  // namespace vm

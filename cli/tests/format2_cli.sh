@@ -50,6 +50,24 @@ head -c $((104 + 4 + first)) "$work/c.vma" > "$work/boundary.vma"
 refused "a cut at a chunk boundary" "$work/boundary.vma" "$work/pw" \
   "The file is damaged, incomplete or was changed."
 
+# Through pipes, with the length unknown at both ends.
+cat "$work/plain.bin" | "$cli" encode --quiet --format 2 --password-file "$work/pw" - - \
+  > "$work/piped.vma"
+check "encode from a pipe" "0 89564d41" "$? $(magic "$work/piped.vma")"
+cat "$work/piped.vma" | "$cli" decode --quiet --password-file "$work/pw" - - > "$work/piped.out"
+check "decode from a pipe" 0 $?
+cmp -s "$work/plain.bin" "$work/piped.out"
+check "pipe round trip" 0 $?
+head -c $((104 + 4 + first)) "$work/piped.vma" |
+  "$cli" decode --quiet --password-file "$work/pw" - "$work/refused.out" 2>"$work/err"
+check "a cut container from a pipe: exit" 1 $?
+test -e "$work/refused.out"
+check "a cut container from a pipe: no output" 1 $?
+: > "$work/empty"
+"$cli" encode --quiet --format 2 --password-file "$work/pw" - "$work/empty.vma" < "$work/empty"
+"$cli" decode --quiet --password-file "$work/pw" "$work/empty.vma" - > "$work/empty.out"
+check "an empty file through format 2" "0 0" "$? $(stat -c %s "$work/empty.out")"
+
 "$cli" encode --format 3 --password-file "$work/pw" "$work/plain.bin" "$work/x.vma" 2>/dev/null
 check "an unknown format is a usage error" 2 $?
 "$cli" encode --format 2 --no-password "$work/plain.bin" "$work/x.vma" 2>/dev/null
