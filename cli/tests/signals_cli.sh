@@ -14,14 +14,19 @@ printf 'pw\n' > "$work/pw"
 # The names in the folder, one line.
 names() { (cd "$1" && ls -A | tr '\n' ' '); }
 
-# stop SIGNAL COMMAND...: runs the command in the background, sends the signal after a moment
-# and prints the exit status.
+# stop SIGNAL FILE COMMAND...: runs the command in the background, sends the signal once the
+# command has FILE open (its handlers are in place and the work has begun) and prints the exit
+# status.
 stop() {
-  local signal=$1
-  shift
+  local signal=$1 watch=$2
+  shift 2
   "$@" >"$work/out" 2>"$work/err" &
   local pid=$!
-  sleep 0.4
+  for _ in $(seq 200); do
+    ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF -- "$watch" && break
+    sleep 0.05
+  done
+  sleep 0.1
   kill -"$signal" "$pid"
   wait "$pid"
   echo $?
@@ -31,12 +36,12 @@ for signal in INT TERM HUP; do
   case $signal in INT) status=130 ;; TERM) status=143 ;; HUP) status=129 ;; esac
   printf keep > "$work/dest"
   check "encode $signal status" $status \
-    "$(stop $signal "$cli" --threads 1 encode --force --level 9 --no-password "$work/src" "$work/dest")"
+    "$(stop $signal "$work/src" "$cli" --threads 1 encode --force --level 9 --no-password "$work/src" "$work/dest")"
   check "encode $signal keeps the destination" keep "$(cat "$work/dest")"
   check "encode $signal says why" "vaultmere-cli: stopped by SIG$signal; no unfinished file was left behind" \
     "$(cat "$work/err")"
   check "decode $signal status" $status \
-    "$(stop $signal "$cli" --threads 1 decode --force --no-password "$work/src.vma" "$work/dest")"
+    "$(stop $signal "$work/src.vma" "$cli" --threads 1 decode --force --no-password "$work/src.vma" "$work/dest")"
   check "decode $signal keeps the destination" keep "$(cat "$work/dest")"
   check "nothing else left after $signal" "dest err out pw src src.vma " "$(names "$work")"
 done
@@ -46,7 +51,7 @@ mkdir "$work/tree"
 "$cli" encode --level 9 --password-file "$work/pw" "$work/src" "$work/tree/f.vma"
 cp "$work/tree/f.vma" "$work/sealed"
 check "decrypt TERM status" 143 \
-  "$(stop TERM "$cli" --threads 1 decrypt --yes --password-file "$work/pw" "$work/tree")"
+  "$(stop TERM "$work/tree/f.vma" "$cli" --threads 1 decrypt --yes --password-file "$work/pw" "$work/tree")"
 check "decrypt TERM keeps the container only" "f.vma " "$(names "$work/tree")"
 cmp -s "$work/sealed" "$work/tree/f.vma"
 check "decrypt TERM container intact" 0 $?
@@ -55,7 +60,7 @@ check "decrypt TERM container intact" 0 $?
 head -c 16000000 /dev/urandom > "$work/tree/big"
 printf second > "$work/tree/next"
 check "shred TERM status" 143 \
-  "$(stop TERM "$cli" shred --level highest "$work/tree/big" "$work/tree/next")"
+  "$(stop TERM "$work/tree/big" "$cli" shred --level highest "$work/tree/big" "$work/tree/next")"
 check "shred TERM finished the file in hand" "f.vma next " "$(names "$work/tree")"
 check "shred TERM left the next intact" second "$(cat "$work/tree/next")"
 
