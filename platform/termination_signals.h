@@ -19,7 +19,4 @@ int TerminationSignalDescriptor();
 // Empties the descriptor's queue once its signals have been handled.
 void DrainTerminationSignals();
 
-// For tests: forgets a caught signal.
-void ResetCaughtTerminationSignal();
-
 }  // namespace vm::platform

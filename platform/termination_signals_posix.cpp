@@ -46,8 +46,4 @@ void DrainTerminationSignals() {
   }
 }
 
-void ResetCaughtTerminationSignal() {
-  g_caught = 0;
-}
-
 }  // namespace vm::platform
