@@ -69,6 +69,8 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"LabelEncryptionPasswordRepeat", "Caption", {"Passwort wiederholen:"}},
       {"ProgressBarPassword", "Hint", {"Stärke des Passworts"}},
       {"LabelEncryptionTitle4", "Caption", {"Verschlüsselung"}},
+      {"ProgressBarEncryptionFile", "Hint", {"Fortschritt der Datei"}},
+      {"ProgressBarEncryptionTotal", "Hint", {"Gesamtfortschritt"}},
 
       // Decryption wizard.
       {"ListViewDecryptionFiles", "Columns", {"Datei", "Verzeichnis"}},
@@ -99,6 +101,8 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"LabelDecryptionTitle3", "Caption", {"Passwort eingeben"}},
       {"LabelDecryptionPassword", "Caption", {"Passwort:"}},
       {"LabelDecryptionTitle4", "Caption", {"Entschlüsselung"}},
+      {"ProgressBarDecryptionFile", "Hint", {"Fortschritt der Datei"}},
+      {"ProgressBarDecryptionTotal", "Hint", {"Gesamtfortschritt"}},
 
       // Settings panel.
       {"CheckBoxZlib", "Caption", {"ZLib"}},

@@ -32,6 +32,7 @@
 #include "ui/style.h"
 #include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
+#include "ui/testing/nameless_controls.h"
 
 namespace fs = std::filesystem;
 using vm::FileList;
@@ -43,6 +44,7 @@ using vm::stubs::testing::ScratchFolder;
 using vm::stubs::testing::WriteText;
 using vm::ui::testing::Find;
 using vm::ui::testing::ModalAnswerer;
+using vm::ui::testing::NamelessControls;
 
 namespace {
 
@@ -519,6 +521,55 @@ class FormMainTest : public QObject {
     QCOMPARE(settings.Language(), "en");
     QCOMPARE(QString::fromStdString(*settings.ShellLangStr1()), Message("en", 12));
     QCOMPARE(QString::fromStdString(*settings.ShellLangStr2()), Message("en", 13));
+  }
+
+  // What a screen reader finds on every page and panel, shown or not: each control and bar is
+  // named, and the top row's labels are links that it can press.
+  void aScreenReaderFindsEveryControlNamed() {
+    Open({});
+    QCOMPARE(NamelessControls(*window_).join(u','), QString());
+    QAccessibleInterface* settings =
+        QAccessible::queryAccessibleInterface(Find<QWidget>(*window_, "LabelSettings"));
+    QCOMPARE(settings->role(), QAccessible::Link);
+    QCOMPARE(settings->text(QAccessible::Name), QStringLiteral("Optionen"));
+    QVERIFY(settings->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+    settings->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(Find<QWidget>(*window_, "BackPanelSettings")->isVisible());
+  }
+
+  // Enter on a panel is its default button (Apply, OK); a focused button takes Enter itself,
+  // on the panels as on the progress page.
+  void enterPressesThePanelsDefaultOrTheFocusedButton() {
+    WriteText(*dir_ / "a.txt", "alpha");
+    Open({"--encrypt", *dir_ / "a.txt"});
+    vm::platform::SettingsStore store;
+    vm::platform::AppSettings settings(store);
+    QTest::mouseClick(Find<QWidget>(*window_, "LabelSettings"), Qt::LeftButton);
+    Click("CheckBoxBzip");
+    Find<QWidget>(*window_, "CheckBoxGutmann")->setFocus();
+    Key(Qt::Key_Return);
+    QVERIFY(!Find<QWidget>(*window_, "BackPanelSettings")->isVisible());
+    QCOMPARE(settings.Compression(), 1);
+
+    QTest::mouseClick(Find<QWidget>(*window_, "LabelSettings"), Qt::LeftButton);
+    Click("CheckBoxPpm");
+    Find<QWidget>(*window_, "ButtonSettingsCancel")->setFocus();
+    Key(Qt::Key_Return);
+    QVERIFY(!Find<QWidget>(*window_, "BackPanelSettings")->isVisible());
+    QCOMPARE(settings.Compression(), 1);
+    QCOMPARE(window_->state().Settings.Compression(), vm::cmBzip);
+
+    QTest::mouseClick(Find<QWidget>(*window_, "LabelSupport"), Qt::LeftButton);
+    Find<QWidget>(*window_, "ButtonSupportBack")->setFocus();
+    Key(Qt::Key_Return);
+    QVERIFY(!Find<QWidget>(*window_, "BackPanelSupport")->isVisible());
+
+    Encrypt("secret");
+    Find<QWidget>(*window_, "ButtonEncryptionCancel")->setFocus();
+    Key(Qt::Key_Return);  // after the run: start over
+    QVERIFY(Find<QWidget>(*window_, "BackPanelEncryption1")->isVisible());
+    QVERIFY(vm::ECLIsEncryptedFile(*dir_ / "a.txt.vma"));
   }
 
   // ---- Command line --------------------------------------------------------------------

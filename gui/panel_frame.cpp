@@ -1,7 +1,9 @@
 #include "gui/panel_frame.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/controls.h"
@@ -34,6 +36,15 @@ void PanelFrame::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(ui::palette::kBorder, 1.0));
   painter.setBrush(ui::palette::kField);
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8.0, 8.0);
+}
+
+void PanelFrame::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && defaultButton_ && defaultButton_->isVisible() && defaultButton_->isEnabled()) {
+    defaultButton_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 QLabel* MakeGroupCaption(const char* name) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace vm::gui {
@@ -16,13 +17,17 @@ class PanelFrame : public QWidget {
   QLabel* title() const { return title_; }
   // The layout below the title, into which the panel's controls go.
   QVBoxLayout* content() const { return content_; }
+  // The button that Enter clicks anywhere on the panel (a focused button takes Enter itself).
+  void SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QLabel* title_;
   QVBoxLayout* content_;
+  QPushButton* defaultButton_ = nullptr;
 };
 
 // A bold caption above a group of controls.

@@ -38,6 +38,7 @@ ProgressPage::ProgressPage(const ProgressPageNames& names, QWidget* parent) : QW
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
+    bar->setProperty("nameFromHint", true);
   }
   summary_ = ui::Named(new QLabel, names.summary);
   summary_->setProperty("role", "instruction");
@@ -66,7 +67,7 @@ ProgressPage::ProgressPage(const ProgressPageNames& names, QWidget* parent) : QW
   buttons->addStretch(1);
   cancel_ = ui::Named(new QPushButton, names.cancel);
   cancel_->setMinimumWidth(110);
-  cancel_->setAutoDefault(false);
+  cancel_->setAutoDefault(true);
   buttons->addWidget(cancel_);
   column->addLayout(buttons);
 }

@@ -35,8 +35,11 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
   methods->addStretch(1);
   content->addLayout(methods);
 
-  content->addWidget(MakeGroupCaption("LabelSettingsPriority"));
+  QLabel* priorityCaption = MakeGroupCaption("LabelSettingsPriority");
+  content->addWidget(priorityCaption);
   priority_ = ui::Named(new QSlider(Qt::Horizontal), "TrackBarSettingsPriority");
+  // The track bar has no caption of its own: a screen reader names it by the group's.
+  priorityCaption->setBuddy(priority_);
   priority_->setRange(0, 2);
   priority_->setPageStep(1);
   priority_->setTickPosition(QSlider::TicksBelow);
@@ -94,8 +97,9 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
   cancel_ = ui::Named(new QPushButton, "ButtonSettingsCancel");
   for (QPushButton* b : {apply_, cancel_}) {
     b->setMinimumWidth(110);
-    b->setAutoDefault(false);
+    b->setAutoDefault(true);
   }
+  frame->SetDefaultButton(apply_);
   buttons->addWidget(apply_);
   buttons->addWidget(cancel_);
   content->addLayout(buttons);

@@ -76,7 +76,8 @@ SupportPanel::SupportPanel(QWidget* parent) : QWidget(parent) {
   ok_ = ui::Named(new QPushButton, "ButtonSupportBack");
   ok_->setProperty("role", "primary");
   ok_->setMinimumWidth(110);
-  ok_->setAutoDefault(false);
+  ok_->setAutoDefault(true);
+  frame->SetDefaultButton(ok_);
   buttons->addWidget(ok_);
   content->addLayout(buttons);
 }

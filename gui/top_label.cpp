@@ -1,11 +1,47 @@
 #include "gui/top_label.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace vm::gui {
 
+namespace {
+
+class TopLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit TopLabelAccessible(TopLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+  QString text(QAccessible::Text t) const override {
+    QString text = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && text.isEmpty()) text = static_cast<TopLabel*>(widget())->text();
+    return text;
+  }
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      emit static_cast<TopLabel*>(widget())->clicked();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+};
+
+QAccessibleInterface* TopLabelAccessibleFactory(const QString& key, QObject* object) {
+  if (key != QLatin1String(TopLabel::staticMetaObject.className())) return nullptr;
+  return new TopLabelAccessible(static_cast<TopLabel*>(object));
+}
+
+}  // namespace
+
 TopLabel::TopLabel(QWidget* parent) : QLabel(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(TopLabelAccessibleFactory);
+    return true;
+  }();
+  (void)installed;
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   setContentsMargins(6, 2, 6, 2);

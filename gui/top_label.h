@@ -1,5 +1,6 @@
 // A label of the window's top row that acts as a link: it turns blue while the pointer is over
-// it, and a click, Enter or Space (it takes the keyboard focus) activates it.
+// it, and a click, Enter or Space (it takes the keyboard focus) activates it. A screen reader
+// is told it is a link and can press it.
 #pragma once
 
 #include <QLabel>

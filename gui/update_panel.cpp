@@ -46,7 +46,7 @@ UpdatePanel::UpdatePanel(QWidget* parent) : QWidget(parent) {
   download_ = ui::Named(new QPushButton, "ButtonUpdateDownload");
   download_->setProperty("role", "primary");
   download_->setMinimumWidth(110);
-  download_->setAutoDefault(false);
+  download_->setAutoDefault(true);
   downloadRow->addWidget(download_);
   downloadRow->addStretch(1);
   content->addLayout(downloadRow);
@@ -55,8 +55,9 @@ UpdatePanel::UpdatePanel(QWidget* parent) : QWidget(parent) {
   progress_ = ui::Named(new QProgressBar, "ProgressBarUpdate");
   progress_->setRange(0, 100);
   progress_->setTextVisible(false);
+  downloadLabel_->setBuddy(progress_);
   cancel_ = ui::Named(new QPushButton, "ButtonUpdateCancel");
-  cancel_->setAutoDefault(false);
+  cancel_->setAutoDefault(true);
   cancel_->setMinimumWidth(110);
   auto* progressRow = new QHBoxLayout;
   progressRow->addWidget(progress_, 1);

@@ -35,6 +35,7 @@ const ArchiveTexts kGerman = {
     "Archivdatei kann nicht gelesen werden!",
     " von ",
     " Dateien wurden erfolgreich entschlüsselt!",
+    "Dateien im Archiv",
 };
 
 const ArchiveTexts kEnglish = {
@@ -66,6 +67,7 @@ const ArchiveTexts kEnglish = {
     "Unable to read archive file!",
     " of ",
     " files have been successfully decrypted!",
+    "Files in the archive",
 };
 
 }  // namespace

@@ -36,6 +36,7 @@ struct ArchiveTexts {
   const char* zipUnreadable;
   const char* resultOf;    // between the two numbers of the result line
   const char* resultTail;  // after them
+  const char* listName;    // what a screen reader calls the list of entries
 };
 
 const ArchiveTexts& ArchiveTextsFor(bool german);

@@ -39,6 +39,7 @@ QString Q(const std::string& text) {
 ArchiveWindow::ArchiveWindow(ArchiveSetup setup, StubEngine& engine, QWidget* parent)
     : StubWindow(QSize(550, 450), parent) {
   BuildControls();
+  NameProgressBars(setup.german, {progressBarDecrypt_, progressBarDecryptShow_});
   controller_ = std::make_unique<ArchiveController>(std::move(setup), engine, *this);
   NamePictureButtons(bitBtnDecryptOutput_, controller_->setup().german);
   Render(controller_->state());
@@ -61,6 +62,7 @@ void ArchiveWindow::BuildControls() {
   labelDecryptionPassword_->setProperty("role", "fieldLabel");
   editPassword_ = ui::Named(new QLineEdit, "EditPassword");
   ui::MakePasswordField(editPassword_);
+  labelDecryptionPassword_->setBuddy(editPassword_);
   buttonShow_ = ui::Named(new QPushButton, "ButtonShow");
   buttonShow_->setProperty("role", "primary");
   buttonShow_->setDefault(true);
@@ -181,6 +183,7 @@ QWidget* ArchiveWindow::BuildListing() {
   bitBtnDecryptOutput_ = ui::Named(new QPushButton, "BitBtnDecryptOutput");
   bitBtnDecryptOutput_->setIcon(ui::FolderIcon());
   bitBtnDecryptOutput_->setProperty("role", "browse");
+  labelTargetFolder_->setBuddy(comboEditDecryptOutput_);
   folderRow->addWidget(labelTargetFolder_);
   folderRow->addWidget(comboEditDecryptOutput_, 1);
   folderRow->addWidget(bitBtnDecryptOutput_);
@@ -276,6 +279,8 @@ void ArchiveWindow::Render(const ArchiveState& s) {
   buttonShow_->setEnabled(s.showButtonEnabled);
   buttonShow_->setDefault(s.phase == ArchivePhase::kAsking);
 
+  // The password field is disabled once the listing is in view: the keyboard moves to the list.
+  const bool listingBefore = pages_->currentIndex() == 1;
   pages_->setCurrentIndex(s.listVisible ? 1 : 0);
   panelShow_->setVisible(s.panelVisible);
   ui::SetText(labelShow_, Q(s.panelStatus));
@@ -287,6 +292,8 @@ void ArchiveWindow::Render(const ArchiveState& s) {
 
   listing_->setVisible(s.listVisible);
   listViewFiles_->setHeaderLabels({Q(s.columnFile), Q(s.columnFolder)});
+  listViewFiles_->setAccessibleName(QString::fromUtf8(t.listName));
+  if (s.listVisible && !listingBefore) listViewFiles_->setFocus(Qt::OtherFocusReason);
   RenderRows(s);
   ui::SetText(labelTargetFolder_, Q(s.folderLabel));
   ui::SetText(comboEditDecryptOutput_, Q(s.destination));

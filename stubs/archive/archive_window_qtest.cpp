@@ -20,6 +20,7 @@
 #include "ui/style.h"
 #include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
+#include "ui/testing/nameless_controls.h"
 
 namespace fs = std::filesystem;
 using vm::stubs::ArchiveSetup;
@@ -28,6 +29,7 @@ using vm::stubs::testing::ReadText;
 using vm::stubs::testing::StubFolder;
 using vm::ui::testing::Find;
 using vm::ui::testing::ModalAnswerer;
+using vm::ui::testing::NamelessControls;
 
 namespace {
 
@@ -82,6 +84,7 @@ class ArchiveWindowTest : public QObject {
       QVERIFY(withSite.contains(QStringLiteral("href=\"https://example.org/\"")));
       QVERIFY(!vm::stubs::ProductLinkHtml(QString::fromUtf8(c.link), {})
                    .contains(QString::fromUtf8(c.link)));
+      QCOMPARE(NamelessControls(*w).join(u','), QString());
     }
   }
 
@@ -106,6 +109,9 @@ class ArchiveWindowTest : public QObject {
     auto w = Make();
     Show(*w, "pw");
     auto* list = Find<QTreeWidget>(*w, "ListViewFiles");
+    // The password field is disabled now: the keyboard is on the list, which says what it holds.
+    QVERIFY(list->hasFocus());
+    QCOMPARE(list->accessibleName(), QStringLiteral("Files in the archive"));
     QCOMPARE(list->headerItem()->text(0), QStringLiteral("File"));
     QCOMPARE(list->headerItem()->text(1), QStringLiteral("Directory"));
     QCOMPARE(list->columnWidth(0), 200);

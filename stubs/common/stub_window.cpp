@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "base/secure_wipe.h"
@@ -16,6 +17,12 @@ namespace vm::stubs {
 StubWindow::StubWindow(QSize clientSize, QWidget* parent)
     : ui::FramelessWindow(clientSize, parent) {
   setObjectName(QStringLiteral("FormMain"));
+}
+
+void StubWindow::NameProgressBars(bool german, std::initializer_list<QProgressBar*> bars) {
+  for (QProgressBar* bar : bars) {
+    bar->setAccessibleName(german ? QStringLiteral("Fortschritt") : QStringLiteral("Progress"));
+  }
 }
 
 void StubWindow::End() {

@@ -5,6 +5,7 @@
 
 #include <QSize>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QProgressBar;
 
 namespace vm::stubs {
 
@@ -35,6 +37,8 @@ class StubWindow : public ui::FramelessWindow {
   // Hands each new text of the password field `field` to `take` as UTF-8 and wipes that copy
   // afterwards.
   void ForwardPassword(QLineEdit* field, std::function<void(const std::string&)> take);
+  // Names the progress bars `bars`, which have no caption, for a screen reader.
+  static void NameProgressBars(bool german, std::initializer_list<QProgressBar*> bars);
   // Lets the user choose a destination folder, starting at the one in `field` or, when that is
   // empty, at `homeFolder`. Returns the chosen folder, or nullopt when the dialog was cancelled.
   std::optional<std::string> ChooseDestination(const QLineEdit* field,

@@ -29,6 +29,7 @@ SingleWindow::SingleWindow(SingleSetup setup, StubEngine& engine, QWidget* paren
     : StubWindow(QSize(349, 270), parent),
       language_(setup.german ? ui::Language::kGerman : ui::Language::kEnglish) {
   BuildControls();
+  NameProgressBars(setup.german, {progressBarDecrypt_});
   controller_ = std::make_unique<SingleController>(std::move(setup), engine, *this);
   NamePictureButtons(bitBtnDecryptOutput_, controller_->setup().german);
   Render(controller_->state());
@@ -62,6 +63,9 @@ void SingleWindow::BuildControls() {
   bitBtnDecryptOutput_->setIcon(ui::FolderIcon());
   bitBtnDecryptOutput_->setProperty("role", "browse");
   bitBtnDecryptOutput_->setAutoDefault(false);
+  // A screen reader names each field by the label before it.
+  labelDecryptionPassword_->setBuddy(editPassword_);
+  labelTargetFolder_->setBuddy(comboEditDecryptOutput_);
   fields->addWidget(labelDecryptionPassword_, 0, 0);
   fields->addWidget(editPassword_, 0, 1, 1, 2);
   fields->addWidget(labelTargetFolder_, 1, 0);

@@ -16,6 +16,7 @@
 #include "ui/style.h"
 #include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
+#include "ui/testing/nameless_controls.h"
 
 namespace fs = std::filesystem;
 using vm::stubs::SingleSetup;
@@ -25,6 +26,7 @@ using vm::stubs::testing::StubFolder;
 using vm::stubs::testing::WriteText;
 using vm::ui::testing::Find;
 using vm::ui::testing::ModalAnswerer;
+using vm::ui::testing::NamelessControls;
 
 namespace {
 
@@ -98,6 +100,11 @@ class SingleWindowTest : public QObject {
         QVERIFY2(!button->accessibleName().isEmpty() || !button->text().isEmpty(),
                  qPrintable(button->objectName()));
       }
+      // A screen reader names the fields by their labels.
+      QCOMPARE(NamelessControls(*window).join(u','), QString());
+      QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(*window, "EditPassword"))
+                   ->text(QAccessible::Name),
+               QString::fromUtf8(c.password));
       QVERIFY(!Find<QLabel>(*window, "LabelStatus")->isVisible());
       QVERIFY(!Find<QProgressBar>(*window, "ProgressBarDecrypt")->isVisible());
       QVERIFY(Find<QCheckBox>(*window, "CheckBoxDecryptionOpen")->isChecked());
