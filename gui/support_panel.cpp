@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/panel_frame.h"
+#include "gui/top_label.h"
 #include "platform/shell_open.h"
 #include "ui/controls.h"
 #include "ui/emblem_widget.h"
@@ -16,17 +17,18 @@ namespace vm::gui {
 
 namespace {
 
+// A link that takes the keyboard focus as a whole (Tab goes on past it; a label's own link
+// focus would keep Tab inside), opened by a click, Enter or Space.
 QLabel* Link(const char* name, const QString& target, const QString& shown) {
-  auto* label = ui::Named(new QLabel, name);
+  auto* label = ui::Named(new TopLabel, name);
   label->setTextFormat(Qt::RichText);
   label->setText(
       QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
-  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  label->setFocusPolicy(Qt::StrongFocus);
+  label->setContentsMargins(0, 0, 0, 0);
   label->setAccessibleName(shown);
   // Through the desktop's handler for the link's kind (browser, mail program).
-  QObject::connect(label, &QLabel::linkActivated, label,
-                   [](const QString& link) { platform::ShellOpen(link.toStdString()); });
+  QObject::connect(label, &TopLabel::clicked, label,
+                   [target] { platform::ShellOpen(target.toStdString()); });
   return label;
 }
 
