@@ -19,11 +19,13 @@
 #include <QtTest>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/crash_report.h"
 #include "app/form_texts.h"
 #include "container/container.h"
 #include "gui/form_main.h"
+#include "gui/support_panel.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
@@ -572,6 +574,26 @@ class FormMainTest : public QObject {
     QVERIFY(vm::ECLIsEncryptedFile(*dir_ / "a.txt.vma"));
   }
 
+  // The information panel's links take the focus as a whole: Tab goes on from one to the next
+  // and to OK (it used to stay inside the first), Enter and Space open them.
+  void theInformationLinksOpenByKeysAndLetTabPass() {
+    Open({});
+    QTest::mouseClick(Find<QWidget>(*window_, "LabelSupport"), Qt::LeftButton);
+    QWidget* website = Find<QWidget>(*window_, "LabelWebsiteLink");
+    QCOMPARE(QApplication::focusWidget(), website);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*window_, "LabelMailLink"));
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*window_, "ButtonSupportBack"));
+    QCOMPARE(
+        launcher_.opened,
+        (std::vector<std::string>{vm::gui::SupportPanel::WebsiteAddress().toStdString(),
+                                  "mailto:" + vm::gui::SupportPanel::MailAddress().toStdString()}));
+    QCOMPARE(QAccessible::queryAccessibleInterface(website)->role(), QAccessible::Link);
+  }
+
   // ---- Command line --------------------------------------------------------------------
 
   void theCommandLineFillsTheLists() {
@@ -783,11 +805,13 @@ class FormMainTest : public QObject {
 
   void anUnusableTemporaryFolderIsToldAtTheStart() {
     WriteText(*dir_ / "not-a-folder", "x");
-    const QByteArray saved = qgetenv("TMPDIR");
+    const std::optional<QByteArray> saved =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
     qputenv("TMPDIR", QByteArray::fromStdString(*dir_ / "not-a-folder"));
     ModalAnswerer answerer;
     Open({});
-    qputenv("TMPDIR", saved);
+    // An empty TMPDIR is no folder either: unset stays unset for the tests after this one.
+    saved ? qputenv("TMPDIR", *saved) : qunsetenv("TMPDIR");
     QTRY_COMPARE(answerer.seen().size(), 1u);
     QVERIFY(answerer.seen()[0].text.contains(QStringLiteral("not-a-folder")));
     QVERIFY(window_->state().VmrTempPath.empty());
