@@ -4,8 +4,8 @@
 # MB/s (MB = 10^6 bytes of plain data per second of wall time, the median of the runs), the
 # output size, the peak resident memory and, for each level, the ratio of its speed to that of
 # each peer it is measured against. Container format 2 (vm2-N) is measured at levels 0 and 1
-# beside format 1 (vm-N), with its one-time key derivation (measured on its own and printed)
-# taken out of its times.
+# beside format 1 (vm-N), with its one-time key derivation (the same command on an empty file,
+# timed right before each run) taken out of its times.
 #
 # usage: bench/compare.sh [BUILD_DIR] [options]
 #   --mib N          size of each corpus in MiB (default 100)
@@ -71,9 +71,12 @@ results=$work/results.tsv
 : >"$results"
 
 # measure NAME CORPUS OP INPUT OUTPUT COMMAND...: runs the command $runs times (after one run
-# that warms the cache) and appends "name corpus op MB/s output-bytes peak-MiB" to the results;
-# $overhead seconds (a one-time cost) are taken out of the time first.
-overhead=0
+# that warms the cache) and appends "name corpus op MB/s output-bytes peak-MiB" to the results.
+# When overhead_cmd is set, it runs just before each timed run and its time (a one-time cost of
+# the command, measured alike) is taken out of that run's; the times taken out collect in
+# overhead_times.
+overhead_cmd=()
+overhead_times=()
 seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b - a) / 1e9 }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 measure() {
@@ -85,11 +88,17 @@ measure() {
   "$@" >/dev/null 2>&1 || { echo "compare.sh: failed: $*" >&2; return 1; }
   for ((i = 0; i < runs; i++)); do
     rm -f "$output"
-    local start end
+    local start end taken=0
+    if [ ${#overhead_cmd[@]} -gt 0 ]; then
+      start=$(date +%s%N)
+      "${overhead_cmd[@]}" >/dev/null 2>&1
+      taken=$(seconds_between "$start" "$(date +%s%N)")
+      overhead_times+=("$taken")
+    fi
     start=$(date +%s%N)
     /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1
     end=$(date +%s%N)
-    walls+=("$(seconds_between "$start" "$end")")
+    walls+=("$(awk -v w="$(seconds_between "$start" "$end")" -v x="$taken" 'BEGIN { printf "%.4f", w - x }')")
     peaks+=("$(cat "$work/time")")
   done
   local wall peak size
@@ -99,21 +108,32 @@ measure() {
   # plain bytes per second: the input when encoding, the output when decoding
   [ "$op" = dec ] && bytes=$size
   awk -v n="$name" -v c="$corpus" -v o="$op" -v b="$bytes" -v w="$wall" -v s="$size" -v p="$peak" \
-    -v x="$overhead" 'BEGIN { w -= x; if (w < 0.005) w = 0.005; printf "%s\t%s\t%s\t%.1f\t%d\t%.1f\n", n, c, o, b / w / 1e6, s, p / 1024 }' \
+    'BEGIN { if (w < 0.005) w = 0.005; printf "%s\t%s\t%s\t%.1f\t%d\t%.1f\n", n, c, o, b / w / 1e6, s, p / 1024 }' \
     >>"$results"
 }
 
 # Vaultmere at one level: encode to a container, decode it again. Further arguments go to
-# encode.
+# encode; with them (--format 2) the same commands on an empty file are the one-time cost taken
+# out of each run (the key derivation of the run).
 vaultmere() {
   local name=$1 program=$2 level=$3 corpus=$4 input=$5 extra=()
   shift 5
   [ "$program" = "$cli" ] && extra=(--threads "$threads")
-  local out=$work/$corpus.$name.vma
-  measure "$name" "$corpus" enc "$input" "$out" \
-    "$program" "${extra[@]}" encode --level "$level" "$@" --password-file "$pw" "$input" "$out"
-  measure "$name" "$corpus" dec "$out" "$work/$corpus.back" \
-    "$program" "${extra[@]}" decode --password-file "$pw" "$out" "$work/$corpus.back"
+  local out=$work/$corpus.$name.vma empty=$work/empty
+  local encode=("$program" "${extra[@]}" encode --level "$level" "$@" --password-file "$pw")
+  local decode=("$program" "${extra[@]}" decode --password-file "$pw")
+  if [ $# -gt 0 ]; then
+    : >"$empty"
+    rm -f "$empty.vma"
+    "${encode[@]}" "$empty" "$empty.vma" >/dev/null 2>&1
+    overhead_cmd=(sh -c 'out=$1; shift; rm -f "$out"; exec "$@" "$out"' sh "$empty.again.vma" \
+      "${encode[@]}" "$empty")
+  fi
+  measure "$name" "$corpus" enc "$input" "$out" "${encode[@]}" "$input" "$out"
+  [ $# -gt 0 ] && overhead_cmd=(sh -c 'out=$1; shift; rm -f "$out"; exec "$@" "$out"' sh \
+    "$empty.out" "${decode[@]}" "$empty.vma")
+  measure "$name" "$corpus" dec "$out" "$work/$corpus.back" "${decode[@]}" "$out" "$work/$corpus.back"
+  overhead_cmd=()
   cmp -s "$input" "$work/$corpus.back" || { echo "compare.sh: $name changed $corpus" >&2; exit 1; }
 }
 
@@ -170,17 +190,6 @@ vm-1:gzip_-1 vm-1:pigz_-1 vm-2:gzip_-6
 vm-3:7zz_ppmd_o5 vm-4:7zz_ppmd_o13
 vm-7:lbzip2_-9 vm-9:bzip2_-9 vm-9:lbzip2_-9"
 
-# The one-time cost of format 2: one key derivation, measured on an empty file.
-: >"$work/empty"
-derivations=()
-for ((i = 0; i < runs; i++)); do
-  start=$(date +%s%N)
-  "$cli" encode --format 2 --password-file "$pw" "$work/empty" "$work/empty.vma" >/dev/null 2>&1
-  derivations+=("$(seconds_between "$start" "$(date +%s%N)")")
-  rm -f "$work/empty.vma"
-done
-kdf=$(printf '%s\n' "${derivations[@]}" | median)
-
 IFS=, read -r -a corpus_list <<<"$corpora"
 for corpus in "${corpus_list[@]}"; do
   in=$(make_corpus "$corpus") || { echo "compare.sh: no corpus $corpus here" >&2; continue; }
@@ -190,9 +199,7 @@ for corpus in "${corpus_list[@]}"; do
     vaultmere "vm-$level" "$cli" "$level" "$corpus" "$in"
     [ -n "$baseline" ] && vaultmere "old-$level" "$baseline" "$level" "$corpus" "$in"
   done
-  overhead=$kdf
   for level in 0 1; do vaultmere "vm2-$level" "$cli" "$level" "$corpus" "$in" --format 2; done
-  overhead=0
   stream_peer "gzip -1" "$corpus" "$in" "gzip -1" "gzip -d"
   stream_peer "gzip -6" "$corpus" "$in" "gzip -6" "gzip -d"
   stream_peer "pigz -1" "$corpus" "$in" "pigz -1 -p $threads" "pigz -d -p $threads"
@@ -213,7 +220,10 @@ memory=$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
 printf '%s, %s cores (%s processors for this run), %s, load %s; %s MiB a corpus, median of %s runs,\n' \
   "${model:-unknown processor}" "$cores" "$threads" "$memory" "$(cut -d' ' -f1-3 /proc/loadavg)" "$mib" "$runs"
 printf 'Vaultmere and parallel peers on %s threads\n' "$threads"
-printf 'format 2 (vm2-N): its one key derivation per run, %s s, taken out of its times\n\n' "$kdf"
+kdf=-
+[ ${#overhead_times[@]} -gt 0 ] && kdf=$(printf '%s\n' "${overhead_times[@]}" | median)
+printf 'format 2 (vm2-N): the one-time cost of a run (its key derivation, median %s s), measured\n' "$kdf"
+printf 'on an empty file right before each run, is taken out of its times\n\n' 
 awk -F'\t' -v pairs="$pairs" '
   { key = $1 SUBSEP $2 SUBSEP $3; speed[key] = $4; size[key] = $5; peak[key] = $6
     if (!(($2) in seenCorpus)) { seenCorpus[$2] = 1; corpora[++nc] = $2 }
