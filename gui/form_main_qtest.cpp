@@ -28,6 +28,7 @@
 #include "gui/support_panel.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/recording_launcher.h"
 #include "platform/settings_store.h"
 #include "platform/shell_open.h"
 #include "stubs/common/testing/sfx_fixture.h"
@@ -44,22 +45,12 @@ using vm::gui::FormMainSetup;
 using vm::stubs::testing::ReadText;
 using vm::stubs::testing::ScratchFolder;
 using vm::stubs::testing::WriteText;
+using vm::testing::RecordingLauncher;
 using vm::ui::testing::Find;
 using vm::ui::testing::ModalAnswerer;
 using vm::ui::testing::NamelessControls;
 
 namespace {
-
-// Starts nothing; remembers which files it was asked to open.
-class RecordingLauncher : public vm::platform::ShellLauncher {
- public:
-  bool Launch(const std::string& file, bool, int* processId, std::string*) override {
-    opened.push_back(file);
-    if (processId) *processId = -1;
-    return true;
-  }
-  std::vector<std::string> opened;
-};
 
 std::string LangFolder() {
   return vm::platform::ProgramFolder() + "lang/";

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "platform/recording_launcher.h"
 #include "platform/shell_open.h"
 #include "stubs/common/engine_backend.h"
 #include "stubs/common/testing/sfx_fixture.h"
@@ -24,26 +25,10 @@ using vm::stubs::SingleWindow;
 using vm::stubs::testing::ReadText;
 using vm::stubs::testing::StubFolder;
 using vm::stubs::testing::WriteText;
+using vm::testing::RecordingLauncher;
 using vm::ui::testing::Find;
 using vm::ui::testing::ModalAnswerer;
 using vm::ui::testing::NamelessControls;
-
-namespace {
-
-// Starts nothing; remembers which files it was asked to open.
-class RecordingLauncher : public vm::platform::ShellLauncher {
- public:
-  bool Launch(const std::string& file, bool, int* processId, std::string*) override {
-    opened.push_back(file);
-    existedWhenOpened = fs::exists(file);
-    if (processId) *processId = -1;
-    return true;
-  }
-  std::vector<std::string> opened;
-  bool existedWhenOpened = false;
-};
-
-}  // namespace
 
 class SingleWindowTest : public QObject {
   Q_OBJECT
