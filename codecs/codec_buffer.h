@@ -1,6 +1,7 @@
 // The output of a one-shot codec: a buffer the codec allocated, owned by the caller.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -23,20 +24,24 @@ struct CodecOutput {
   int32_t size = 0;
 };
 
-// A malloc'ed area kept from use to use, grown when a use needs more.
+// An area kept from use to use, grown when a use needs more. It starts on a page boundary:
+// the kernel copies file data into such an area (or out of it) several times faster than into
+// one that is misaligned with the page cache.
 class ReusableBuffer {
  public:
   // The area with room for at least `size` bytes; the contents are not kept when it grows.
   // Throws std::bad_alloc when the memory is refused.
   uint8_t* Reserve(int64_t size) {
     if (size > capacity_) {
+      constexpr int64_t kPage = 4096;
+      const int64_t rounded = (std::max<int64_t>(size, 1) + kPage - 1) / kPage * kPage;
       data_.reset();
-      data_.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size))));
+      data_.reset(static_cast<uint8_t*>(std::aligned_alloc(kPage, static_cast<size_t>(rounded))));
       if (!data_) {
         capacity_ = 0;
         throw std::bad_alloc();
       }
-      capacity_ = size;
+      capacity_ = rounded;
     }
     return data_.get();
   }

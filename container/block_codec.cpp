@@ -107,11 +107,12 @@ bool BlockCoder::Encode(const uint8_t* plain, int32_t inputSize, uint8_t level, 
       PutU32(block + format::kBlockChecksumOffset, UpdateCRC32(0, plain, inputSize));
     }
     uint8_t* body = block + format::kBlockHeaderSize;
-    std::memcpy(body, payload, static_cast<size_t>(payloadSize));
     if (cipher_) {
       // Every block starts its chain from the initial vector, as a new cipher object would.
       cipher_->Done();
-      cipher_->EncodeBuffer(body, body, payloadSize);
+      cipher_->EncodeBuffer(payload, body, payloadSize);
+    } else {
+      std::memcpy(body, payload, static_cast<size_t>(payloadSize));
     }
     *outSize = static_cast<int32_t>(total);
     return true;

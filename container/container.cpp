@@ -106,38 +106,34 @@ bool EncodeBlocks(File& source, int64_t size, File& dest, const std::string& sou
       size < 0 ? PipelineWorkers(level)
                : std::min<int64_t>(PipelineWorkers(level), (size + chunk - 1) / chunk));
   WorkerCoders coders(workers, password);
+  int64_t position = 0;
+  bool readFailed = false;
+  bool atEnd = false;
+  // Reading stops at the end and at a failure, which is raised once every block before it is
+  // written. A source of unknown length may be a pipe, read on this thread.
+  const auto fill = [&](EncodeSlot& slot) {
+    if (size < 0 ? atEnd : position >= size) return false;
+    const int64_t got = source.Read(slot.chunk.Reserve(chunk), chunk);
+    // Reads are whole unless the source has ended.
+    if (got < chunk) atEnd = true;
+    if (got <= 0) {
+      // A file that ends before its size (it shrank meanwhile) fails like a read.
+      readFailed = got < 0 || size >= 0;
+      return false;
+    }
+    position += got;
+    slot.chunkSize = static_cast<int32_t>(got);
+    slot.position = position;
+    return true;
+  };
   OrderedPipeline<EncodeSlot> pipeline(
-      workers, SlotsFor(workers), [&](int worker, EncodeSlot& slot) {
+      workers, SlotsFor(workers), ReadingFor(size), fill, [&](int worker, EncodeSlot& slot) {
         if (!coders[worker].Encode(slot.chunk.data(), slot.chunkSize, level, true, &slot.block,
                                    &slot.blockSize)) {
           throw Exception(msg::kCompressionError);
         }
       });
-  int64_t position = 0;
-  bool readFailed = false;
-  bool atEnd = false;
-  for (;;) {
-    // Reading stops at the end, at a failure (raised once every block before it is written)
-    // and while every slot is in flight.
-    while ((size < 0 ? !atEnd : position < size) && !readFailed) {
-      EncodeSlot* slot = pipeline.FreeSlot();
-      if (slot == nullptr) break;
-      const int64_t got = source.Read(slot->chunk.Reserve(chunk), chunk);
-      // Reads are whole unless the source has ended.
-      if (got < chunk) atEnd = true;
-      if (got <= 0) {
-        // A file that ends before its size (it shrank meanwhile) fails like a read.
-        readFailed = got < 0 || size >= 0;
-        pipeline.Release(slot);
-        break;
-      }
-      position += got;
-      slot->chunkSize = static_cast<int32_t>(got);
-      slot->position = position;
-      pipeline.Queue(slot);
-    }
-    EncodeSlot* done = pipeline.TakeNext();
-    if (done == nullptr) break;
+  while (EncodeSlot* done = pipeline.TakeNext()) {
     if (dest.Write(done->block.data(), done->blockSize) != done->blockSize) {
       throw Exception(msg::CannotWrite(destName));
     }
@@ -152,7 +148,8 @@ bool EncodeBlocks(File& source, int64_t size, File& dest, const std::string& sou
 
 // One block of the container on its way to the plain file.
 struct DecodeSlot {
-  ReusableBuffer block;
+  ReusableBuffer buffer;
+  uint8_t* block = nullptr;  // in `buffer`, at the offset of the block in its cache line
   int32_t blockSize = 0;
   int64_t position = 0;  // in the container, after the block
   DecodedBlock plain;
@@ -180,7 +177,10 @@ std::string ReadBlock(File& source, int64_t total, int64_t& position, DecodeSlot
   if (dataSize < 0 || dataSize > room) return msg::CannotReadBlock(sourceName);
   const int64_t blockSize = int64_t{format::kBlockHeaderSize} + dataSize;
   if (blockSize > INT32_MAX) return msg::CannotReadBlock(sourceName);
-  uint8_t* block = slot.block.Reserve(blockSize);
+  // The kernel copies fastest between areas that lie alike within their cache lines.
+  const int64_t shift = (position - format::kBlockHeaderSize) % 64;
+  uint8_t* block = slot.buffer.Reserve(shift + blockSize) + shift;
+  slot.block = block;
   std::memcpy(block, header, sizeof header);
   if (source.Read(block + format::kBlockHeaderSize, dataSize) != dataSize) {
     return msg::CannotReadBlock(sourceName);
@@ -222,27 +222,20 @@ bool DecodeBlocks(File& source, int64_t total, const TECLPlainSink& consume, con
   if (position == total) return true;
   const int workers = PipelineWorkers(header[format::kFileLevelOffset]);
   WorkerCoders coders(workers, password);
+  std::string readFailure;
+  bool atEnd = false;
+  const auto fill = [&](DecodeSlot& slot) {
+    if ((total < 0 ? atEnd : position >= total) || !readFailure.empty()) return false;
+    readFailure = ReadBlock(source, total, position, slot, sourceName, &atEnd);
+    return readFailure.empty() && !atEnd;
+  };
   OrderedPipeline<DecodeSlot> pipeline(
-      workers, SlotsFor(workers), [&](int worker, DecodeSlot& slot) {
-        if (!coders[worker].Decode(slot.block.data(), slot.blockSize, &slot.plain)) {
+      workers, SlotsFor(workers), ReadingFor(total), fill, [&](int worker, DecodeSlot& slot) {
+        if (!coders[worker].Decode(slot.block, slot.blockSize, &slot.plain)) {
           throw Exception(msg::kDecompressionError);
         }
       });
-  std::string readFailure;
-  bool atEnd = false;
-  for (;;) {
-    while ((total < 0 ? !atEnd : position < total) && readFailure.empty()) {
-      DecodeSlot* slot = pipeline.FreeSlot();
-      if (slot == nullptr) break;
-      readFailure = ReadBlock(source, total, position, *slot, sourceName, &atEnd);
-      if (readFailure.empty() && !atEnd) {
-        pipeline.Queue(slot);
-      } else {
-        pipeline.Release(slot);
-      }
-    }
-    DecodeSlot* done = pipeline.TakeNext();
-    if (done == nullptr) break;
+  while (DecodeSlot* done = pipeline.TakeNext()) {
     consume(done->plain.data, done->plain.size);
     const int64_t written = done->position;
     done->plain = {};

@@ -1,8 +1,13 @@
-// Work on whole items spread over worker threads and handed back in the order it was queued.
-// The caller fills free slots (reading), queues them, and takes finished slots back strictly in
-// queue order (writing), so everything the caller does stays on its own thread and in order. A
-// bounded number of slots keeps the memory in use fixed. With one worker there is no thread:
-// each queued slot is worked on at once on the caller's thread.
+// Work on whole items spread over worker threads and handed back in the order they were read.
+// A fill function reads the next item into a free slot, worker threads work on the slots, and
+// the caller takes finished slots back strictly in read order (to write them), so what the
+// caller does stays on its own thread and in order. A bounded number of slots keeps the memory
+// in use fixed.
+//
+// Reading runs either on a reader thread of its own, so that it overlaps the caller's writing,
+// or on the caller's thread inside TakeNext (for a source that may block for ever, such as a
+// pipe, which a thread could not be stopped from). With one worker there is no thread at all:
+// each slot is read and worked on at once on the caller's thread, as a plain loop would.
 #pragma once
 
 #include <algorithm>
@@ -13,35 +18,48 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vm {
 
+enum class PipelineReading { kOnCallersThread, kOnOwnThread };
+
 template <typename Slot>
 class OrderedPipeline {
  public:
+  // `fill(slot)` reads the next item into `slot` and returns true to have it worked on, false
+  // when there is nothing more (at the end, or after a failure it noted for the caller to see
+  // once TakeNext has returned null). It is called in order, on one thread at a time.
+  using Fill = std::function<bool(Slot& slot)>;
   // `work(worker, slot)` runs on worker number `worker` (0 to workers - 1); an exception it
-  // raises is raised again by TakeNext for that slot. `slots` is at least `workers`.
+  // raises is raised again by TakeNext for that slot.
   using Work = std::function<void(int worker, Slot& slot)>;
 
-  // The worker threads start as queued work finds none of them idle, so a short run starts
-  // only as many as it has slots to give them.
-  OrderedPipeline(int workers, int slots, Work work)
-      : work_(std::move(work)), workers_(std::max(workers, 1)) {
+  // `slots` is at least `workers`. The worker threads start as queued work finds none of them
+  // idle, so a short run starts only as many as it has slots to give them.
+  OrderedPipeline(int workers, int slots, PipelineReading reading, Fill fill, Work work)
+      : fill_(std::move(fill)), work_(std::move(work)), workers_(std::max(workers, 1)) {
     slots = std::max(slots, workers_);
     for (int i = 0; i < slots; ++i) {
       entries_.push_back(std::make_unique<Entry>());
       free_.push_back(entries_.back().get());
     }
+    if (workers_ > 1 && reading == PipelineReading::kOnOwnThread) {
+      reader_ = std::thread([this] { ReaderLoop(); });
+    }
   }
 
-  // Lets the workers finish the slot in hand, drops what is still queued and waits for them.
+  // Stops reading, lets the workers finish the slot in hand, drops what is still queued and
+  // waits for the threads.
   ~OrderedPipeline() {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
       pending_.clear();
     }
+    freed_.notify_all();
+    if (reader_.joinable()) reader_.join();
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
@@ -49,21 +67,107 @@ class OrderedPipeline {
   OrderedPipeline(const OrderedPipeline&) = delete;
   OrderedPipeline& operator=(const OrderedPipeline&) = delete;
 
-  // A slot to fill, or null when every slot is queued or not yet taken back.
-  Slot* FreeSlot() {
-    std::lock_guard lock(mutex_);
-    if (free_.empty()) return nullptr;
-    Entry* entry = free_.back();
-    free_.pop_back();
+  // Waits for the oldest slot read and hands it back, or null once everything read has been
+  // handed back. Raises the slot's exception instead when its work failed (the slot is then
+  // free again); an exception of the fill function is raised after every slot read before it.
+  Slot* TakeNext() {
+    if (!reader_.joinable()) FillOnCallersThread();
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] {
+      return order_.empty() ? readingDone_ : order_.front()->done;
+    });
+    if (order_.empty()) {
+      if (fillError_) std::rethrow_exception(std::exchange(fillError_, nullptr));
+      return nullptr;
+    }
+    Entry* entry = order_.front();
+    order_.pop_front();
+    if (entry->error) {
+      std::exception_ptr error = std::exchange(entry->error, nullptr);
+      free_.push_back(entry);
+      freed_.notify_one();
+      std::rethrow_exception(error);
+    }
     return &entry->slot;
   }
 
-  // Queues a slot from FreeSlot for work; it comes back from TakeNext after every slot queued
-  // before it.
-  void Queue(Slot* slot) {
-    Entry* entry = EntryOf(slot);
+  // Gives a slot from TakeNext back for filling.
+  void Release(Slot* slot) {
+    {
+      std::lock_guard lock(mutex_);
+      free_.push_back(EntryOf(slot));
+    }
+    freed_.notify_one();
+  }
+
+ private:
+  struct Entry {
+    Slot slot;
+    bool done = true;
+    std::exception_ptr error;
+  };
+
+  Entry* EntryOf(Slot* slot) const {
+    for (const auto& entry : entries_) {
+      if (&entry->slot == slot) return entry.get();
+    }
+    std::terminate();  // not a slot of this pipeline
+  }
+
+  // Fills one free slot; false (with the slot free again) when reading has ended.
+  bool FillOne(Entry* entry) {
+    bool more = false;
+    try {
+      more = fill_(entry->slot);
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      fillError_ = std::current_exception();
+    }
+    if (more) {
+      Queue(entry);
+      return true;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      free_.push_back(entry);
+      readingDone_ = true;
+    }
+    finished_.notify_all();
+    return false;
+  }
+
+  // Reads into every free slot, as long as there is something to read.
+  void FillOnCallersThread() {
+    for (;;) {
+      Entry* entry = nullptr;
+      {
+        std::lock_guard lock(mutex_);
+        if (readingDone_ || free_.empty()) return;
+        entry = free_.back();
+        free_.pop_back();
+      }
+      if (!FillOne(entry)) return;
+    }
+  }
+
+  void ReaderLoop() {
+    for (;;) {
+      Entry* entry = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
+        if (stopping_) return;
+        entry = free_.back();
+        free_.pop_back();
+      }
+      if (!FillOne(entry)) return;
+    }
+  }
+
+  void Queue(Entry* entry) {
     if (workers_ == 1) {
       Run(0, *entry);
+      std::lock_guard lock(mutex_);
       entry->done = true;
       order_.push_back(entry);
       return;
@@ -80,43 +184,6 @@ class OrderedPipeline {
       }
     }
     wake_.notify_one();
-  }
-
-  // Waits for the oldest queued slot and hands it back, or null when nothing is queued. Raises
-  // the slot's exception instead when its work failed (the slot is then free again).
-  Slot* TakeNext() {
-    std::unique_lock lock(mutex_);
-    if (order_.empty()) return nullptr;
-    Entry* entry = order_.front();
-    finished_.wait(lock, [entry] { return entry->done; });
-    order_.pop_front();
-    if (entry->error) {
-      std::exception_ptr error = std::move(entry->error);
-      entry->error = nullptr;
-      free_.push_back(entry);
-      std::rethrow_exception(error);
-    }
-    return &entry->slot;
-  }
-
-  // Gives a slot from TakeNext back for filling.
-  void Release(Slot* slot) {
-    std::lock_guard lock(mutex_);
-    free_.push_back(EntryOf(slot));
-  }
-
- private:
-  struct Entry {
-    Slot slot;
-    bool done = true;
-    std::exception_ptr error;
-  };
-
-  Entry* EntryOf(Slot* slot) const {
-    for (const auto& entry : entries_) {
-      if (&entry->slot == slot) return entry.get();
-    }
-    std::terminate();  // not a slot of this pipeline
   }
 
   void Run(int worker, Entry& entry) {
@@ -140,21 +207,26 @@ class OrderedPipeline {
       Run(worker, *entry);
       lock.lock();
       entry->done = true;
-      finished_.notify_all();
+      if (entry == order_.front()) finished_.notify_all();
     }
   }
 
+  Fill fill_;
   Work work_;
   const int workers_;
   std::vector<std::unique_ptr<Entry>> entries_;
-  std::vector<std::thread> threads_;
+  std::vector<std::thread> threads_;  // workers; started by the reading thread
+  std::thread reader_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable finished_;
+  std::condition_variable wake_;      // work queued, or stopping
+  std::condition_variable finished_;  // the oldest slot done, or reading ended
+  std::condition_variable freed_;     // a slot free again, or stopping
   std::vector<Entry*> free_;
-  std::deque<Entry*> order_;    // queued, oldest first, until taken back
-  std::deque<Entry*> pending_;  // queued and not yet picked up by a worker
+  std::deque<Entry*> order_;    // read, oldest first, until taken back
+  std::deque<Entry*> pending_;  // read and not yet picked up by a worker
   int idle_ = 0;                // workers waiting for work
+  bool readingDone_ = false;
+  std::exception_ptr fillError_;
   bool stopping_ = false;
 };
 

@@ -2,11 +2,13 @@
 // of slots in flight.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "container/block_codec.h"
+#include "container/ordered_pipeline.h"
 #include "container/pipeline_threads.h"
 
 namespace vm {
@@ -31,6 +33,12 @@ class WorkerCoders {
 // One worker works on one block at a time, on the caller's thread, as a plain loop would.
 inline int SlotsFor(int workers) {
   return workers == 1 ? 1 : PipelineSlots(workers);
+}
+
+// A source of known length is a file, read on a thread of its own so that reading overlaps the
+// writing; one of unknown length may be a pipe that blocks for ever, read between the writes.
+inline PipelineReading ReadingFor(int64_t sourceLength) {
+  return sourceLength >= 0 ? PipelineReading::kOnOwnThread : PipelineReading::kOnCallersThread;
 }
 
 }  // namespace vm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/exception.h"
@@ -66,9 +67,42 @@ bool EncodeSealed(File& source, int64_t size, File& dest, const std::string& sou
 
   const int workers = WorkersFor(level, size);
   WorkerCoders coders(workers, kNoPassword);
-  // One slot more than the pipeline's own: the chunk read ahead (see below).
+  // A whole chunk is the last one only when the read after it finds nothing, so each chunk is
+  // read one ahead into `next` and swapped into its slot; a short chunk ends the data at once.
+  // An empty source gives one empty last chunk. This holds for a source of any size, known or
+  // not.
+  ReusableBuffer next;
+  int64_t nextSize = -1;  // bytes read into `next`, -1 before the first read
+  int64_t position = 0;
+  uint64_t index = 0;
+  bool ended = false;
+  bool readFailed = false;
+  const auto fill = [&](SealSlot& slot) {
+    if (ended) return false;
+    if (nextSize < 0) nextSize = source.Read(next.Reserve(chunk), chunk);
+    if (nextSize < 0) {
+      readFailed = true;
+      return false;
+    }
+    std::swap(slot.chunk, next);
+    const int64_t got = nextSize;
+    if (got == chunk) {
+      nextSize = source.Read(next.Reserve(chunk), chunk);
+      if (nextSize < 0) {
+        readFailed = true;
+        return false;
+      }
+    }
+    position += got;
+    slot.chunkSize = static_cast<int32_t>(got);
+    slot.position = position;
+    slot.index = index++;
+    slot.last = got < chunk || nextSize == 0;
+    ended = slot.last;
+    return true;
+  };
   OrderedPipeline<SealSlot> pipeline(
-      workers, SlotsFor(workers) + 1, [&](int worker, SealSlot& slot) {
+      workers, SlotsFor(workers), ReadingFor(size), fill, [&](int worker, SealSlot& slot) {
         int32_t blockSize = 0;
         if (slot.chunkSize > 0 && !coders[worker].Encode(slot.chunk.data(), slot.chunkSize, level,
                                                          true, &slot.block, &blockSize)) {
@@ -82,49 +116,7 @@ bool EncodeSealed(File& source, int64_t size, File& dest, const std::string& sou
                           static_cast<std::size_t>(blockSize),
                           slot.record.Reserve(static_cast<int64_t>(slot.recordSize)));
       });
-  // A whole chunk is the last one only when the read after it finds nothing, so it waits as
-  // `ahead` until that read; a short chunk ends the data at once. An empty source gives one
-  // empty last chunk. This holds for a source of any size, known or not.
-  SealSlot* ahead = nullptr;
-  int64_t position = 0;
-  uint64_t index = 0;
-  bool ended = false;
-  bool readFailed = false;
-  const auto queue = [&](SealSlot* slot, bool last) {
-    slot->last = last;
-    ended = last;
-    pipeline.Queue(slot);
-  };
-  for (;;) {
-    while (!ended && !readFailed) {
-      SealSlot* slot = pipeline.FreeSlot();
-      if (slot == nullptr) break;
-      const int64_t got = source.Read(slot->chunk.Reserve(chunk), chunk);
-      if (got < 0) {
-        readFailed = true;
-        pipeline.Release(slot);
-        break;
-      }
-      if (ahead != nullptr) {
-        queue(ahead, got == 0);
-        ahead = nullptr;
-        if (got == 0) {
-          pipeline.Release(slot);
-          break;
-        }
-      }
-      position += got;
-      slot->chunkSize = static_cast<int32_t>(got);
-      slot->position = position;
-      slot->index = index++;
-      if (got < chunk) {
-        queue(slot, true);
-      } else {
-        ahead = slot;
-      }
-    }
-    SealSlot* done = pipeline.TakeNext();
-    if (done == nullptr) break;
+  while (SealSlot* done = pipeline.TakeNext()) {
     if (dest.Write(done->record.data(), static_cast<int64_t>(done->recordSize)) !=
         static_cast<int64_t>(done->recordSize)) {
       throw Exception(msg::CannotWrite(destName));
@@ -176,45 +168,43 @@ bool DecodeSealedChunks(File& source, int64_t total, const uint8_t* ahead, std::
   });
   const int workers = WorkersFor(level, total < 0 ? -1 : total - position);
   WorkerCoders coders(workers, kNoPassword);
-  OrderedPipeline<OpenSlot> pipeline(workers, SlotsFor(workers), [&](int worker, OpenSlot& slot) {
-    uint8_t* bytes = slot.sealed.data();
-    if (!sealed::OpenChunk(keys.payload, slot.index, slot.last, bytes, slot.sealed.size(), bytes)) {
-      throw Exception(msg::Damaged(sourceName));
-    }
-    const std::size_t blockSize = slot.sealed.size() - sealed::kTagSize;
-    slot.plain = {};
-    if (blockSize > 0 &&
-        !coders[worker].Decode(bytes, static_cast<int32_t>(blockSize), &slot.plain)) {
-      throw Exception(msg::kDecompressionError);
-    }
-  });
   std::string readFailure;
   bool ended = false;
-  for (;;) {
-    while (!ended && readFailure.empty()) {
-      OpenSlot* slot = pipeline.FreeSlot();
-      if (slot == nullptr) break;
-      switch (reader.Next(&slot->sealed, &slot->index, &slot->last)) {
-        case sealed::RecordReader::Step::kRecord:
-          slot->position = position;
-          ended = slot->last;
-          pipeline.Queue(slot);
-          continue;
-        case sealed::RecordReader::Step::kEnd:
-          ended = true;
-          break;
-        case sealed::RecordReader::Step::kReadError:
-          readFailure = msg::CannotRead(sourceName);
-          break;
-        case sealed::RecordReader::Step::kCut:
-        case sealed::RecordReader::Step::kBadLength:
-          readFailure = msg::Damaged(sourceName);
-          break;
-      }
-      pipeline.Release(slot);
+  const auto fill = [&](OpenSlot& slot) {
+    if (ended) return false;
+    switch (reader.Next(&slot.sealed, &slot.index, &slot.last)) {
+      case sealed::RecordReader::Step::kRecord:
+        slot.position = position;
+        ended = slot.last;
+        return true;
+      case sealed::RecordReader::Step::kEnd:
+        break;
+      case sealed::RecordReader::Step::kReadError:
+        readFailure = msg::CannotRead(sourceName);
+        break;
+      case sealed::RecordReader::Step::kCut:
+      case sealed::RecordReader::Step::kBadLength:
+        readFailure = msg::Damaged(sourceName);
+        break;
     }
-    OpenSlot* done = pipeline.TakeNext();
-    if (done == nullptr) break;
+    ended = true;
+    return false;
+  };
+  OrderedPipeline<OpenSlot> pipeline(
+      workers, SlotsFor(workers), ReadingFor(total), fill, [&](int worker, OpenSlot& slot) {
+        uint8_t* bytes = slot.sealed.data();
+        if (!sealed::OpenChunk(keys.payload, slot.index, slot.last, bytes, slot.sealed.size(),
+                               bytes)) {
+          throw Exception(msg::Damaged(sourceName));
+        }
+        const std::size_t blockSize = slot.sealed.size() - sealed::kTagSize;
+        slot.plain = {};
+        if (blockSize > 0 &&
+            !coders[worker].Decode(bytes, static_cast<int32_t>(blockSize), &slot.plain)) {
+          throw Exception(msg::kDecompressionError);
+        }
+      });
+  while (OpenSlot* done = pipeline.TakeNext()) {
     if (done->plain.size > 0) consume(done->plain.data, done->plain.size);
     const int64_t read = done->position;
     const bool last = done->last;
