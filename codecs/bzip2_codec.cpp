@@ -21,6 +21,21 @@ int64_t TotalOut(const bz_stream& s) {
   return (static_cast<int64_t>(s.total_out_hi32) << 32) | s.total_out_lo32;
 }
 
+void* AllocateFrom(void* memory, int items, int size) {
+  return static_cast<CodecMemory*>(memory)->Allocate(static_cast<std::size_t>(items) *
+                                                     static_cast<std::size_t>(size));
+}
+
+void FreeTo(void* memory, void* area) {
+  static_cast<CodecMemory*>(memory)->Free(area);
+}
+
+void UseMemory(bz_stream& bs, CodecMemory& memory) {
+  bs.bzalloc = AllocateFrom;
+  bs.bzfree = FreeTo;
+  bs.opaque = &memory;
+}
+
 }  // namespace
 
 CodecOutput BZCompressBuffer(const void* input, int32_t inputSize, int blockSize100k) {
@@ -87,6 +102,58 @@ CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t exp
     bs.avail_out = static_cast<unsigned>(out.capacity() - TotalOut(bs));
   }
   return out.Release(TotalOut(bs));
+}
+
+int64_t BZCompressBound(int32_t inputSize) {
+  // The library's own bound: 1 % more than the input, and 600 bytes.
+  const int64_t n = std::max(inputSize, 0);
+  return n + n / 100 + 601;
+}
+
+int64_t BZCompressInto(const void* input, int32_t inputSize, int blockSize100k, uint8_t* out,
+                       CodecMemory& memory) {
+  if (inputSize < 0) throw EBZCompressionError(ErrorText(BZ_PARAM_ERROR));
+  bz_stream bs{};
+  UseMemory(bs, memory);
+  bs.next_in = static_cast<char*>(const_cast<void*>(input));
+  bs.avail_in = static_cast<unsigned>(inputSize);
+  bs.next_out = reinterpret_cast<char*>(out);
+  bs.avail_out = static_cast<unsigned>(BZCompressBound(inputSize));
+  int rc = BZ2_bzCompressInit(&bs, blockSize100k, 0, 0);
+  if (rc != BZ_OK) throw EBZCompressionError(ErrorText(rc));
+  struct Guard {
+    bz_stream* s;
+    ~Guard() { BZ2_bzCompressEnd(s); }
+  } guard{&bs};
+  do {
+    rc = BZ2_bzCompress(&bs, BZ_FINISH);
+    if (rc < 0) throw EBZCompressionError(ErrorText(rc));
+  } while (rc != BZ_STREAM_END && bs.avail_out > 0);
+  return rc == BZ_STREAM_END ? TotalOut(bs) : -1;
+}
+
+int64_t BZDecompressInto(const void* input, int32_t inputSize, uint8_t* out, int64_t room,
+                         CodecMemory& memory) {
+  if (inputSize < 0) throw EBZDecompressionError(ErrorText(BZ_PARAM_ERROR));
+  bz_stream bs{};
+  UseMemory(bs, memory);
+  bs.next_in = static_cast<char*>(const_cast<void*>(input));
+  bs.avail_in = static_cast<unsigned>(inputSize);
+  bs.next_out = reinterpret_cast<char*>(out);
+  bs.avail_out = static_cast<unsigned>(room);
+  int rc = BZ2_bzDecompressInit(&bs, 0, 0);
+  if (rc != BZ_OK) throw EBZDecompressionError(ErrorText(rc));
+  struct Guard {
+    bz_stream* s;
+    ~Guard() { BZ2_bzDecompressEnd(s); }
+  } guard{&bs};
+  for (;;) {
+    rc = BZ2_bzDecompress(&bs);
+    if (bs.avail_out == 0) return -1;
+    if (rc == BZ_STREAM_END) return TotalOut(bs);
+    if (rc < 0) throw EBZDecompressionError(ErrorText(rc));
+    if (bs.avail_in == 0) throw EBZDecompressionError(ErrorText(BZ_UNEXPECTED_EOF));
+  }
 }
 
 }  // namespace vm

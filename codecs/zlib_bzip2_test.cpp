@@ -36,6 +36,9 @@ std::vector<uint8_t> Bytes(const CodecOutput& o) {
 
 using Compress = CodecOutput (*)(const void*, int32_t, int);
 using Decompress = CodecOutput (*)(const void*, int32_t, int32_t, int64_t);
+using Bound = int64_t (*)(int32_t);
+using CompressInto = int64_t (*)(const void*, int32_t, int, uint8_t*, CodecMemory&);
+using DecompressInto = int64_t (*)(const void*, int32_t, uint8_t*, int64_t, CodecMemory&);
 
 struct CodecCase {
   const char* name;
@@ -43,6 +46,9 @@ struct CodecCase {
   Decompress decompress;
   int parameter;
   std::vector<uint8_t> prefix;
+  Bound bound;
+  CompressInto compressInto;
+  DecompressInto decompressInto;
 };
 
 class CodecTest : public ::testing::TestWithParam<CodecCase> {};
@@ -96,15 +102,50 @@ TEST_P(CodecTest, OutputPastTheLimitFailsWhateverTheExpectedLength) {
   }
 }
 
+// One memory pool for every stream, as a worker keeps it: the streams written into a given area
+// are the buffer functions' streams, they decode into an area that holds them, an area too small
+// for the plain data (or filled exactly) sends the caller to the buffer functions, and damage
+// raises as there.
+TEST_P(CodecTest, StreamsIntoGivenAreasMatchTheBufferFunctions) {
+  const CodecCase& c = GetParam();
+  CodecMemory memory;
+  for (const auto& input : {TextSample(300'000), RandomSample(70'000), TextSample(1),
+                            TextSample(300'000)}) {
+    const int32_t size = static_cast<int32_t>(input.size());
+    const CodecOutput expected = c.compress(input.data(), size, c.parameter);
+    std::vector<uint8_t> packed(static_cast<size_t>(c.bound(size)));
+    const int64_t packedSize =
+        c.compressInto(input.data(), size, c.parameter, packed.data(), memory);
+    packed.resize(static_cast<size_t>(packedSize));
+    ASSERT_EQ(packed, Bytes(expected)) << c.name;
+
+    const int32_t n = static_cast<int32_t>(packedSize);
+    std::vector<uint8_t> plain(input.size() + 1);
+    ASSERT_EQ(c.decompressInto(packed.data(), n, plain.data(), size + 1, memory), size);
+    plain.resize(input.size());
+    EXPECT_EQ(plain, input) << c.name;
+    EXPECT_EQ(c.decompressInto(packed.data(), n, plain.data(), size, memory), -1) << c.name;
+    EXPECT_THROW(c.decompressInto(packed.data(), n / 2, plain.data(), size + 1, memory),
+                 Exception)
+        << c.name;
+  }
+}
+
+CodecCase Zlib(const char* name, int level, uint8_t second) {
+  return {name, ZCompressBuffer, ZDecompressBuffer, level, {0x78, second},
+          ZCompressBound, ZCompressInto, ZDecompressInto};
+}
+
+CodecCase Bzip2(const char* name, int blockSize100k) {
+  return {name, BZCompressBuffer, BZDecompressBuffer, blockSize100k,
+          {'B', 'Z', 'h', static_cast<uint8_t>('0' + blockSize100k)},
+          BZCompressBound, BZCompressInto, BZDecompressInto};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Codecs, CodecTest,
-    ::testing::Values(
-        CodecCase{"zlib1", ZCompressBuffer, ZDecompressBuffer, 1, {0x78, 0x01}},
-        CodecCase{"zlib5", ZCompressBuffer, ZDecompressBuffer, 5, {0x78, 0x5E}},
-        CodecCase{"zlib9", ZCompressBuffer, ZDecompressBuffer, 9, {0x78, 0xDA}},
-        CodecCase{"bzip2", BZCompressBuffer, BZDecompressBuffer, 2, {'B', 'Z', 'h', '2'}},
-        CodecCase{"bzip6", BZCompressBuffer, BZDecompressBuffer, 6, {'B', 'Z', 'h', '6'}},
-        CodecCase{"bzip9", BZCompressBuffer, BZDecompressBuffer, 9, {'B', 'Z', 'h', '9'}}),
+    ::testing::Values(Zlib("zlib1", 1, 0x01), Zlib("zlib5", 5, 0x5E), Zlib("zlib9", 9, 0xDA),
+                      Bzip2("bzip2", 2), Bzip2("bzip6", 6), Bzip2("bzip9", 9)),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZlibCodec, TruncatedStreamRaisesDecompressionErrorWithMessage) {

@@ -19,6 +19,20 @@ struct StreamGuard {
   ~StreamGuard() { End(stream); }
 };
 
+voidpf AllocateFrom(voidpf memory, uInt items, uInt size) {
+  return static_cast<CodecMemory*>(memory)->Allocate(std::size_t{items} * size);
+}
+
+void FreeTo(voidpf memory, voidpf area) {
+  static_cast<CodecMemory*>(memory)->Free(area);
+}
+
+void UseMemory(z_stream& zs, CodecMemory& memory) {
+  zs.zalloc = AllocateFrom;
+  zs.zfree = FreeTo;
+  zs.opaque = &memory;
+}
+
 }  // namespace
 
 CodecOutput ZCompressBuffer(const void* input, int32_t inputSize, int level) {
@@ -78,6 +92,52 @@ CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expe
     zs.avail_out = static_cast<uInt>(out.capacity() - static_cast<int64_t>(zs.total_out));
   }
   return out.Release(static_cast<int64_t>(zs.total_out));
+}
+
+int64_t ZCompressBound(int32_t inputSize) {
+  return static_cast<int64_t>(compressBound(static_cast<uLong>(std::max(inputSize, 0))));
+}
+
+int64_t ZCompressInto(const void* input, int32_t inputSize, int level, uint8_t* out,
+                      CodecMemory& memory) {
+  if (inputSize < 0) throw ECompressionError("error");
+  z_stream zs{};
+  UseMemory(zs, memory);
+  zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));
+  zs.avail_in = static_cast<uInt>(inputSize);
+  zs.next_out = out;
+  zs.avail_out = static_cast<uInt>(ZCompressBound(inputSize));
+  if (deflateInit_(&zs, level, ZLIB_VERSION, sizeof(z_stream)) != Z_OK) {
+    throw ECompressionError("error");
+  }
+  StreamGuard<deflateEnd> guard{&zs};
+  // With room for the bound, one finishing call makes the whole stream.
+  const int rc = deflate(&zs, Z_FINISH);
+  if (rc == Z_STREAM_END) return static_cast<int64_t>(zs.total_out);
+  if (rc < 0 && rc != Z_BUF_ERROR) throw ECompressionError("error");
+  return -1;
+}
+
+int64_t ZDecompressInto(const void* input, int32_t inputSize, uint8_t* out, int64_t room,
+                        CodecMemory& memory) {
+  if (inputSize < 0) throw EDecompressionError("error");
+  z_stream zs{};
+  UseMemory(zs, memory);
+  zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));
+  zs.avail_in = static_cast<uInt>(inputSize);
+  zs.next_out = out;
+  zs.avail_out = static_cast<uInt>(room);
+  if (inflateInit_(&zs, ZLIB_VERSION, sizeof(z_stream)) != Z_OK) {
+    throw EDecompressionError("error");
+  }
+  StreamGuard<inflateEnd> guard{&zs};
+  for (;;) {
+    const int rc = inflate(&zs, Z_NO_FLUSH);
+    if (zs.avail_out == 0) return -1;
+    if (rc == Z_STREAM_END) return static_cast<int64_t>(zs.total_out);
+    if (rc < 0 || rc == Z_NEED_DICT) throw EDecompressionError("error");
+    if (zs.avail_in == 0) throw EDecompressionError("error");
+  }
 }
 
 }  // namespace vm

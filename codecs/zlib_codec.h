@@ -5,6 +5,7 @@
 
 #include "codecs/codec_buffer.h"
 #include "codecs/codec_errors.h"
+#include "codecs/codec_memory.h"
 
 namespace vm {
 
@@ -18,5 +19,19 @@ CodecOutput ZCompressBuffer(const void* input, int32_t inputSize, int level);
 // decode to more than `outputLimit` bytes.
 CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
                               int64_t outputLimit = kMaxDecodedSize);
+
+// The same stream as ZCompressBuffer, written into `out`, which has room for
+// ZCompressBound(inputSize) bytes; the library's state comes from `memory`. Returns the
+// stream's length, or -1 should it not fit. Raises ECompressionError "error" on failure.
+int64_t ZCompressBound(int32_t inputSize);
+int64_t ZCompressInto(const void* input, int32_t inputSize, int level, uint8_t* out,
+                      CodecMemory& memory);
+
+// Decompresses one complete zlib stream into the `room` bytes at `out`, the library's state
+// from `memory`. Returns the plain length, or -1 when the stream holds `room` bytes or more
+// (ZDecompressBuffer then tells its length or failure). Raises EDecompressionError "error" as
+// ZDecompressBuffer does for a stream that fails within the first `room` bytes.
+int64_t ZDecompressInto(const void* input, int32_t inputSize, uint8_t* out, int64_t room,
+                        CodecMemory& memory);
 
 }  // namespace vm

@@ -1,5 +1,6 @@
 #include "container/block_codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -27,45 +28,78 @@ MallocBuffer CopyOf(const uint8_t* data, int32_t size) {
   return copy;
 }
 
-// Compresses by the level's method (not kStored, whose payload is the input); false when the
-// method fails or produces nothing.
+// Compresses by the level's method (not kStored, whose payload is the input) into `block` after
+// its header; false when the method fails or produces nothing. zlib and bzip2 write there
+// directly; `*payload` is then null, else it points at the payload to be placed after the header.
 bool Compress(const uint8_t* input, int32_t size, uint8_t level, PPMWorkspace& ppm,
-              CodecOutput* out) {
+              CodecMemory& memory, ReusableBuffer* block, CodecOutput* out,
+              const uint8_t** payload, int64_t* payloadSize) {
   const format::LevelInfo info = format::Level(level);
+  const bool zlib = info.method == Method::kZlib;
   switch (info.method) {
     case Method::kZlib:
-      *out = ZCompressBuffer(input, size, info.parameter);
-      return out->size > 0;
-    case Method::kBzip2:
-      *out = BZCompressBuffer(input, size, info.parameter);
-      return out->size > 0;
+    case Method::kBzip2: {
+      const int64_t bound = zlib ? ZCompressBound(size) : BZCompressBound(size);
+      uint8_t* body = block->Reserve(format::kBlockHeaderSize + bound) + format::kBlockHeaderSize;
+      *payload = nullptr;
+      *payloadSize = zlib ? ZCompressInto(input, size, info.parameter, body, memory)
+                          : BZCompressInto(input, size, info.parameter, body, memory);
+      if (*payloadSize >= 0) return *payloadSize > 0;
+      // Past the libraries' bounds (never seen): the stream in an area of its own.
+      *out = zlib ? ZCompressBuffer(input, size, info.parameter)
+                  : BZCompressBuffer(input, size, info.parameter);
+      break;
+    }
     case Method::kPpm:
-      return PPMFramedCompress(input, size, info.chunkSize, info.parameter, info.ppmMemoryMiB, ppm,
-                               out);
+      if (!PPMFramedCompress(input, size, info.chunkSize, info.parameter, info.ppmMemoryMiB, ppm,
+                             out)) {
+        return false;
+      }
+      break;
     case Method::kStored:
     case Method::kNone:
-      break;
+      return false;
   }
-  return false;
+  *payload = out->data.get();
+  *payloadSize = out->size;
+  return out->size > 0;
 }
 
-// Decompresses by the level's method (not kStored, whose plain data is the payload).
+// Decompresses by the level's method (not kStored, whose plain data is the payload) into `out`.
 bool Decompress(const uint8_t* payload, int32_t size, int32_t plainSize, uint8_t level,
-                PPMWorkspace& ppm, CodecOutput* out) {
-  switch (format::Level(level).method) {
+                PPMWorkspace& ppm, CodecMemory& memory, DecodedBlock* out) {
+  const Method method = format::Level(level).method;
+  if (method == Method::kZlib || method == Method::kBzip2) {
+    // A stream that holds more than its block says (or than any block may) takes the general
+    // path below, which tells its length or its failure.
+    const int64_t room = std::clamp<int64_t>(plainSize, 0, kMaxDecodedSize) + 1;
+    uint8_t* area = out->area.Reserve(room);
+    const int64_t got = method == Method::kZlib
+                            ? ZDecompressInto(payload, size, area, room, memory)
+                            : BZDecompressInto(payload, size, area, room, memory);
+    if (got >= 0) {
+      out->data = area;
+      out->size = static_cast<int32_t>(got);
+      return got > 0;
+    }
+  }
+  switch (method) {
     case Method::kZlib:
-      *out = ZDecompressBuffer(payload, size, plainSize);
-      return out->size > 0;
+      out->owned = ZDecompressBuffer(payload, size, plainSize);
+      break;
     case Method::kBzip2:
-      *out = BZDecompressBuffer(payload, size, plainSize);
-      return out->size > 0;
+      out->owned = BZDecompressBuffer(payload, size, plainSize);
+      break;
     case Method::kPpm:
-      return PPMFramedDecompress(payload, size, plainSize, ppm, out);
+      if (!PPMFramedDecompress(payload, size, plainSize, ppm, &out->owned)) return false;
+      break;
     case Method::kStored:
     case Method::kNone:
-      break;
+      return false;
   }
-  return false;
+  out->data = out->owned.data.get();
+  out->size = out->owned.size;
+  return out->size > 0;
 }
 
 }  // namespace
@@ -84,18 +118,22 @@ bool BlockCoder::Encode(const uint8_t* plain, int32_t inputSize, uint8_t level, 
                         ReusableBuffer* out, int32_t* outSize) {
   if (inputSize <= 0 || plain == nullptr) return false;
   try {
-    const bool stored = format::Level(level).method == Method::kStored;
+    // The payload to place after the header, or null when the codec wrote it there.
+    const uint8_t* payload = plain;
+    int64_t payloadSize = inputSize;
     CodecOutput compressed;
-    if (!stored && !Compress(plain, inputSize, level, ppm_, &compressed)) return false;
-    const uint8_t* payload = stored ? plain : compressed.data.get();
-    const int32_t payloadSize = stored ? inputSize : compressed.size;
+    if (format::Level(level).method != Method::kStored &&
+        !Compress(plain, inputSize, level, ppm_, memory_, out, &compressed, &payload,
+                  &payloadSize)) {
+      return false;
+    }
     const int64_t total = int64_t{format::kBlockHeaderSize} + payloadSize;
     if (total > INT32_MAX) return false;
 
-    uint8_t* block = out->Reserve(total);
+    uint8_t* block = payload != nullptr ? out->Reserve(total) : out->data();
     std::memset(block, 0, format::kBlockHeaderSize);
     std::memcpy(block, format::kBlockMagic, 4);
-    PutI32(block + format::kBlockDataSizeOffset, payloadSize);
+    PutI32(block + format::kBlockDataSizeOffset, static_cast<int32_t>(payloadSize));
     PutI32(block + format::kBlockPlainSizeOffset, inputSize);
     block[format::kBlockLevelOffset] = level;
     if (cipher_) {
@@ -107,11 +145,12 @@ bool BlockCoder::Encode(const uint8_t* plain, int32_t inputSize, uint8_t level, 
       PutU32(block + format::kBlockChecksumOffset, UpdateCRC32(0, plain, inputSize));
     }
     uint8_t* body = block + format::kBlockHeaderSize;
+    if (payload == nullptr) payload = body;
     if (cipher_) {
       // Every block starts its chain from the initial vector, as a new cipher object would.
       cipher_->Done();
-      cipher_->EncodeBuffer(payload, body, payloadSize);
-    } else {
+      cipher_->EncodeBuffer(payload, body, static_cast<int32_t>(payloadSize));
+    } else if (payload != body) {
       std::memcpy(body, payload, static_cast<size_t>(payloadSize));
     }
     *outSize = static_cast<int32_t>(total);
@@ -141,15 +180,13 @@ bool BlockCoder::Decode(uint8_t* block, int32_t inputSize, DecodedBlock* out) {
       cipher_->Done();
       cipher_->DecodeBuffer(payload, payload, dataSize);
     }
-    out->owned = {};
-    out->data = payload;
-    out->size = dataSize;
+    out->Reset();
     if (format::Level(level).method == Method::kStored) {
       if (dataSize > kMaxDecodedSize) return false;
-    } else {
-      if (!Decompress(payload, dataSize, plainSize, level, ppm_, &out->owned)) return false;
-      out->data = out->owned.data.get();
-      out->size = out->owned.size;
+      out->data = payload;
+      out->size = dataSize;
+    } else if (!Decompress(payload, dataSize, plainSize, level, ppm_, memory_, out)) {
+      return false;
     }
     return block[format::kBlockHasChecksumOffset] == 0 ||
            UpdateCRC32(0, out->data, out->size) == GetU32(block + format::kBlockChecksumOffset);

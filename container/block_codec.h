@@ -7,6 +7,7 @@
 #include <string>
 
 #include "codecs/codec_buffer.h"
+#include "codecs/codec_memory.h"
 #include "codecs/ppm.h"
 
 namespace vm {
@@ -27,11 +28,20 @@ bool ECLCompressAndEncryptBuffer(const void* input, int32_t inputSize, MallocBuf
 bool ECLDecompressAndDecryptBuffer(const void* input, int32_t inputSize, MallocBuffer* output,
                                    const std::string& password, int32_t* outputSize);
 
-// A decoded block: its plain bytes lie in `owned` or, for a stored block, inside the block.
+// A decoded block: its plain bytes lie in `area`, in `owned` or, for a stored block, inside the
+// block. `area` is kept from block to block.
 struct DecodedBlock {
+  ReusableBuffer area;
   CodecOutput owned;
   const uint8_t* data = nullptr;
   int32_t size = 0;
+
+  // Lets go of the plain bytes, keeping `area` for the next block.
+  void Reset() {
+    owned = {};
+    data = nullptr;
+    size = 0;
+  }
 };
 
 // The block codec for a run of blocks on one thread: the same blocks as the two functions
@@ -54,6 +64,7 @@ class BlockCoder {
  private:
   std::unique_ptr<TCipher_Rijndael> cipher_;
   PPMWorkspace ppm_;
+  CodecMemory memory_;
 };
 
 }  // namespace vm

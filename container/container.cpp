@@ -238,7 +238,7 @@ bool DecodeBlocks(File& source, int64_t total, const TECLPlainSink& consume, con
   while (DecodeSlot* done = pipeline.TakeNext()) {
     consume(done->plain.data, done->plain.size);
     const int64_t written = done->position;
-    done->plain = {};
+    done->plain.Reset();
     pipeline.Release(done);
     if (stop(written) && (total < 0 || written < total)) return false;
   }

@@ -198,7 +198,7 @@ bool DecodeSealedChunks(File& source, int64_t total, const uint8_t* ahead, std::
           throw Exception(msg::Damaged(sourceName));
         }
         const std::size_t blockSize = slot.sealed.size() - sealed::kTagSize;
-        slot.plain = {};
+        slot.plain.Reset();
         if (blockSize > 0 &&
             !coders[worker].Decode(bytes, static_cast<int32_t>(blockSize), &slot.plain)) {
           throw Exception(msg::kDecompressionError);
@@ -208,7 +208,7 @@ bool DecodeSealedChunks(File& source, int64_t total, const uint8_t* ahead, std::
     if (done->plain.size > 0) consume(done->plain.data, done->plain.size);
     const int64_t read = done->position;
     const bool last = done->last;
-    done->plain = {};
+    done->plain.Reset();
     pipeline.Release(done);
     if (stop(read) && !last) return false;
   }
