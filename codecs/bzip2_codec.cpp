@@ -67,7 +67,7 @@ CodecOutput BZCompressBuffer(const void* input, int32_t inputSize, int blockSize
 }
 
 CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
-                               int64_t outputLimit) {
+                               int64_t outputLimit, CodecMemory* memory) {
   if (inputSize < 0) throw EBZDecompressionError(ErrorText(BZ_PARAM_ERROR));
   const int64_t step = RoundUp256(inputSize);
   // The expected length only sizes the first area; past 64 MiB the output grows on demand, so a
@@ -77,6 +77,7 @@ CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t exp
                      outputLimit);
 
   bz_stream bs{};
+  if (memory != nullptr) UseMemory(bs, *memory);
   bs.next_in = static_cast<char*>(const_cast<void*>(input));
   bs.avail_in = static_cast<unsigned>(inputSize);
   bs.next_out = reinterpret_cast<char*>(out.data());

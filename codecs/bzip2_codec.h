@@ -17,8 +17,10 @@ CodecOutput BZCompressBuffer(const void* input, int32_t inputSize, int blockSize
 // buffer, which grows up to `outputLimit` bytes. Raises EBZDecompressionError "error N" on
 // failure, also for a stream that ends before its end-of-stream marker and for one that would
 // decode to more than `outputLimit` bytes (N is then BZ_OUTBUFF_FULL).
+// The library's state comes from `memory` when one is given.
 CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
-                               int64_t outputLimit = kMaxDecodedSize);
+                               int64_t outputLimit = kMaxDecodedSize,
+                               CodecMemory* memory = nullptr);
 
 // The same stream as BZCompressBuffer, written into `out`, which has room for
 // BZCompressBound(inputSize) bytes; the library's state comes from `memory`. Returns the

@@ -132,12 +132,18 @@ TEST_P(CodecTest, StreamsIntoGivenAreasMatchTheBufferFunctions) {
 }
 
 CodecCase Zlib(const char* name, int level, uint8_t second) {
-  return {name, ZCompressBuffer, ZDecompressBuffer, level, {0x78, second},
+  const Decompress decompress = [](const void* in, int32_t n, int32_t expected, int64_t limit) {
+    return ZDecompressBuffer(in, n, expected, limit);
+  };
+  return {name, ZCompressBuffer, decompress, level, {0x78, second},
           ZCompressBound, ZCompressInto, ZDecompressInto};
 }
 
 CodecCase Bzip2(const char* name, int blockSize100k) {
-  return {name, BZCompressBuffer, BZDecompressBuffer, blockSize100k,
+  const Decompress decompress = [](const void* in, int32_t n, int32_t expected, int64_t limit) {
+    return BZDecompressBuffer(in, n, expected, limit);
+  };
+  return {name, BZCompressBuffer, decompress, blockSize100k,
           {'B', 'Z', 'h', static_cast<uint8_t>('0' + blockSize100k)},
           BZCompressBound, BZCompressInto, BZDecompressInto};
 }

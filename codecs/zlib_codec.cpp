@@ -61,7 +61,7 @@ CodecOutput ZCompressBuffer(const void* input, int32_t inputSize, int level) {
 }
 
 CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
-                              int64_t outputLimit) {
+                              int64_t outputLimit, CodecMemory* memory) {
   if (inputSize < 0) throw EDecompressionError("error");
   const int64_t step = RoundUp256(inputSize);
   // Deflate expands at most 1032-fold; a larger expected length only sizes the first area, so
@@ -71,6 +71,7 @@ CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expe
                      outputLimit);
 
   z_stream zs{};
+  if (memory != nullptr) UseMemory(zs, *memory);
   zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));
   zs.avail_in = static_cast<uInt>(inputSize);
   zs.next_out = out.data();

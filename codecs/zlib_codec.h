@@ -17,8 +17,10 @@ CodecOutput ZCompressBuffer(const void* input, int32_t inputSize, int level);
 // buffer; the output grows as needed up to `outputLimit` bytes. Raises EDecompressionError
 // "error" on failure, including a stream that ends early, asks for a preset dictionary or would
 // decode to more than `outputLimit` bytes.
+// The library's state comes from `memory` when one is given.
 CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
-                              int64_t outputLimit = kMaxDecodedSize);
+                              int64_t outputLimit = kMaxDecodedSize,
+                              CodecMemory* memory = nullptr);
 
 // The same stream as ZCompressBuffer, written into `out`, which has room for
 // ZCompressBound(inputSize) bytes; the library's state comes from `memory`. Returns the

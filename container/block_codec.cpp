@@ -85,10 +85,10 @@ bool Decompress(const uint8_t* payload, int32_t size, int32_t plainSize, uint8_t
   }
   switch (method) {
     case Method::kZlib:
-      out->owned = ZDecompressBuffer(payload, size, plainSize);
+      out->owned = ZDecompressBuffer(payload, size, plainSize, kMaxDecodedSize, &memory);
       break;
     case Method::kBzip2:
-      out->owned = BZDecompressBuffer(payload, size, plainSize);
+      out->owned = BZDecompressBuffer(payload, size, plainSize, kMaxDecodedSize, &memory);
       break;
     case Method::kPpm:
       if (!PPMFramedDecompress(payload, size, plainSize, ppm, &out->owned)) return false;
