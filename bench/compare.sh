@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Vaultmere beside the tools users know, in one run on one machine: every corpus is encoded
 # and decoded by vaultmere-cli at several levels and by the peer tools, and the table gives
-# MB/s (MB = 10^6 bytes of plain data per second of wall time, the median of the runs), the
+# MB/s (MB = 10^6 bytes of plain data per second of wall time, the median of the rounds), the
 # output size, the peak resident memory and, for each level, the ratio of its speed to that of
 # each peer it is measured against. Container format 2 (vm2-N) is measured at levels 0 and 1
 # beside format 1 (vm-N), with its one-time key derivation (the same command on an empty file,
@@ -9,7 +9,7 @@
 #
 # usage: bench/compare.sh [BUILD_DIR] [options]
 #   --mib N          size of each corpus in MiB (default 100)
-#   --runs N         runs per command, the median is taken (default 3)
+#   --runs N         rounds; every command runs once a round, the median is taken (default 3)
 #   --threads N      threads for Vaultmere and the parallel peers (default: the processors)
 #   --corpus LIST    comma-separated corpora: text, binary, random, headers (default all four)
 #   --baseline CLI   another vaultmere-cli (an older build) measured with the same commands
@@ -67,49 +67,49 @@ export GNUPGHOME=$work/gnupg
 export XDG_CONFIG_HOME=$work/config
 pw=$work/password
 printf 'compare-bench-password\n' >"$pw"
+raw=$work/raw.tsv
 results=$work/results.tsv
-: >"$results"
+: >"$raw"
 
-# measure NAME CORPUS OP INPUT OUTPUT COMMAND...: runs the command $runs times (after one run
-# that warms the cache) and appends "name corpus op MB/s output-bytes peak-MiB" to the results.
-# When overhead_cmd is set, it runs just before each timed run and its time (a one-time cost of
-# the command, measured alike) is taken out of that run's; the times taken out collect in
-# overhead_times.
+# measure NAME CORPUS OP INPUT OUTPUT COMMAND...: one timed run of the command (after a run that
+# warms the cache, in the first round) and a line "name corpus op plain-bytes seconds
+# output-bytes peak-KiB" in the raw results. Every round runs every command once, so the runs
+# of two tools lie close together in time and a drift of the machine's speed touches both
+# alike; the table takes the median over the rounds. When overhead_cmd is set, it runs just
+# before the timed run and its time (a one-time cost of the command, measured alike) is taken
+# out of that run's; the times taken out collect in overhead_times.
 overhead_cmd=()
 overhead_times=()
+round=1
 seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b - a) / 1e9 }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 measure() {
   local name=$1 corpus=$2 op=$3 input=$4 output=$5
   shift 5
-  local bytes walls=() peaks=()
+  local bytes
   bytes=$(stat -c %s "$input")
-  rm -f "$output"
-  "$@" >/dev/null 2>&1 || { echo "compare.sh: failed: $*" >&2; return 1; }
-  for ((i = 0; i < runs; i++)); do
+  if [ "$round" -eq 1 ]; then
     rm -f "$output"
-    local start end taken=0
-    if [ ${#overhead_cmd[@]} -gt 0 ]; then
-      start=$(date +%s%N)
-      "${overhead_cmd[@]}" >/dev/null 2>&1
-      taken=$(seconds_between "$start" "$(date +%s%N)")
-      overhead_times+=("$taken")
-    fi
+    "$@" >/dev/null 2>&1 || { echo "compare.sh: failed: $*" >&2; return 1; }
+  fi
+  rm -f "$output"
+  local start end taken=0
+  if [ ${#overhead_cmd[@]} -gt 0 ]; then
     start=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    walls+=("$(awk -v w="$(seconds_between "$start" "$end")" -v x="$taken" 'BEGIN { printf "%.4f", w - x }')")
-    peaks+=("$(cat "$work/time")")
-  done
-  local wall peak size
-  wall=$(printf '%s\n' "${walls[@]}" | median)
-  peak=$(printf '%s\n' "${peaks[@]}" | sort -g | tail -1)
+    "${overhead_cmd[@]}" >/dev/null 2>&1
+    taken=$(seconds_between "$start" "$(date +%s%N)")
+    overhead_times+=("$taken")
+  fi
+  start=$(date +%s%N)
+  /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  local wall size
+  wall=$(awk -v w="$(seconds_between "$start" "$end")" -v x="$taken" 'BEGIN { printf "%.4f", w - x }')
   size=$(stat -c %s "$output")
   # plain bytes per second: the input when encoding, the output when decoding
   [ "$op" = dec ] && bytes=$size
-  awk -v n="$name" -v c="$corpus" -v o="$op" -v b="$bytes" -v w="$wall" -v s="$size" -v p="$peak" \
-    'BEGIN { if (w < 0.005) w = 0.005; printf "%s\t%s\t%s\t%.1f\t%d\t%.1f\n", n, c, o, b / w / 1e6, s, p / 1024 }' \
-    >>"$results"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$corpus" "$op" "$bytes" "$wall" "$size" \
+    "$(cat "$work/time")" >>"$raw"
 }
 
 # Vaultmere at one level: encode to a container, decode it again. Further arguments go to
@@ -194,30 +194,47 @@ IFS=, read -r -a corpus_list <<<"$corpora"
 for corpus in "${corpus_list[@]}"; do
   in=$(make_corpus "$corpus") || { echo "compare.sh: no corpus $corpus here" >&2; continue; }
   echo "measuring $corpus ($(stat -c %s "$in") bytes)..." >&2
-  measure cp "$corpus" enc "$in" "$work/$corpus.copy" cp "$in" "$work/$corpus.copy"
-  for level in 0 1 2 3 4 7 9; do
-    vaultmere "vm-$level" "$cli" "$level" "$corpus" "$in"
-    [ -n "$baseline" ] && vaultmere "old-$level" "$baseline" "$level" "$corpus" "$in"
+  for ((round = 1; round <= runs; round++)); do
+    measure cp "$corpus" enc "$in" "$work/$corpus.copy" cp "$in" "$work/$corpus.copy"
+    for level in 0 1 2 3 4 7 9; do
+      vaultmere "vm-$level" "$cli" "$level" "$corpus" "$in"
+      [ -n "$baseline" ] && vaultmere "old-$level" "$baseline" "$level" "$corpus" "$in"
+    done
+    for level in 0 1; do vaultmere "vm2-$level" "$cli" "$level" "$corpus" "$in" --format 2; done
+    stream_peer "gzip -1" "$corpus" "$in" "gzip -1" "gzip -d"
+    stream_peer "gzip -6" "$corpus" "$in" "gzip -6" "gzip -d"
+    stream_peer "pigz -1" "$corpus" "$in" "pigz -1 -p $threads" "pigz -d -p $threads"
+    stream_peer "bzip2 -9" "$corpus" "$in" "bzip2 -9" "bzip2 -d"
+    stream_peer "lbzip2 -9" "$corpus" "$in" "lbzip2 -9 -n $threads" "lbzip2 -d -n $threads"
+    sevenzip "7zz ppmd o5" "$corpus" "$in" -m0=PPMd:o=5:mem=25m
+    sevenzip "7zz ppmd o13" "$corpus" "$in" -m0=PPMd:o=13:mem=100m
+    sevenzip "7zz aes" "$corpus" "$in" -m0=Copy "-p$(head -n 1 "$pw")"
+    gpg_peer "$corpus" "$in"
+    openssl_peer "$corpus" "$in"
   done
-  for level in 0 1; do vaultmere "vm2-$level" "$cli" "$level" "$corpus" "$in" --format 2; done
-  stream_peer "gzip -1" "$corpus" "$in" "gzip -1" "gzip -d"
-  stream_peer "gzip -6" "$corpus" "$in" "gzip -6" "gzip -d"
-  stream_peer "pigz -1" "$corpus" "$in" "pigz -1 -p $threads" "pigz -d -p $threads"
-  stream_peer "bzip2 -9" "$corpus" "$in" "bzip2 -9" "bzip2 -d"
-  stream_peer "lbzip2 -9" "$corpus" "$in" "lbzip2 -9 -n $threads" "lbzip2 -d -n $threads"
-  sevenzip "7zz ppmd o5" "$corpus" "$in" -m0=PPMd:o=5:mem=25m
-  sevenzip "7zz ppmd o13" "$corpus" "$in" -m0=PPMd:o=13:mem=100m
-  sevenzip "7zz aes" "$corpus" "$in" -m0=Copy "-p$(head -n 1 "$pw")"
-  gpg_peer "$corpus" "$in"
-  openssl_peer "$corpus" "$in"
   rm -f "$work/$corpus".*
 done
+
+# Each tool's median over the rounds: "name corpus op MB/s output-bytes peak-MiB", in the order
+# first measured.
+awk -F'\t' '{ key = $1 FS $2 FS $3; if (!(key in n)) order[++keys] = key
+               n[key]++; wall[key, n[key]] = $5; bytes[key] = $4; size[key] = $6
+               if ($7 > peak[key]) peak[key] = $7 }
+  END {
+    for (k = 1; k <= keys; k++) {
+      key = order[k]; m = n[key]
+      for (i = 1; i <= m; i++) v[i] = wall[key, i]
+      for (i = 2; i <= m; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      w = v[int((m + 1) / 2)]; if (w < 0.005) w = 0.005
+      printf "%s\t%.1f\t%d\t%.1f\n", key, bytes[key] / w / 1e6, size[key], peak[key] / 1024
+    }
+  }' "$raw" >"$results"
 
 # The table: one line per tool, corpus and direction, then the ratios of the pairs.
 cores=$(nproc)
 model=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
 memory=$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
-printf '%s, %s cores (%s processors for this run), %s, load %s; %s MiB a corpus, median of %s runs,\n' \
+printf '%s, %s cores (%s processors for this run), %s, load %s; %s MiB a corpus, median of %s rounds,\n' \
   "${model:-unknown processor}" "$cores" "$threads" "$memory" "$(cut -d' ' -f1-3 /proc/loadavg)" "$mib" "$runs"
 printf 'Vaultmere and parallel peers on %s threads\n' "$threads"
 kdf=-
