@@ -55,7 +55,9 @@ bool Compress(const uint8_t* input, int32_t size, uint8_t level, PPMWorkspace& p
                              out)) {
         return false;
       }
-      break;
+      *payload = out->data.get();
+      *payloadSize = out->size;
+      return true;
     case Method::kStored:
     case Method::kNone:
       return false;
@@ -83,15 +85,18 @@ bool Decompress(const uint8_t* payload, int32_t size, int32_t plainSize, uint8_t
       return got > 0;
     }
   }
+  bool decoded = false;
   switch (method) {
     case Method::kZlib:
       out->owned = ZDecompressBuffer(payload, size, plainSize, kMaxDecodedSize, &memory);
+      decoded = out->owned.size > 0;
       break;
     case Method::kBzip2:
       out->owned = BZDecompressBuffer(payload, size, plainSize, kMaxDecodedSize, &memory);
+      decoded = out->owned.size > 0;
       break;
     case Method::kPpm:
-      if (!PPMFramedDecompress(payload, size, plainSize, ppm, &out->owned)) return false;
+      decoded = PPMFramedDecompress(payload, size, plainSize, ppm, &out->owned);
       break;
     case Method::kStored:
     case Method::kNone:
@@ -99,7 +104,7 @@ bool Decompress(const uint8_t* payload, int32_t size, int32_t plainSize, uint8_t
   }
   out->data = out->owned.data.get();
   out->size = out->owned.size;
-  return out->size > 0;
+  return decoded;
 }
 
 }  // namespace
