@@ -5,7 +5,7 @@
 # output size, the peak resident memory and, for each level, the ratio of its speed to that of
 # each peer it is measured against. Container format 2 (vm2-N) is measured at levels 0 and 1
 # beside format 1 (vm-N), with its one-time key derivation (the same command on an empty file,
-# timed right before each run) taken out of its times.
+# timed right before and after each run) taken out of its times.
 #
 # usage: bench/compare.sh [BUILD_DIR] [options]
 #   --mib N          size of each corpus in MiB (default 100)
@@ -68,21 +68,31 @@ export XDG_CONFIG_HOME=$work/config
 pw=$work/password
 printf 'compare-bench-password\n' >"$pw"
 raw=$work/raw.tsv
+overheads=$work/overheads.tsv
 results=$work/results.tsv
 : >"$raw"
+: >"$overheads"
 
 # measure NAME CORPUS OP INPUT OUTPUT COMMAND...: one timed run of the command (after a run that
 # warms the cache, in the first round) and a line "name corpus op plain-bytes seconds
 # output-bytes peak-KiB" in the raw results. Every round runs every command once, so the runs
 # of two tools lie close together in time and a drift of the machine's speed touches both
-# alike; the table takes the median over the rounds. When overhead_cmd is set, it runs just
-# before the timed run and its time (a one-time cost of the command, measured alike) is taken
-# out of that run's; the times taken out collect in overhead_times.
+# alike; the table takes the median over the rounds. When overhead_cmd is set (a one-time cost
+# of the command, measured alike), it is timed right before and right after the run, and the
+# median of those times is taken out of the median run; they collect in overhead_times too.
 overhead_cmd=()
 overhead_times=()
 round=1
 seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b - a) / 1e9 }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+time_overhead() {
+  local start taken
+  start=$(date +%s%N)
+  "${overhead_cmd[@]}" >/dev/null 2>&1
+  taken=$(seconds_between "$start" "$(date +%s%N)")
+  overhead_times+=("$taken")
+  printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$taken" >>"$overheads"
+}
 measure() {
   local name=$1 corpus=$2 op=$3 input=$4 output=$5
   shift 5
@@ -93,23 +103,18 @@ measure() {
     "$@" >/dev/null 2>&1 || { echo "compare.sh: failed: $*" >&2; return 1; }
   fi
   rm -f "$output"
-  local start end taken=0
-  if [ ${#overhead_cmd[@]} -gt 0 ]; then
-    start=$(date +%s%N)
-    "${overhead_cmd[@]}" >/dev/null 2>&1
-    taken=$(seconds_between "$start" "$(date +%s%N)")
-    overhead_times+=("$taken")
-  fi
+  [ ${#overhead_cmd[@]} -gt 0 ] && time_overhead "$name" "$corpus" "$op"
+  local start end
   start=$(date +%s%N)
   /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1
   end=$(date +%s%N)
-  local wall size
-  wall=$(awk -v w="$(seconds_between "$start" "$end")" -v x="$taken" 'BEGIN { printf "%.4f", w - x }')
+  [ ${#overhead_cmd[@]} -gt 0 ] && time_overhead "$name" "$corpus" "$op"
+  local size
   size=$(stat -c %s "$output")
   # plain bytes per second: the input when encoding, the output when decoding
   [ "$op" = dec ] && bytes=$size
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$corpus" "$op" "$bytes" "$wall" "$size" \
-    "$(cat "$work/time")" >>"$raw"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$corpus" "$op" "$bytes" \
+    "$(seconds_between "$start" "$end")" "$size" "$(cat "$work/time")" >>"$raw"
 }
 
 # Vaultmere at one level: encode to a container, decode it again. Further arguments go to
@@ -215,20 +220,27 @@ for corpus in "${corpus_list[@]}"; do
   rm -f "$work/$corpus".*
 done
 
-# Each tool's median over the rounds: "name corpus op MB/s output-bytes peak-MiB", in the order
-# first measured.
-awk -F'\t' '{ key = $1 FS $2 FS $3; if (!(key in n)) order[++keys] = key
-               n[key]++; wall[key, n[key]] = $5; bytes[key] = $4; size[key] = $6
-               if ($7 > peak[key]) peak[key] = $7 }
+# Each tool's median over the rounds, less the median of its one-time cost where it has one:
+# "name corpus op MB/s output-bytes peak-MiB", in the order first measured.
+awk -F'\t' '
+  function middle(list, m,    v, i, j, t) {
+    split(list, v, " ")
+    for (i = 2; i <= m; i++) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+    return v[int((m + 1) / 2)]
+  }
+  FILENAME == ARGV[1] { key = $1 FS $2 FS $3; cost[key] = cost[key] " " $4; costs[key]++; next }
+  { key = $1 FS $2 FS $3; if (!(key in n)) order[++keys] = key
+    n[key]++; walls[key] = walls[key] " " $5; bytes[key] = $4; size[key] = $6
+    if ($7 > peak[key]) peak[key] = $7 }
   END {
     for (k = 1; k <= keys; k++) {
-      key = order[k]; m = n[key]
-      for (i = 1; i <= m; i++) v[i] = wall[key, i]
-      for (i = 2; i <= m; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
-      w = v[int((m + 1) / 2)]; if (w < 0.005) w = 0.005
+      key = order[k]
+      w = middle(walls[key], n[key])
+      if (key in costs) w -= middle(cost[key], costs[key])
+      if (w < 0.005) w = 0.005
       printf "%s\t%.1f\t%d\t%.1f\n", key, bytes[key] / w / 1e6, size[key], peak[key] / 1024
     }
-  }' "$raw" >"$results"
+  }' "$overheads" "$raw" >"$results"
 
 # The table: one line per tool, corpus and direction, then the ratios of the pairs.
 cores=$(nproc)
@@ -240,7 +252,8 @@ printf 'Vaultmere and parallel peers on %s threads\n' "$threads"
 kdf=-
 [ ${#overhead_times[@]} -gt 0 ] && kdf=$(printf '%s\n' "${overhead_times[@]}" | median)
 printf 'format 2 (vm2-N): the one-time cost of a run (its key derivation, median %s s), measured\n' "$kdf"
-printf 'on an empty file right before each run, is taken out of its times\n\n' 
+printf 'on an empty file right before and after each run, is taken out of its times\n\n'
+
 awk -F'\t' -v pairs="$pairs" '
   { key = $1 SUBSEP $2 SUBSEP $3; speed[key] = $4; size[key] = $5; peak[key] = $6
     if (!(($2) in seenCorpus)) { seenCorpus[$2] = 1; corpora[++nc] = $2 }
