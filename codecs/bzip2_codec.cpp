@@ -30,11 +30,47 @@ void FreeTo(void* memory, void* area) {
   static_cast<CodecMemory*>(memory)->Free(area);
 }
 
-void UseMemory(bz_stream& bs, CodecMemory& memory) {
-  bs.bzalloc = AllocateFrom;
-  bs.bzfree = FreeTo;
-  bs.opaque = &memory;
-}
+// A library stream from `input` into `room` bytes at `out`, its state from `memory` when one is
+// given (else from malloc), ended on every path out. Raises the direction's error when the
+// library refuses to start.
+class Stream {
+ public:
+  enum Direction { kCompress, kDecompress };
+  Stream(Direction direction, int blockSize100k, const void* input, int32_t inputSize,
+         uint8_t* out, int64_t room, CodecMemory* memory)
+      : direction_(direction) {
+    if (memory != nullptr) {
+      s.bzalloc = AllocateFrom;
+      s.bzfree = FreeTo;
+      s.opaque = memory;
+    }
+    s.next_in = static_cast<char*>(const_cast<void*>(input));
+    s.avail_in = static_cast<unsigned>(inputSize);
+    s.next_out = reinterpret_cast<char*>(out);
+    s.avail_out = static_cast<unsigned>(room);
+    if (direction == kCompress) {
+      const int rc = BZ2_bzCompressInit(&s, blockSize100k, 0, 0);
+      if (rc != BZ_OK) throw EBZCompressionError(ErrorText(rc));
+    } else {
+      const int rc = BZ2_bzDecompressInit(&s, 0, 0);
+      if (rc != BZ_OK) throw EBZDecompressionError(ErrorText(rc));
+    }
+  }
+  ~Stream() {
+    if (direction_ == kCompress) {
+      BZ2_bzCompressEnd(&s);
+    } else {
+      BZ2_bzDecompressEnd(&s);
+    }
+  }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  bz_stream s{};
+
+ private:
+  Direction direction_;
+};
 
 }  // namespace
 
@@ -43,20 +79,12 @@ CodecOutput BZCompressBuffer(const void* input, int32_t inputSize, int blockSize
   const int64_t n = inputSize;
   GrowableOutput out(RoundUp256(n + n / 10 + 12));
 
-  bz_stream bs{};
-  bs.next_in = static_cast<char*>(const_cast<void*>(input));
-  bs.avail_in = static_cast<unsigned>(inputSize);
-  bs.next_out = reinterpret_cast<char*>(out.data());
-  bs.avail_out = static_cast<unsigned>(out.capacity());
-  int rc = BZ2_bzCompressInit(&bs, blockSize100k, 0, 0);
-  if (rc != BZ_OK) throw EBZCompressionError(ErrorText(rc));
-  struct Guard {
-    bz_stream* s;
-    ~Guard() { BZ2_bzCompressEnd(s); }
-  } guard{&bs};
+  Stream stream(Stream::kCompress, blockSize100k, input, inputSize, out.data(), out.capacity(),
+                nullptr);
+  bz_stream& bs = stream.s;
   // One finishing call over the whole input, growing the output while the library asks for room.
   for (;;) {
-    rc = BZ2_bzCompress(&bs, BZ_FINISH);
+    const int rc = BZ2_bzCompress(&bs, BZ_FINISH);
     if (rc == BZ_STREAM_END) break;
     if (rc < 0) throw EBZCompressionError(ErrorText(rc));
     out.Grow(256);
@@ -76,20 +104,10 @@ CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t exp
   GrowableOutput out(expectedSize > 0 ? std::min<int64_t>(expectedSize, firstArea) : step,
                      outputLimit);
 
-  bz_stream bs{};
-  if (memory != nullptr) UseMemory(bs, *memory);
-  bs.next_in = static_cast<char*>(const_cast<void*>(input));
-  bs.avail_in = static_cast<unsigned>(inputSize);
-  bs.next_out = reinterpret_cast<char*>(out.data());
-  bs.avail_out = static_cast<unsigned>(out.capacity());
-  int rc = BZ2_bzDecompressInit(&bs, 0, 0);
-  if (rc != BZ_OK) throw EBZDecompressionError(ErrorText(rc));
-  struct Guard {
-    bz_stream* s;
-    ~Guard() { BZ2_bzDecompressEnd(s); }
-  } guard{&bs};
+  Stream stream(Stream::kDecompress, 0, input, inputSize, out.data(), out.capacity(), memory);
+  bz_stream& bs = stream.s;
   for (;;) {
-    rc = BZ2_bzDecompress(&bs);
+    const int rc = BZ2_bzDecompress(&bs);
     if (out.Exceeded(TotalOut(bs))) throw EBZDecompressionError(ErrorText(BZ_OUTBUFF_FULL));
     if (rc == BZ_STREAM_END) break;
     if (rc < 0) throw EBZDecompressionError(ErrorText(rc));
@@ -114,18 +132,10 @@ int64_t BZCompressBound(int32_t inputSize) {
 int64_t BZCompressInto(const void* input, int32_t inputSize, int blockSize100k, uint8_t* out,
                        CodecMemory& memory) {
   if (inputSize < 0) throw EBZCompressionError(ErrorText(BZ_PARAM_ERROR));
-  bz_stream bs{};
-  UseMemory(bs, memory);
-  bs.next_in = static_cast<char*>(const_cast<void*>(input));
-  bs.avail_in = static_cast<unsigned>(inputSize);
-  bs.next_out = reinterpret_cast<char*>(out);
-  bs.avail_out = static_cast<unsigned>(BZCompressBound(inputSize));
-  int rc = BZ2_bzCompressInit(&bs, blockSize100k, 0, 0);
-  if (rc != BZ_OK) throw EBZCompressionError(ErrorText(rc));
-  struct Guard {
-    bz_stream* s;
-    ~Guard() { BZ2_bzCompressEnd(s); }
-  } guard{&bs};
+  Stream stream(Stream::kCompress, blockSize100k, input, inputSize, out,
+                BZCompressBound(inputSize), &memory);
+  bz_stream& bs = stream.s;
+  int rc = BZ_OK;
   do {
     rc = BZ2_bzCompress(&bs, BZ_FINISH);
     if (rc < 0) throw EBZCompressionError(ErrorText(rc));
@@ -136,20 +146,10 @@ int64_t BZCompressInto(const void* input, int32_t inputSize, int blockSize100k, 
 int64_t BZDecompressInto(const void* input, int32_t inputSize, uint8_t* out, int64_t room,
                          CodecMemory& memory) {
   if (inputSize < 0) throw EBZDecompressionError(ErrorText(BZ_PARAM_ERROR));
-  bz_stream bs{};
-  UseMemory(bs, memory);
-  bs.next_in = static_cast<char*>(const_cast<void*>(input));
-  bs.avail_in = static_cast<unsigned>(inputSize);
-  bs.next_out = reinterpret_cast<char*>(out);
-  bs.avail_out = static_cast<unsigned>(room);
-  int rc = BZ2_bzDecompressInit(&bs, 0, 0);
-  if (rc != BZ_OK) throw EBZDecompressionError(ErrorText(rc));
-  struct Guard {
-    bz_stream* s;
-    ~Guard() { BZ2_bzDecompressEnd(s); }
-  } guard{&bs};
+  Stream stream(Stream::kDecompress, 0, input, inputSize, out, room, &memory);
+  bz_stream& bs = stream.s;
   for (;;) {
-    rc = BZ2_bzDecompress(&bs);
+    const int rc = BZ2_bzDecompress(&bs);
     if (bs.avail_out == 0) return -1;
     if (rc == BZ_STREAM_END) return TotalOut(bs);
     if (rc < 0) throw EBZDecompressionError(ErrorText(rc));

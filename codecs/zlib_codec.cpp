@@ -12,13 +12,6 @@ namespace {
 using detail::GrowableOutput;
 using detail::RoundUp256;
 
-// Ends the library stream on every path out of an operation.
-template <int (*End)(z_streamp)>
-struct StreamGuard {
-  z_stream* stream;
-  ~StreamGuard() { End(stream); }
-};
-
 voidpf AllocateFrom(voidpf memory, uInt items, uInt size) {
   return static_cast<CodecMemory*>(memory)->Allocate(std::size_t{items} * size);
 }
@@ -27,11 +20,47 @@ void FreeTo(voidpf memory, voidpf area) {
   static_cast<CodecMemory*>(memory)->Free(area);
 }
 
-void UseMemory(z_stream& zs, CodecMemory& memory) {
-  zs.zalloc = AllocateFrom;
-  zs.zfree = FreeTo;
-  zs.opaque = &memory;
-}
+// A library stream from `input` into `room` bytes at `out`, its state from `memory` when one is
+// given (else from malloc), ended on every path out. Raises the direction's error when the
+// library refuses to start. `level` is for compression only.
+class Stream {
+ public:
+  enum Direction { kCompress, kDecompress };
+  Stream(Direction direction, int level, const void* input, int32_t inputSize, uint8_t* out,
+         int64_t room, CodecMemory* memory)
+      : direction_(direction) {
+    if (memory != nullptr) {
+      s.zalloc = AllocateFrom;
+      s.zfree = FreeTo;
+      s.opaque = memory;
+    }
+    s.next_in = static_cast<Bytef*>(const_cast<void*>(input));
+    s.avail_in = static_cast<uInt>(inputSize);
+    s.next_out = out;
+    s.avail_out = static_cast<uInt>(room);
+    if (direction == kCompress) {
+      if (deflateInit_(&s, level, ZLIB_VERSION, sizeof(z_stream)) != Z_OK) {
+        throw ECompressionError("error");
+      }
+    } else if (inflateInit_(&s, ZLIB_VERSION, sizeof(z_stream)) != Z_OK) {
+      throw EDecompressionError("error");
+    }
+  }
+  ~Stream() {
+    if (direction_ == kCompress) {
+      deflateEnd(&s);
+    } else {
+      inflateEnd(&s);
+    }
+  }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  z_stream s{};
+
+ private:
+  Direction direction_;
+};
 
 }  // namespace
 
@@ -40,15 +69,8 @@ CodecOutput ZCompressBuffer(const void* input, int32_t inputSize, int level) {
   const int64_t n = inputSize;
   GrowableOutput out(RoundUp256(n + n / 10 + 12));
 
-  z_stream zs{};
-  zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));
-  zs.avail_in = static_cast<uInt>(inputSize);
-  zs.next_out = out.data();
-  zs.avail_out = static_cast<uInt>(out.capacity());
-  if (deflateInit_(&zs, level, ZLIB_VERSION, sizeof(z_stream)) != Z_OK) {
-    throw ECompressionError("error");
-  }
-  StreamGuard<deflateEnd> guard{&zs};
+  Stream stream(Stream::kCompress, level, input, inputSize, out.data(), out.capacity(), nullptr);
+  z_stream& zs = stream.s;
   for (;;) {
     const int rc = deflate(&zs, Z_FINISH);
     if (rc == Z_STREAM_END) break;
@@ -70,16 +92,8 @@ CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expe
   GrowableOutput out(expectedSize > 0 ? std::min<int64_t>(expectedSize, plausible) : step,
                      outputLimit);
 
-  z_stream zs{};
-  if (memory != nullptr) UseMemory(zs, *memory);
-  zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));
-  zs.avail_in = static_cast<uInt>(inputSize);
-  zs.next_out = out.data();
-  zs.avail_out = static_cast<uInt>(out.capacity());
-  if (inflateInit_(&zs, ZLIB_VERSION, sizeof(z_stream)) != Z_OK) {
-    throw EDecompressionError("error");
-  }
-  StreamGuard<inflateEnd> guard{&zs};
+  Stream stream(Stream::kDecompress, 0, input, inputSize, out.data(), out.capacity(), memory);
+  z_stream& zs = stream.s;
   for (;;) {
     const int rc = inflate(&zs, Z_NO_FLUSH);
     if (out.Exceeded(static_cast<int64_t>(zs.total_out))) throw EDecompressionError("error");
@@ -102,16 +116,9 @@ int64_t ZCompressBound(int32_t inputSize) {
 int64_t ZCompressInto(const void* input, int32_t inputSize, int level, uint8_t* out,
                       CodecMemory& memory) {
   if (inputSize < 0) throw ECompressionError("error");
-  z_stream zs{};
-  UseMemory(zs, memory);
-  zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));
-  zs.avail_in = static_cast<uInt>(inputSize);
-  zs.next_out = out;
-  zs.avail_out = static_cast<uInt>(ZCompressBound(inputSize));
-  if (deflateInit_(&zs, level, ZLIB_VERSION, sizeof(z_stream)) != Z_OK) {
-    throw ECompressionError("error");
-  }
-  StreamGuard<deflateEnd> guard{&zs};
+  Stream stream(Stream::kCompress, level, input, inputSize, out, ZCompressBound(inputSize),
+                &memory);
+  z_stream& zs = stream.s;
   // With room for the bound, one finishing call makes the whole stream.
   const int rc = deflate(&zs, Z_FINISH);
   if (rc == Z_STREAM_END) return static_cast<int64_t>(zs.total_out);
@@ -122,16 +129,8 @@ int64_t ZCompressInto(const void* input, int32_t inputSize, int level, uint8_t* 
 int64_t ZDecompressInto(const void* input, int32_t inputSize, uint8_t* out, int64_t room,
                         CodecMemory& memory) {
   if (inputSize < 0) throw EDecompressionError("error");
-  z_stream zs{};
-  UseMemory(zs, memory);
-  zs.next_in = static_cast<Bytef*>(const_cast<void*>(input));
-  zs.avail_in = static_cast<uInt>(inputSize);
-  zs.next_out = out;
-  zs.avail_out = static_cast<uInt>(room);
-  if (inflateInit_(&zs, ZLIB_VERSION, sizeof(z_stream)) != Z_OK) {
-    throw EDecompressionError("error");
-  }
-  StreamGuard<inflateEnd> guard{&zs};
+  Stream stream(Stream::kDecompress, 0, input, inputSize, out, room, &memory);
+  z_stream& zs = stream.s;
   for (;;) {
     const int rc = inflate(&zs, Z_NO_FLUSH);
     if (zs.avail_out == 0) return -1;
