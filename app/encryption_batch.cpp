@@ -23,16 +23,6 @@ namespace {
 
 enum class Step { kGoOn, kStop };
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int64_t SizeOf(const std::string& path) {
   platform::File file = platform::File::OpenRead(path, false);
   return file ? file.Size() : -1;
@@ -230,7 +220,7 @@ class EncryptionRun : public TBatchRun {
 
   TBatchResult Archive() {
     const std::string& archive = options_.ArchiveFile;
-    const std::string archiveFolder = FolderOf(archive);
+    const std::string archiveFolder = platform::FolderOf(archive);
     if (!archiveFolder.empty() && !platform::IsFolder(archiveFolder)) {
       platform::ForceDirectories(archiveFolder);
     }
@@ -240,7 +230,7 @@ class EncryptionRun : public TBatchRun {
       view_.Warn(BatchText(language_, TBatchText::kArchiveStubMissing) + CR + CR + stub, true);
       return Stop();
     }
-    const std::string base = options_.TempPath + CutLastFour(NameOf(archive));
+    const std::string base = options_.TempPath + CutLastFour(platform::NameOf(archive));
     const std::string zip = base + ".zip";
     const std::string tempContainer = base + std::string(kContainerSuffix);
     if (options_.TempPath.empty()) {

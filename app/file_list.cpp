@@ -5,6 +5,7 @@
 
 #include "app/language.h"
 #include "app/wizard_view.h"
+#include "platform/paths.h"
 
 namespace vm {
 namespace {
@@ -32,9 +33,7 @@ int CompareBytes(std::string_view a, std::string_view b) {
 }  // namespace
 
 TFileEntry FileEntryFromPath(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {std::string(), path};
-  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+  return {platform::FolderOf(path), platform::NameOf(path)};
 }
 
 bool HasVmaExtension(std::string_view name) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "app/test_support.h"
 #include "platform/test_environment.h"
@@ -48,10 +49,12 @@ TEST_F(JobFileTest, SavesExactlyTheDocumentedLines) {
             "/home/u/sample.run\r\n"
             "true\r\n");
   EXPECT_TRUE(view.events.empty());
-  // No temporary file is left beside the job: the root holds home/, tmp/ and the job.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root()),
-                          std::filesystem::directory_iterator()),
-            3);
+  // No temporary file is left beside the job: the root holds the private folders and the job.
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(root())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"config", "data", "home", "job.vmf", "runtime", "tmp"}));
 }
 
 TEST_F(JobFileTest, ALoadedJobFillsTheListUnsortedAndSetsTheWizard) {

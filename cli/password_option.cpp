@@ -1,14 +1,11 @@
 #include "cli/password_option.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "cli/cli_language.h"
+#include "platform/terminal.h"
 
 namespace vm::cli {
 namespace {
@@ -20,35 +17,6 @@ void CutAtLineBreak(std::string& text) {
     SecureWipe(text.data() + end, text.size() - end);
     text.resize(end);
   }
-}
-
-// Reads one line from the terminal with echo off.
-bool PromptHidden(const std::string& prompt, std::string* line) {
-  std::FILE* tty = std::fopen("/dev/tty", "r+");
-  if (!tty) return false;
-  const int fd = fileno(tty);
-  termios saved{};
-  const bool haveTerm = tcgetattr(fd, &saved) == 0;
-  if (haveTerm) {
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(fd, TCSAFLUSH, &quiet);
-  }
-  std::fputs(prompt.c_str(), tty);
-  std::fflush(tty);
-  int c;
-  bool ok = false;
-  while ((c = std::fgetc(tty)) != EOF) {
-    if (c == '\n' || c == '\r') {
-      ok = true;
-      break;
-    }
-    line->push_back(static_cast<char>(c));
-  }
-  if (haveTerm) tcsetattr(fd, TCSAFLUSH, &saved);
-  std::fputc('\n', tty);
-  std::fclose(tty);
-  return ok || !line->empty();
 }
 
 }  // namespace
@@ -103,14 +71,15 @@ std::optional<SecretBytes> ReadPasswordText(const PasswordSource& source, bool c
       CutAtLineBreak(text);
       break;
     case PasswordSourceKind::kPrompt: {
-      if (!isatty(STDIN_FILENO) || !PromptHidden(Text("PasswordPrompt"), &text)) {
+      if (!platform::IsTerminal(platform::StandardStream::kInput) ||
+          !platform::ReadHiddenLine(Text("PasswordPrompt"), &text)) {
         *error = Text("NoPasswordGiven");
         SecureWipe(text);
         return std::nullopt;
       }
       if (confirm) {
         std::string again;
-        const bool same = PromptHidden(Text("RepeatPasswordPrompt"), &again) && again == text;
+        const bool same = platform::ReadHiddenLine(Text("RepeatPasswordPrompt"), &again) && again == text;
         SecureWipe(again);
         if (!same) {
           *error = Text("PasswordsDiffer");

@@ -1,17 +1,16 @@
 #include "cli/progress_bar.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "cli/usage.h"
+#include "platform/terminal.h"
 
 namespace vm::cli {
 
 ProgressBar::ProgressBar(std::string label)
-    : label_(std::move(label)), enabled_(isatty(STDERR_FILENO) == 1 && !Quiet()) {}
+    : label_(std::move(label)), enabled_(platform::IsTerminal(platform::StandardStream::kError) && !Quiet()) {}
 
 void ProgressBar::Update(double percent, const std::string& suffix) {
   if (!enabled_) return;

@@ -32,6 +32,7 @@
 #include "platform/settings_store.h"
 #include "platform/shell_open.h"
 #include "stubs/common/testing/sfx_fixture.h"
+#include "ui/qt_test_main.h"
 #include "ui/style.h"
 #include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
@@ -938,5 +939,5 @@ class FormMainTest : public QObject {
   std::unique_ptr<FormMain> window_;
 };
 
-QTEST_MAIN(FormMainTest)
+VM_QTEST_MAIN(FormMainTest)
 #include "form_main_qtest.moc"

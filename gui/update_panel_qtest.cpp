@@ -16,6 +16,7 @@
 #include "platform/code_signature/release_signing.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "ui/qt_test_main.h"
 #include "ui/style.h"
 #include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
@@ -369,5 +370,5 @@ class UpdatePanelTest : public QObject {
 
 }  // namespace vm::update
 
-QTEST_MAIN(vm::update::UpdatePanelTest)
+VM_QTEST_MAIN(vm::update::UpdatePanelTest)
 #include "update_panel_qtest.moc"

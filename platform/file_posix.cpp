@@ -9,19 +9,13 @@
 
 #include "platform/file.h"
 #include "platform/output_file.h"
+#include "platform/paths.h"
 
 namespace vm::platform {
 namespace {
 
 void AdviseSequential(int fd, bool sequential) {
   if (fd >= 0 && sequential) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 }  // namespace
@@ -196,7 +190,7 @@ bool RenameReplace(const std::string& from, const std::string& to) {
 }
 
 bool SyncParentFolder(const std::string& path) {
-  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(FolderToOpen(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);

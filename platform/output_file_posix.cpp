@@ -33,13 +33,6 @@ bool NamedOnly() {
   return g_namedOnly || fromEnvironment;
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string RandomSuffix() {
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device seed;
@@ -54,7 +47,7 @@ std::string RandomSuffix() {
 // name too long for the file system falls back to a short hidden one in the same folder.
 int CreateNamedBeside(const std::string& dest, mode_t mode, std::string* name) {
   std::string stem = dest + kTempMarker;
-  const std::string shortStem = FolderOf(dest) + "/" + kTempMarker;
+  const std::string shortStem = FolderToOpen(dest) + kTempMarker;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + RandomSuffix();
     const int fd =
@@ -194,7 +187,7 @@ OutputFile OutputFile::Create(const std::string& destination, OutputKind kind, b
   if (IsSpecialDestination(destination)) return output;
   int fd = -1;
   if (!NamedOnly()) {
-    fd = ::open(FolderOf(destination).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    fd = ::open(FolderToOpen(destination).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     // Only a file system without unnamed files falls back to a named one; any other error
     // (a missing folder, no permission) is the answer.
     if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return output;

@@ -34,6 +34,16 @@ std::string ExpandFileName(const std::string& path);
 // up) the rest is kept as written.
 std::string LongPathForm(const std::string& path);
 
+// The folder part of a path, with its trailing "/": "a/b/c" -> "a/b/", "/c" -> "/"; empty for a
+// bare name, so FolderOf(path) + NameOf(path) == path.
+std::string FolderOf(const std::string& path);
+
+// The last name of a path: "a/b/c" -> "c", "c" -> "c", "a/" -> "".
+std::string NameOf(const std::string& path);
+
+// The folder holding a path's entry, to be opened: FolderOf(path), or "./" for a bare name.
+std::string FolderToOpen(const std::string& path);
+
 // Appends "/" unless the path already ends in one.
 std::string IncludeTrailingSlash(const std::string& path);
 

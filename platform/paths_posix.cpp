@@ -124,7 +124,7 @@ std::string ProgramPath() {
 std::string ProgramFolder() {
   const std::string exe = ProgramPath();
   if (exe.empty()) return exe;
-  return exe.substr(0, exe.find_last_of('/') + 1);
+  return FolderOf(exe);
 }
 
 std::string ExpandFileName(const std::string& path) {
@@ -166,11 +166,6 @@ std::string LongPathForm(const std::string& path) {
     if (i + 1 < parts.size()) result += "/";
   }
   return trailing ? result + "/" : result;
-}
-
-std::string IncludeTrailingSlash(const std::string& path) {
-  if (!path.empty() && path.back() == '/') return path;
-  return path + "/";
 }
 
 bool ForceDirectories(const std::string& path, bool privateToUser) {

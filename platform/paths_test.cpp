@@ -28,6 +28,23 @@ TEST_F(PathsTest, ExpandFileNameMakesPathsAbsoluteAndResolvesDots) {
   for (const Case& c : cases) EXPECT_EQ(ExpandFileName(c.in), c.out) << c.in;
 }
 
+TEST(PathNames, FolderAndNameSplitAPathWhole) {
+  const struct {
+    const char *path, *folder, *name, *toOpen;
+  } cases[] = {
+      {"/a/b/report.doc.run", "/a/b/", "report.doc.run", "/a/b/"},
+      {"plain", "", "plain", "./"},
+      {"/top", "/", "top", "/"},
+      {"dir/", "dir/", "", "dir/"},
+      {"", "", "", "./"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(NameOf(c.path), c.name) << c.path;
+    EXPECT_EQ(FolderToOpen(c.path), c.toOpen) << c.path;
+  }
+}
+
 TEST_F(PathsTest, LongPathFormKeepsTheRestOnceAComponentIsMissing) {
   fs::create_directories(root() + "/Some Folder/inner");
   WriteFile("Some Folder/inner/file.txt", "x");

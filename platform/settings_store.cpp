@@ -38,14 +38,9 @@ IniFile ReadStore(const std::string& path, bool* writable = nullptr) {
   return ini;
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
 // Replaces the file with `text`, which takes the name only once it is whole on the disk.
 bool ReplaceFile(const std::string& path, const std::string& text) {
-  if (!ForceDirectories(FolderOf(path), true)) return false;
+  if (!ForceDirectories(FolderToOpen(path), true)) return false;
   OutputFile output = OutputFile::Create(path);
   return output &&
          output.file().Write(text.data(), static_cast<int64_t>(text.size())) ==

@@ -16,6 +16,7 @@
 #include "ui/frameless_window.h"
 #include "ui/language.h"
 #include "ui/message_box.h"
+#include "ui/qt_test_main.h"
 #include "ui/style.h"
 #include "ui/testing/modal_answerer.h"
 
@@ -200,5 +201,5 @@ class UiTest : public QObject {
   }
 };
 
-QTEST_MAIN(UiTest)
+VM_QTEST_MAIN(UiTest)
 #include "ui_qtest.moc"

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "ui/qt_test_main.h"
 #include "update/http_get.h"
 #include "update/testing/loopback_http_server.h"
 #include "update/update_server.h"
@@ -312,5 +313,5 @@ class HttpGetTest : public QObject {
 
 }  // namespace vm::update
 
-QTEST_GUILESS_MAIN(vm::update::HttpGetTest)
+VM_QTEST_GUILESS_MAIN(vm::update::HttpGetTest)
 #include "http_get_qtest.moc"

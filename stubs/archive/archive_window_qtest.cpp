@@ -17,6 +17,7 @@
 #include "stubs/common/testing/sfx_fixture.h"
 #include "ui/close_button.h"
 #include "ui/pump.h"
+#include "ui/qt_test_main.h"
 #include "ui/style.h"
 #include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
@@ -230,5 +231,5 @@ class ArchiveWindowTest : public QObject {
   vm::stubs::EngineBackend engine_{vm::ui::EventPump()};
 };
 
-QTEST_MAIN(ArchiveWindowTest)
+VM_QTEST_MAIN(ArchiveWindowTest)
 #include "archive_window_qtest.moc"

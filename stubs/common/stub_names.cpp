@@ -17,14 +17,9 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 StubFiles StubFilesFor(const std::string& ownProgramPath, const std::string& tempFolder) {
   StubFiles files;
-  files.baseName = CutLastFour(FileNameOf(ownProgramPath));
+  files.baseName = CutLastFour(platform::NameOf(ownProgramPath));
   files.payloadCopy = tempFolder + files.baseName + ".vma";
   files.decryptedZip = tempFolder + files.baseName + ".zip";
   return files;

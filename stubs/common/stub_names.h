@@ -7,9 +7,6 @@
 
 namespace vm::stubs {
 
-// The last component of a path ("/a/b/report.doc.run" gives "report.doc.run").
-std::string FileNameOf(const std::string& path);
-
 // The files of one run of the program at `ownProgramPath`, with `tempFolder` ending in "/".
 struct StubFiles {
   std::string baseName;      // own file name less its last four characters

@@ -32,8 +32,6 @@ TEST(StubNames, FilesOfARunFollowTheProgramsOwnName) {
   EXPECT_EQ(files.baseName, "sample");
   EXPECT_EQ(files.payloadCopy, "/tmp/vaultmere-1000/sample.vma");
   EXPECT_EQ(files.decryptedZip, "/tmp/vaultmere-1000/sample.zip");
-  EXPECT_EQ(FileNameOf("/a/b/report.doc.run"), "report.doc.run");
-  EXPECT_EQ(FileNameOf("plain"), "plain");
 }
 
 TEST(StubNames, DestinationFoldersAreAbsoluteAndEndInASlash) {

@@ -14,6 +14,7 @@
 #include "stubs/common/testing/sfx_fixture.h"
 #include "stubs/single/single_window.h"
 #include "ui/pump.h"
+#include "ui/qt_test_main.h"
 #include "ui/style.h"
 #include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
@@ -241,5 +242,5 @@ class SingleWindowTest : public QObject {
   vm::stubs::EngineBackend engine_{vm::ui::EventPump()};
 };
 
-QTEST_MAIN(SingleWindowTest)
+VM_QTEST_MAIN(SingleWindowTest)
 #include "single_window_qtest.moc"

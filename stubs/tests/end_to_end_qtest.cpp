@@ -18,6 +18,7 @@
 #include "stubs/common/testing/sfx_fixture.h"
 #include "stubs/single/single_window.h"
 #include "ui/pump.h"
+#include "ui/qt_test_main.h"
 #include "ui/style.h"
 #include "ui/testing/find_control.h"
 #include "ui/testing/modal_answerer.h"
@@ -222,5 +223,5 @@ class EndToEndTest : public QObject {
   vm::stubs::EngineBackend engine_{vm::ui::EventPump()};
 };
 
-QTEST_MAIN(EndToEndTest)
+VM_QTEST_MAIN(EndToEndTest)
 #include "end_to_end_qtest.moc"
