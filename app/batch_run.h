@@ -2,13 +2,16 @@
 // progress callback with its total-bar range, the outcome, and the three ways a run ends.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/batch_state.h"
 #include "app/batch_support.h"
 #include "app/batch_view.h"
 #include "app/language.h"
+#include "platform/path_lock.h"
 #include "shredder/file_shredder.h"
 
 namespace vm {
@@ -57,6 +60,31 @@ class TBatchRun {
     ++result_.Failed;
     return true;
   }
+  // Locks the names a row reads and writes for as long as `locks` lives, so that no other run
+  // (nor another row) works on them meanwhile. False, after a warning naming the file and with
+  // the row counted as failed, when another run holds one of them or the lock cannot be taken.
+  bool LockRow(const std::string& source, std::initializer_list<std::string> names,
+               std::vector<platform::PathLock>& locks) {
+    try {
+      for (const std::string& name : names) {
+        std::optional<platform::PathLock> lock = platform::PathLock::TryAcquire(name);
+        if (!lock) {
+          locks.clear();
+          view_.Warn(BatchText(language_, TBatchText::kInUseByOtherRun) + CR + CR + name, false);
+          state_.ErrorOccured = true;
+          ++result_.Failed;
+          return false;
+        }
+        locks.push_back(std::move(*lock));
+      }
+      return true;
+    } catch (const std::exception& e) {
+      locks.clear();
+      FailRowAfterOutput(source, e.what());
+      return false;
+    }
+  }
+
   void NoteOutput(const std::string& output, const std::string& source) {
     written_.emplace(output, source);
   }

@@ -143,6 +143,8 @@ const char* BatchTextKey(TBatchText text) {
       return "NotVerified";
     case TBatchText::kOtherLinksKeepPlainData:
       return "OtherLinksKeepPlainData";
+    case TBatchText::kInUseByOtherRun:
+      return "InUseByOtherRun";
   }
   return "";
 }

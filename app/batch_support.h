@@ -60,12 +60,13 @@ enum class TBatchText {
   kOutputOfEarlierRow,        // followed by CR CR, both sources, CR CR and the output
   kNotVerified,               // followed by CR CR, the original, CR CR and the reason
   kOtherLinksKeepPlainData,   // followed by CR CR and the original's path
+  kInUseByOtherRun,           // followed by CR CR and the path another run is working on
 };
 inline constexpr TBatchText kAllBatchTexts[] = {
     TBatchText::kPasswordNotRepresentable, TBatchText::kPayloadTooLarge,
     TBatchText::kArchiveStubMissing,       TBatchText::kProgramNotMade,
     TBatchText::kOutputOfEarlierRow,       TBatchText::kNotVerified,
-    TBatchText::kOtherLinksKeepPlainData};
+    TBatchText::kOtherLinksKeepPlainData,  TBatchText::kInUseByOtherRun};
 const char* BatchTextKey(TBatchText text);
 std::string BatchText(const Language& language, TBatchText text);
 

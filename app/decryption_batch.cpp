@@ -66,6 +66,10 @@ class DecryptionRun : public TBatchRun {
                                    ? row.Folder + name
                                    : platform::IncludeTrailingSlash(options_.OutputDir) + name;
     if (OutputWrittenEarlier(output, source)) return Step::kGoOn;
+    std::vector<platform::PathLock> locks;
+    if (!LockRow(source, {source, output}, locks)) return Step::kGoOn;
+    // Another run may have finished with the file while this one waited for its turn.
+    if (!platform::IsRegularFile(source)) return Step::kGoOn;
     if (platform::FileExists(output) &&
         !view_.Confirm(S(27) + CR + CR + output + CR + CR + S(28) + CR + S(29))) {
       return Step::kStop;

@@ -8,6 +8,7 @@
 
 #include "app/batch_support.h"
 #include "app/batch_test_support.h"
+#include "platform/path_lock.h"
 #include "platform/shell_open.h"
 #include "sealed/test_support.h"
 
@@ -118,6 +119,26 @@ TEST_F(DecryptionBatchTest, InPlaceReplacesTheContainerWithItsTimes) {
   EXPECT_TRUE(view_.Of("warn").empty());
   EXPECT_TRUE(view_.Of("confirm").empty());
   EXPECT_EQ(view_.Of("summary").front(), S(22) + "3" + S(23));
+}
+
+TEST_F(DecryptionBatchTest, AFileAnotherRunIsWorkingOnIsLeftAlone) {
+  for (const std::string lockedName : {"report.pdf.vma", "report.pdf"}) {
+    SCOPED_TRACE(lockedName);
+    view_ = {};
+    std::filesystem::remove_all(Path("docs"));
+    const std::string container = MakeContainer("docs/report.pdf.vma", "the report");
+    std::optional<platform::PathLock> held = platform::PathLock::TryAcquire(Path("docs/") + lockedName);
+    ASSERT_TRUE(held);
+    const TBatchResult result = Run(Options({container}));
+
+    EXPECT_TRUE(Exists(container));
+    EXPECT_FALSE(Exists(Path("docs/report.pdf")));
+    EXPECT_EQ(view_.Of("warn"),
+              std::vector<std::string>{BatchText(language_, TBatchText::kInUseByOtherRun) +
+                                       "\r\r" + Path("docs/") + lockedName});
+    EXPECT_EQ(result.Done, 0);
+    EXPECT_EQ(result.Failed, 1);
+  }
 }
 
 TEST_F(DecryptionBatchTest, TwoContainersOfOneNameNeverOverwriteEachOther) {

@@ -82,6 +82,12 @@ class EncryptionRun : public TBatchRun {
                                       : platform::IncludeTrailingSlash(options_.OutputDir) +
                                             row.Name + std::string(kContainerSuffix);
     if (OutputWrittenEarlier(container, source)) return Step::kGoOn;
+    std::vector<platform::PathLock> locks;
+    if (!LockRow(source, {source, container, SelfExtractingProgramPath(container)}, locks)) {
+      return Step::kGoOn;
+    }
+    // Another run may have finished with the file while this one waited for its turn.
+    if (!platform::IsRegularFile(source)) return Step::kGoOn;
     if (platform::FileExists(container) &&
         !view_.Confirm(S(59) + CR + CR + container + CR + CR + S(60) + CR + S(61))) {
       return Step::kStop;

@@ -12,6 +12,7 @@
 #include "container/pipeline_threads.h"
 #include "payload/payload.h"
 #include "platform/file.h"
+#include "platform/path_lock.h"
 #include "sealed/header.h"
 #include "sealed/test_support.h"
 
@@ -125,6 +126,33 @@ TEST_F(EncryptionBatchTest, CopiesGoToANewOutputFolderAndARunNeverOverwritesItsO
   EXPECT_EQ(result.Done, 1);
   EXPECT_EQ(result.Failed, 1);
   EXPECT_EQ(view_.summary, Summary(1, 2));
+}
+
+TEST_F(EncryptionBatchTest, AFileAnotherRunIsWorkingOnIsLeftAlone) {
+  // Another run holds the lock on one of a row's names: the source, or the container it would
+  // write (the first run's container must be neither replaced nor removed).
+  for (const std::string lockedName : {"a.txt", "a.txt.vma", "a.txt.run"}) {
+    SCOPED_TRACE(lockedName);
+    view_ = {};
+    std::filesystem::remove_all(Path("docs"));
+    const std::string a = Write("docs/a.txt", "plain a");
+    const std::string b = Write("docs/b.txt", "plain b");
+    const std::string otherRuns = Write("docs/a.txt.vma", "the other run's container");
+    std::optional<platform::PathLock> held = platform::PathLock::TryAcquire(Path("docs/") + lockedName);
+    ASSERT_TRUE(held);
+    const TBatchResult result = Run(Options({a, b}));
+
+    EXPECT_EQ(Read(a), "plain a");
+    EXPECT_EQ(Read(otherRuns), "the other run's container");
+    EXPECT_FALSE(Exists(b));
+    EXPECT_EQ(Decrypt(b + ".vma", "secret"), "plain b");
+    EXPECT_EQ(view_.Of("warn"),
+              std::vector<std::string>{BatchText(language_, TBatchText::kInUseByOtherRun) +
+                                       "\r\r" + Path("docs/") + lockedName});
+    EXPECT_TRUE(view_.Of("confirm").empty());
+    EXPECT_EQ(result.Done, 1);
+    EXPECT_EQ(result.Failed, 1);
+  }
 }
 
 TEST_F(EncryptionBatchTest, AnOriginalWithOtherHardLinksLosesOnlyThisName) {
