@@ -5,6 +5,7 @@
 // After the benchmark rows a table puts the codecs side by side per corpus.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -74,26 +75,32 @@ Packed Compress(const Codec& codec, const Bytes& data) {
       break;
     case Codec::kBzip2:
     case Codec::kZlib: {
-      const vm::CodecOutput out =
+      const auto size = static_cast<int32_t>(data.size());
+      static vm::CodecMemory memory;
+      Bytes part(static_cast<size_t>(codec.kind == Codec::kBzip2 ? vm::BZCompressBound(size)
+                                                                 : vm::ZCompressBound(size)));
+      const int64_t written =
           codec.kind == Codec::kBzip2
-              ? vm::BZCompressBuffer(data.data(), static_cast<int32_t>(data.size()),
-                                     codec.parameter)
-              : vm::ZCompressBuffer(data.data(), static_cast<int32_t>(data.size()),
-                                    codec.parameter);
-      packed.parts.emplace_back(out.data.get(), out.data.get() + out.size);
+              ? vm::BZCompressInto(data.data(), size, codec.parameter, part.data(), memory)
+              : vm::ZCompressInto(data.data(), size, codec.parameter, part.data(), memory);
+      if (written <= 0) throw std::runtime_error("compression failed");
+      part.resize(static_cast<size_t>(written));
+      packed.parts.push_back(std::move(part));
       break;
     }
   }
   return packed;
 }
 
-// Decompresses into `out`, which holds the whole corpus.
+// Decompresses into `out`, which holds the whole corpus and one byte more (a stream that fills
+// its area is taken for one that holds more).
 void Decompress(const Codec& codec, const Packed& packed, Bytes& out) {
+  const size_t plainSize = out.size() - 1;
   switch (codec.kind) {
     case Codec::kPpm: {
       size_t at = 0;
       for (const Bytes& part : packed.parts) {
-        const size_t n = std::min(codec.chunk, out.size() - at);
+        const size_t n = std::min(codec.chunk, plainSize - at);
         const int32_t made = vm::PPMDecompressBlock(part.data(), static_cast<int32_t>(part.size()),
                                                     out.data() + at, static_cast<int32_t>(n));
         if (made != static_cast<int32_t>(n)) throw std::runtime_error("PPM decompression failed");
@@ -103,15 +110,15 @@ void Decompress(const Codec& codec, const Packed& packed, Bytes& out) {
     }
     case Codec::kBzip2:
     case Codec::kZlib: {
+      static vm::CodecMemory memory;
       const Bytes& part = packed.parts[0];
       const auto size = static_cast<int32_t>(part.size());
-      const auto expected = static_cast<int32_t>(out.size());
-      const vm::CodecOutput plain =
+      const auto room = static_cast<int64_t>(out.size());
+      const int64_t made =
           codec.kind == Codec::kBzip2
-              ? vm::BZDecompressBuffer(part.data(), size, expected, expected)
-              : vm::ZDecompressBuffer(part.data(), size, expected, expected);
-      if (plain.size != expected) throw std::runtime_error("decompression failed");
-      std::copy(plain.data.get(), plain.data.get() + plain.size, out.begin());
+              ? vm::BZDecompressInto(part.data(), size, out.data(), room, memory)
+              : vm::ZDecompressInto(part.data(), size, out.data(), room, memory);
+      if (made != static_cast<int64_t>(plainSize)) throw std::runtime_error("decompression failed");
       break;
     }
   }
@@ -156,7 +163,7 @@ void BM_Decompress(benchmark::State& state) {
   const Codec& codec = kCodecs[state.range(0)];
   const Bytes& data = Corpus(static_cast<int>(state.range(1)));
   const Packed packed = Compress(codec, data);
-  Bytes out(data.size());
+  Bytes out(data.size() + 1);
   std::chrono::steady_clock::duration spent{};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -164,7 +171,9 @@ void BM_Decompress(benchmark::State& state) {
     spent += std::chrono::steady_clock::now() - start;
     benchmark::DoNotOptimize(out.data());
   }
-  if (out != data) state.SkipWithError("round trip differs");
+  if (!std::equal(data.begin(), data.end(), out.begin())) {
+    state.SkipWithError("round trip differs");
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
   state.SetLabel(std::string(codec.name) + ", " + kCorpusNames[state.range(1)]);
   g_results[{static_cast<int>(state.range(1)), static_cast<int>(state.range(0))}].decompressMBs =

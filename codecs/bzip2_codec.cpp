@@ -5,13 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "codecs/growable_output.h"
-
 namespace vm {
 namespace {
-
-using detail::GrowableOutput;
-using detail::RoundUp256;
 
 std::string ErrorText(int code) {
   return "error " + std::to_string(code);
@@ -30,20 +25,17 @@ void FreeTo(void* memory, void* area) {
   static_cast<CodecMemory*>(memory)->Free(area);
 }
 
-// A library stream from `input` into `room` bytes at `out`, its state from `memory` when one is
-// given (else from malloc), ended on every path out. Raises the direction's error when the
-// library refuses to start.
+// A library stream from `input` into `room` bytes at `out`, its state from `memory`, ended on
+// every path out. Raises the direction's error when the library refuses to start.
 class Stream {
  public:
   enum Direction { kCompress, kDecompress };
   Stream(Direction direction, int blockSize100k, const void* input, int32_t inputSize,
-         uint8_t* out, int64_t room, CodecMemory* memory)
+         uint8_t* out, int64_t room, CodecMemory& memory)
       : direction_(direction) {
-    if (memory != nullptr) {
-      s.bzalloc = AllocateFrom;
-      s.bzfree = FreeTo;
-      s.opaque = memory;
-    }
+    s.bzalloc = AllocateFrom;
+    s.bzfree = FreeTo;
+    s.opaque = &memory;
     s.next_in = static_cast<char*>(const_cast<void*>(input));
     s.avail_in = static_cast<unsigned>(inputSize);
     s.next_out = reinterpret_cast<char*>(out);
@@ -74,55 +66,6 @@ class Stream {
 
 }  // namespace
 
-CodecOutput BZCompressBuffer(const void* input, int32_t inputSize, int blockSize100k) {
-  if (inputSize < 0) throw EBZCompressionError(ErrorText(BZ_PARAM_ERROR));
-  const int64_t n = inputSize;
-  GrowableOutput out(RoundUp256(n + n / 10 + 12));
-
-  Stream stream(Stream::kCompress, blockSize100k, input, inputSize, out.data(), out.capacity(),
-                nullptr);
-  bz_stream& bs = stream.s;
-  // One finishing call over the whole input, growing the output while the library asks for room.
-  for (;;) {
-    const int rc = BZ2_bzCompress(&bs, BZ_FINISH);
-    if (rc == BZ_STREAM_END) break;
-    if (rc < 0) throw EBZCompressionError(ErrorText(rc));
-    out.Grow(256);
-    bs.next_out = reinterpret_cast<char*>(out.data() + TotalOut(bs));
-    bs.avail_out = 256;
-  }
-  return out.Release(TotalOut(bs));
-}
-
-CodecOutput BZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
-                               int64_t outputLimit, CodecMemory* memory) {
-  if (inputSize < 0) throw EBZDecompressionError(ErrorText(BZ_PARAM_ERROR));
-  const int64_t step = RoundUp256(inputSize);
-  // The expected length only sizes the first area; past 64 MiB the output grows on demand, so a
-  // hostile length cannot reserve gigabytes up front.
-  const int64_t firstArea = std::max<int64_t>(step, 64 << 20);
-  GrowableOutput out(expectedSize > 0 ? std::min<int64_t>(expectedSize, firstArea) : step,
-                     outputLimit);
-
-  Stream stream(Stream::kDecompress, 0, input, inputSize, out.data(), out.capacity(), memory);
-  bz_stream& bs = stream.s;
-  for (;;) {
-    const int rc = BZ2_bzDecompress(&bs);
-    if (out.Exceeded(TotalOut(bs))) throw EBZDecompressionError(ErrorText(BZ_OUTBUFF_FULL));
-    if (rc == BZ_STREAM_END) break;
-    if (rc < 0) throw EBZDecompressionError(ErrorText(rc));
-    // The input is used up, there is still room for output, and the stream has not ended: it was
-    // cut before its end-of-stream marker.
-    if (bs.avail_in == 0 && bs.avail_out > 0) {
-      throw EBZDecompressionError(ErrorText(BZ_UNEXPECTED_EOF));
-    }
-    out.Grow(std::max(step, out.capacity()));  // doubling keeps the copies few
-    bs.next_out = reinterpret_cast<char*>(out.data() + TotalOut(bs));
-    bs.avail_out = static_cast<unsigned>(out.capacity() - TotalOut(bs));
-  }
-  return out.Release(TotalOut(bs));
-}
-
 int64_t BZCompressBound(int32_t inputSize) {
   // The library's own bound: 1 % more than the input, and 600 bytes.
   const int64_t n = std::max(inputSize, 0);
@@ -133,7 +76,7 @@ int64_t BZCompressInto(const void* input, int32_t inputSize, int blockSize100k, 
                        CodecMemory& memory) {
   if (inputSize < 0) throw EBZCompressionError(ErrorText(BZ_PARAM_ERROR));
   Stream stream(Stream::kCompress, blockSize100k, input, inputSize, out,
-                BZCompressBound(inputSize), &memory);
+                BZCompressBound(inputSize), memory);
   bz_stream& bs = stream.s;
   int rc = BZ_OK;
   do {
@@ -146,7 +89,7 @@ int64_t BZCompressInto(const void* input, int32_t inputSize, int blockSize100k, 
 int64_t BZDecompressInto(const void* input, int32_t inputSize, uint8_t* out, int64_t room,
                          CodecMemory& memory) {
   if (inputSize < 0) throw EBZDecompressionError(ErrorText(BZ_PARAM_ERROR));
-  Stream stream(Stream::kDecompress, 0, input, inputSize, out, room, &memory);
+  Stream stream(Stream::kDecompress, 0, input, inputSize, out, room, memory);
   bz_stream& bs = stream.s;
   for (;;) {
     const int rc = BZ2_bzDecompress(&bs);

@@ -14,7 +14,7 @@ struct FreeDeleter {
 };
 using MallocBuffer = std::unique_ptr<uint8_t[], FreeDeleter>;
 
-// The most a decoder produces from one stream by default: the largest chunk a container block
+// The most a block decoder produces from one stream: the largest chunk a container block
 // holds. A stream that would decode to more is damaged or hostile and fails as soon as its
 // output crosses this bound, so a small file cannot claim gigabytes of memory.
 inline constexpr int64_t kMaxDecodedSize = 1'572'864;

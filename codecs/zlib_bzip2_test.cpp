@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -30,121 +31,79 @@ std::vector<uint8_t> RandomSample(size_t size) {
   return out;
 }
 
-std::vector<uint8_t> Bytes(const CodecOutput& o) {
-  return std::vector<uint8_t>(o.data.get(), o.data.get() + o.size);
-}
-
-using Compress = CodecOutput (*)(const void*, int32_t, int);
-using Decompress = CodecOutput (*)(const void*, int32_t, int32_t, int64_t);
 using Bound = int64_t (*)(int32_t);
 using CompressInto = int64_t (*)(const void*, int32_t, int, uint8_t*, CodecMemory&);
 using DecompressInto = int64_t (*)(const void*, int32_t, uint8_t*, int64_t, CodecMemory&);
 
 struct CodecCase {
   const char* name;
-  Compress compress;
-  Decompress decompress;
   int parameter;
   std::vector<uint8_t> prefix;
   Bound bound;
   CompressInto compressInto;
   DecompressInto decompressInto;
+
+  std::vector<uint8_t> Compress(const std::vector<uint8_t>& input, CodecMemory& memory) const {
+    const int32_t size = static_cast<int32_t>(input.size());
+    std::vector<uint8_t> packed(static_cast<size_t>(bound(size)));
+    const int64_t n = compressInto(input.data(), size, parameter, packed.data(), memory);
+    EXPECT_GT(n, 0) << name;
+    packed.resize(static_cast<size_t>(std::max<int64_t>(n, 0)));
+    return packed;
+  }
+  // The plain data, or the -1 of a stream that holds `room` bytes or more.
+  int64_t Decompress(const std::vector<uint8_t>& packed, int32_t length, int64_t room,
+                     CodecMemory& memory, std::vector<uint8_t>* plain) const {
+    plain->assign(static_cast<size_t>(room), 0);
+    const int64_t n = decompressInto(packed.data(), length, plain->data(), room, memory);
+    plain->resize(static_cast<size_t>(std::max<int64_t>(n, 0)));
+    return n;
+  }
 };
 
 class CodecTest : public ::testing::TestWithParam<CodecCase> {};
 
+// One memory pool for every stream, as a worker keeps it: each stream carries the parameter's
+// prefix and decodes into an area with room for it; an area it fills exactly tells so.
 TEST_P(CodecTest, StreamPrefixAndRoundTrips) {
   const CodecCase& c = GetParam();
-  for (const auto& input : {TextSample(200'000), RandomSample(70'000), TextSample(1)}) {
-    const CodecOutput packed =
-        c.compress(input.data(), static_cast<int32_t>(input.size()), c.parameter);
-    ASSERT_GE(packed.size, static_cast<int32_t>(c.prefix.size()));
-    EXPECT_EQ(0, std::memcmp(packed.data.get(), c.prefix.data(), c.prefix.size()));
-    // Expected length exact, unknown, and far too small: the output always grows to fit.
-    for (int32_t expected : {static_cast<int32_t>(input.size()), 0, 1}) {
-      const CodecOutput plain =
-          c.decompress(packed.data.get(), packed.size, expected, kMaxDecodedSize);
-      EXPECT_EQ(Bytes(plain), input) << c.name << " expected=" << expected;
-    }
+  CodecMemory memory;
+  for (const auto& input : {TextSample(300'000), RandomSample(300'000), TextSample(1),
+                            TextSample(200'000)}) {
+    const auto packed = c.Compress(input, memory);
+    ASSERT_GE(packed.size(), c.prefix.size());
+    EXPECT_EQ(0, std::memcmp(packed.data(), c.prefix.data(), c.prefix.size()));
+    const int32_t n = static_cast<int32_t>(packed.size());
+    const int64_t size = static_cast<int64_t>(input.size());
+    std::vector<uint8_t> plain;
+    ASSERT_EQ(c.Decompress(packed, n, size + 1, memory, &plain), size) << c.name;
+    EXPECT_EQ(plain, input) << c.name;
+    EXPECT_EQ(c.Decompress(packed, n, size, memory, &plain), -1) << c.name;
+    EXPECT_EQ(c.Decompress(packed, n, size / 2, memory, &plain), -1) << c.name;
   }
-}
-
-TEST_P(CodecTest, IncompressibleInputGrowsOutputToExactLength) {
-  const CodecCase& c = GetParam();
-  const auto input = RandomSample(300'000);
-  const CodecOutput packed =
-      c.compress(input.data(), static_cast<int32_t>(input.size()), c.parameter);
-  EXPECT_GT(packed.size, 0);
-  EXPECT_EQ(Bytes(c.decompress(packed.data.get(), packed.size, 0, kMaxDecodedSize)), input);
 }
 
 TEST_P(CodecTest, TruncatedAndGarbageStreamsRaise) {
   const CodecCase& c = GetParam();
+  CodecMemory memory;
   const auto input = TextSample(50'000);
-  const CodecOutput packed =
-      c.compress(input.data(), static_cast<int32_t>(input.size()), c.parameter);
-  for (int32_t cut : {packed.size - 1, packed.size / 2, 3, 0}) {
-    EXPECT_THROW(c.decompress(packed.data.get(), cut, 0, kMaxDecodedSize), Exception)
+  const auto packed = c.Compress(input, memory);
+  const int32_t size = static_cast<int32_t>(packed.size());
+  std::vector<uint8_t> plain;
+  for (int32_t cut : {size - 1, size / 2, 3, 0}) {
+    EXPECT_THROW(c.Decompress(packed, cut, 60'000, memory, &plain), Exception)
         << c.name << " cut=" << cut;
   }
   const auto garbage = RandomSample(1000);
-  EXPECT_THROW(c.decompress(garbage.data(), 1000, 0, kMaxDecodedSize), Exception);
-}
-
-TEST_P(CodecTest, OutputPastTheLimitFailsWhateverTheExpectedLength) {
-  const CodecCase& c = GetParam();
-  const auto input = TextSample(200'000);
-  const CodecOutput packed = c.compress(input.data(), 200'000, c.parameter);
-  for (int32_t expected : {0, 100, 200'000}) {
-    EXPECT_EQ(c.decompress(packed.data.get(), packed.size, expected, 200'000).size, 200'000);
-    EXPECT_THROW(c.decompress(packed.data.get(), packed.size, expected, 199'999), Exception)
-        << c.name << " expected=" << expected;
-  }
-}
-
-// One memory pool for every stream, as a worker keeps it: the streams written into a given area
-// are the buffer functions' streams, they decode into an area that holds them, an area too small
-// for the plain data (or filled exactly) sends the caller to the buffer functions, and damage
-// raises as there.
-TEST_P(CodecTest, StreamsIntoGivenAreasMatchTheBufferFunctions) {
-  const CodecCase& c = GetParam();
-  CodecMemory memory;
-  for (const auto& input : {TextSample(300'000), RandomSample(70'000), TextSample(1),
-                            TextSample(300'000)}) {
-    const int32_t size = static_cast<int32_t>(input.size());
-    const CodecOutput expected = c.compress(input.data(), size, c.parameter);
-    std::vector<uint8_t> packed(static_cast<size_t>(c.bound(size)));
-    const int64_t packedSize =
-        c.compressInto(input.data(), size, c.parameter, packed.data(), memory);
-    packed.resize(static_cast<size_t>(packedSize));
-    ASSERT_EQ(packed, Bytes(expected)) << c.name;
-
-    const int32_t n = static_cast<int32_t>(packedSize);
-    std::vector<uint8_t> plain(input.size() + 1);
-    ASSERT_EQ(c.decompressInto(packed.data(), n, plain.data(), size + 1, memory), size);
-    plain.resize(input.size());
-    EXPECT_EQ(plain, input) << c.name;
-    EXPECT_EQ(c.decompressInto(packed.data(), n, plain.data(), size, memory), -1) << c.name;
-    EXPECT_THROW(c.decompressInto(packed.data(), n / 2, plain.data(), size + 1, memory),
-                 Exception)
-        << c.name;
-  }
+  EXPECT_THROW(c.Decompress(garbage, 1000, 60'000, memory, &plain), Exception);
 }
 
 CodecCase Zlib(const char* name, int level, uint8_t second) {
-  const Decompress decompress = [](const void* in, int32_t n, int32_t expected, int64_t limit) {
-    return ZDecompressBuffer(in, n, expected, limit);
-  };
-  return {name, ZCompressBuffer, decompress, level, {0x78, second},
-          ZCompressBound, ZCompressInto, ZDecompressInto};
+  return {name, level, {0x78, second}, ZCompressBound, ZCompressInto, ZDecompressInto};
 }
 
 CodecCase Bzip2(const char* name, int blockSize100k) {
-  const Decompress decompress = [](const void* in, int32_t n, int32_t expected, int64_t limit) {
-    return BZDecompressBuffer(in, n, expected, limit);
-  };
-  return {name, BZCompressBuffer, decompress, blockSize100k,
-          {'B', 'Z', 'h', static_cast<uint8_t>('0' + blockSize100k)},
+  return {name, blockSize100k, {'B', 'Z', 'h', static_cast<uint8_t>('0' + blockSize100k)},
           BZCompressBound, BZCompressInto, BZDecompressInto};
 }
 
@@ -155,10 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZlibCodec, TruncatedStreamRaisesDecompressionErrorWithMessage) {
-  const auto input = TextSample(10'000);
-  const CodecOutput packed = ZCompressBuffer(input.data(), 10'000, 9);
+  CodecMemory memory;
+  const CodecCase zlib = Zlib("zlib9", 9, 0xDA);
+  const auto packed = zlib.Compress(TextSample(10'000), memory);
+  std::vector<uint8_t> plain;
   try {
-    ZDecompressBuffer(packed.data.get(), packed.size - 4, 0);
+    zlib.Decompress(packed, static_cast<int32_t>(packed.size()) - 4, 20'000, memory, &plain);
     FAIL() << "no exception";
   } catch (const EDecompressionError& e) {
     EXPECT_STREQ(e.what(), "error");
@@ -167,17 +128,21 @@ TEST(ZlibCodec, TruncatedStreamRaisesDecompressionErrorWithMessage) {
 
 TEST(ZlibCodec, PresetDictionaryStreamFailsInsteadOfLooping) {
   // A zlib header with FDICT set (78 BB) and a dictionary id, then arbitrary data.
-  const uint8_t stream[] = {0x78, 0xBB, 0x00, 0x00, 0x00, 0x01, 0x4B, 0x04, 0x00};
-  EXPECT_THROW(ZDecompressBuffer(stream, sizeof(stream), 0), EDecompressionError);
+  const std::vector<uint8_t> stream = {0x78, 0xBB, 0x00, 0x00, 0x00, 0x01, 0x4B, 0x04, 0x00};
+  CodecMemory memory;
+  std::vector<uint8_t> plain;
+  EXPECT_THROW(Zlib("zlib", 9, 0).Decompress(stream, 9, 1000, memory, &plain),
+               EDecompressionError);
 }
 
 TEST(Bzip2Codec, FlippedBitRaisesDataError) {
-  const auto input = TextSample(100'000);
-  const CodecOutput packed = BZCompressBuffer(input.data(), 100'000, 9);
-  auto damaged = Bytes(packed);
+  CodecMemory memory;
+  const CodecCase bzip2 = Bzip2("bzip9", 9);
+  auto damaged = bzip2.Compress(TextSample(100'000), memory);
   damaged[damaged.size() / 2] ^= 0x10;
+  std::vector<uint8_t> plain;
   try {
-    BZDecompressBuffer(damaged.data(), static_cast<int32_t>(damaged.size()), 0);
+    bzip2.Decompress(damaged, static_cast<int32_t>(damaged.size()), 200'000, memory, &plain);
     FAIL() << "no exception";
   } catch (const EBZDecompressionError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("error -", 0), 0u) << e.what();
@@ -185,10 +150,14 @@ TEST(Bzip2Codec, FlippedBitRaisesDataError) {
 }
 
 TEST(Bzip2Codec, StreamCutBeforeEndMarkerRaises) {
-  const auto input = TextSample(10'000);
-  const CodecOutput packed = BZCompressBuffer(input.data(), 10'000, 2);
+  CodecMemory memory;
+  const CodecCase bzip2 = Bzip2("bzip2", 2);
+  const auto packed = bzip2.Compress(TextSample(10'000), memory);
+  std::vector<uint8_t> plain;
   // Dropping only the trailing end-of-stream marker and CRC keeps every block intact.
-  EXPECT_THROW(BZDecompressBuffer(packed.data.get(), packed.size - 6, 0), EBZDecompressionError);
+  EXPECT_THROW(bzip2.Decompress(packed, static_cast<int32_t>(packed.size()) - 6, 20'000, memory,
+                                &plain),
+               EBZDecompressionError);
 }
 
 }  // namespace

@@ -4,13 +4,8 @@
 
 #include <algorithm>
 
-#include "codecs/growable_output.h"
-
 namespace vm {
 namespace {
-
-using detail::GrowableOutput;
-using detail::RoundUp256;
 
 voidpf AllocateFrom(voidpf memory, uInt items, uInt size) {
   return static_cast<CodecMemory*>(memory)->Allocate(std::size_t{items} * size);
@@ -20,20 +15,18 @@ void FreeTo(voidpf memory, voidpf area) {
   static_cast<CodecMemory*>(memory)->Free(area);
 }
 
-// A library stream from `input` into `room` bytes at `out`, its state from `memory` when one is
-// given (else from malloc), ended on every path out. Raises the direction's error when the
-// library refuses to start. `level` is for compression only.
+// A library stream from `input` into `room` bytes at `out`, its state from `memory`, ended on
+// every path out. Raises the direction's error when the library refuses to start. `level` is
+// for compression only.
 class Stream {
  public:
   enum Direction { kCompress, kDecompress };
   Stream(Direction direction, int level, const void* input, int32_t inputSize, uint8_t* out,
-         int64_t room, CodecMemory* memory)
+         int64_t room, CodecMemory& memory)
       : direction_(direction) {
-    if (memory != nullptr) {
-      s.zalloc = AllocateFrom;
-      s.zfree = FreeTo;
-      s.opaque = memory;
-    }
+    s.zalloc = AllocateFrom;
+    s.zfree = FreeTo;
+    s.opaque = &memory;
     s.next_in = static_cast<Bytef*>(const_cast<void*>(input));
     s.avail_in = static_cast<uInt>(inputSize);
     s.next_out = out;
@@ -64,51 +57,6 @@ class Stream {
 
 }  // namespace
 
-CodecOutput ZCompressBuffer(const void* input, int32_t inputSize, int level) {
-  if (inputSize < 0) throw ECompressionError("error");
-  const int64_t n = inputSize;
-  GrowableOutput out(RoundUp256(n + n / 10 + 12));
-
-  Stream stream(Stream::kCompress, level, input, inputSize, out.data(), out.capacity(), nullptr);
-  z_stream& zs = stream.s;
-  for (;;) {
-    const int rc = deflate(&zs, Z_FINISH);
-    if (rc == Z_STREAM_END) break;
-    if (rc < 0) throw ECompressionError("error");
-    out.Grow(256);
-    zs.next_out = out.data() + zs.total_out;
-    zs.avail_out = 256;
-  }
-  return out.Release(static_cast<int64_t>(zs.total_out));
-}
-
-CodecOutput ZDecompressBuffer(const void* input, int32_t inputSize, int32_t expectedSize,
-                              int64_t outputLimit, CodecMemory* memory) {
-  if (inputSize < 0) throw EDecompressionError("error");
-  const int64_t step = RoundUp256(inputSize);
-  // Deflate expands at most 1032-fold; a larger expected length only sizes the first area, so
-  // capping it there changes no result and keeps a hostile length from reserving gigabytes.
-  const int64_t plausible = 1032 * int64_t{inputSize} + 256;
-  GrowableOutput out(expectedSize > 0 ? std::min<int64_t>(expectedSize, plausible) : step,
-                     outputLimit);
-
-  Stream stream(Stream::kDecompress, 0, input, inputSize, out.data(), out.capacity(), memory);
-  z_stream& zs = stream.s;
-  for (;;) {
-    const int rc = inflate(&zs, Z_NO_FLUSH);
-    if (out.Exceeded(static_cast<int64_t>(zs.total_out))) throw EDecompressionError("error");
-    if (rc == Z_STREAM_END) break;
-    // A stream that wants a preset dictionary can never finish here (none is known), and one
-    // whose input ran out before its end can make no further progress.
-    if (rc < 0 || rc == Z_NEED_DICT) throw EDecompressionError("error");
-    if (zs.avail_in == 0 && zs.avail_out > 0) throw EDecompressionError("error");
-    out.Grow(std::max(step, out.capacity()));  // doubling keeps the copies few
-    zs.next_out = out.data() + zs.total_out;
-    zs.avail_out = static_cast<uInt>(out.capacity() - static_cast<int64_t>(zs.total_out));
-  }
-  return out.Release(static_cast<int64_t>(zs.total_out));
-}
-
 int64_t ZCompressBound(int32_t inputSize) {
   return static_cast<int64_t>(compressBound(static_cast<uLong>(std::max(inputSize, 0))));
 }
@@ -117,7 +65,7 @@ int64_t ZCompressInto(const void* input, int32_t inputSize, int level, uint8_t* 
                       CodecMemory& memory) {
   if (inputSize < 0) throw ECompressionError("error");
   Stream stream(Stream::kCompress, level, input, inputSize, out, ZCompressBound(inputSize),
-                &memory);
+                memory);
   z_stream& zs = stream.s;
   // With room for the bound, one finishing call makes the whole stream.
   const int rc = deflate(&zs, Z_FINISH);
@@ -129,7 +77,7 @@ int64_t ZCompressInto(const void* input, int32_t inputSize, int level, uint8_t* 
 int64_t ZDecompressInto(const void* input, int32_t inputSize, uint8_t* out, int64_t room,
                         CodecMemory& memory) {
   if (inputSize < 0) throw EDecompressionError("error");
-  Stream stream(Stream::kDecompress, 0, input, inputSize, out, room, &memory);
+  Stream stream(Stream::kDecompress, 0, input, inputSize, out, room, memory);
   z_stream& zs = stream.s;
   for (;;) {
     const int rc = inflate(&zs, Z_NO_FLUSH);

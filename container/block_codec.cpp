@@ -28,27 +28,23 @@ MallocBuffer CopyOf(const uint8_t* data, int32_t size) {
   return copy;
 }
 
-// Compresses by the level's method (not kStored, whose payload is the input) into `block` after
-// its header; false when the method fails or produces nothing. zlib and bzip2 write there
-// directly; `*payload` is then null, else it points at the payload to be placed after the header.
+// Compresses by the level's method (not kStored, whose payload is the input); false when the
+// method fails or produces nothing. zlib and bzip2 write into `block` after its header and
+// leave `*payload` null; PPM leaves its payload in `out` and points `*payload` at it.
 bool Compress(const uint8_t* input, int32_t size, uint8_t level, PPMWorkspace& ppm,
               CodecMemory& memory, ReusableBuffer* block, CodecOutput* out,
               const uint8_t** payload, int64_t* payloadSize) {
   const format::LevelInfo info = format::Level(level);
-  const bool zlib = info.method == Method::kZlib;
   switch (info.method) {
     case Method::kZlib:
     case Method::kBzip2: {
+      const bool zlib = info.method == Method::kZlib;
       const int64_t bound = zlib ? ZCompressBound(size) : BZCompressBound(size);
       uint8_t* body = block->Reserve(format::kBlockHeaderSize + bound) + format::kBlockHeaderSize;
       *payload = nullptr;
       *payloadSize = zlib ? ZCompressInto(input, size, info.parameter, body, memory)
                           : BZCompressInto(input, size, info.parameter, body, memory);
-      if (*payloadSize >= 0) return *payloadSize > 0;
-      // Past the libraries' bounds (never seen): the stream in an area of its own.
-      *out = zlib ? ZCompressBuffer(input, size, info.parameter)
-                  : BZCompressBuffer(input, size, info.parameter);
-      break;
+      return *payloadSize > 0;
     }
     case Method::kPpm:
       if (!PPMFramedCompress(input, size, info.chunkSize, info.parameter, info.ppmMemoryMiB, ppm,
@@ -60,51 +56,32 @@ bool Compress(const uint8_t* input, int32_t size, uint8_t level, PPMWorkspace& p
       return true;
     case Method::kStored:
     case Method::kNone:
-      return false;
+      break;
   }
-  *payload = out->data.get();
-  *payloadSize = out->size;
-  return out->size > 0;
+  return false;
 }
 
 // Decompresses by the level's method (not kStored, whose plain data is the payload) into `out`.
 bool Decompress(const uint8_t* payload, int32_t size, int32_t plainSize, uint8_t level,
                 PPMWorkspace& ppm, CodecMemory& memory, DecodedBlock* out) {
   const Method method = format::Level(level).method;
-  if (method == Method::kZlib || method == Method::kBzip2) {
-    // A stream that holds more than its block says (or than any block may) takes the general
-    // path below, which tells its length or its failure.
-    const int64_t room = std::clamp<int64_t>(plainSize, 0, kMaxDecodedSize) + 1;
-    uint8_t* area = out->area.Reserve(room);
-    const int64_t got = method == Method::kZlib
-                            ? ZDecompressInto(payload, size, area, room, memory)
-                            : BZDecompressInto(payload, size, area, room, memory);
-    if (got >= 0) {
-      out->data = area;
-      out->size = static_cast<int32_t>(got);
-      return got > 0;
-    }
+  if (method == Method::kPpm) {
+    const bool decoded = PPMFramedDecompress(payload, size, plainSize, ppm, &out->owned);
+    out->data = out->owned.data.get();
+    out->size = out->owned.size;
+    return decoded;
   }
-  bool decoded = false;
-  switch (method) {
-    case Method::kZlib:
-      out->owned = ZDecompressBuffer(payload, size, plainSize, kMaxDecodedSize, &memory);
-      decoded = out->owned.size > 0;
-      break;
-    case Method::kBzip2:
-      out->owned = BZDecompressBuffer(payload, size, plainSize, kMaxDecodedSize, &memory);
-      decoded = out->owned.size > 0;
-      break;
-    case Method::kPpm:
-      decoded = PPMFramedDecompress(payload, size, plainSize, ppm, &out->owned);
-      break;
-    case Method::kStored:
-    case Method::kNone:
-      return false;
-  }
-  out->data = out->owned.data.get();
-  out->size = out->owned.size;
-  return decoded;
+  if (method != Method::kZlib && method != Method::kBzip2) return false;
+  // Room for one byte more than any block holds, so that a stream that decodes to more (damaged
+  // or hostile) shows it and fails, whatever length its header claims.
+  constexpr int64_t kRoom = kMaxDecodedSize + 1;
+  uint8_t* area = out->area.Reserve(kRoom);
+  const int64_t got = method == Method::kZlib ? ZDecompressInto(payload, size, area, kRoom, memory)
+                                              : BZDecompressInto(payload, size, area, kRoom, memory);
+  if (got <= 0) return false;
+  out->data = area;
+  out->size = static_cast<int32_t>(got);
+  return true;
 }
 
 }  // namespace
