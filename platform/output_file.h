@@ -44,6 +44,9 @@ class OutputFile {
   // /proc/self/fd/N for an unnamed file). Valid until Commit() or Discard().
   const std::string& working_path() const { return workingPath_; }
 
+  // True when the data has a name while it is being made (a file system without unnamed files).
+  bool named() const { return !tempName_.empty(); }
+
   // Sets the permission bits of the file to be (`mode` & 07777). False on failure (errno).
   bool SetMode(unsigned mode);
 
@@ -80,12 +83,6 @@ struct OutputLeftover {
 // Only entries that still exist as regular files are returned. The caller removes them (plain
 // ones shredded). Runs still going on are left alone.
 std::vector<OutputLeftover> TakeLeftoversOfEndedRuns();
-
-// Records the named file `path` of plain data that is to live only while this run goes on
-// (a decrypted archive being shown), so that after a crash the next start shreds it.
-// ForgetTemporaryFile ends the record once the file is gone.
-void RecordTemporaryFile(const std::string& path);
-void ForgetTemporaryFile(const std::string& path);
 
 // For tests: makes every later output use a named temporary file, as on a file system without
 // unnamed files. The environment variable VM_NAMED_TEMPORARY_FILES=1 does the same.

@@ -86,7 +86,7 @@ std::string JournalFolder() {
 }
 
 // The journal of this process's named temporary outputs: a record "+K<path>\0" when one is
-// created (K is P for plain data, S for sealed, T for a recorded temporary file of plain data)
+// created (K is P for plain data, S for sealed)
 // and "-<path>\0" when it is committed or removed. The file goes when the last pending output
 // has ended.
 class Journal {
@@ -312,14 +312,6 @@ std::vector<OutputLeftover> TakeLeftoversOfEndedRuns() {
     error.clear();
   }
   return leftovers;
-}
-
-void RecordTemporaryFile(const std::string& path) {
-  Journal::Instance().Add(path, 'T');
-}
-
-void ForgetTemporaryFile(const std::string& path) {
-  Journal::Instance().Remove(path);
 }
 
 void UseNamedTemporaryFilesOnly(bool on) {

@@ -89,6 +89,15 @@ bool TFileShredder::DeleteFile(const std::string& fileName, bool detectClusterSi
   return deleted;
 }
 
+bool TFileShredder::OverwriteUnnamedFile(TOverwriteWriter& writer, int64_t fileSize) {
+  TBusyScope busy(busy_);
+  FAbort = false;
+  int64_t chunkSize = kDefaultChunkSize;
+  while (chunkSize < fileSize && chunkSize < kMaxChunkSize) chunkSize *= 2;
+  Overwrite(writer, fileSize, static_cast<int32_t>(chunkSize), "(unnamed temporary file)");
+  return !FAbort;
+}
+
 void TFileShredder::Overwrite(TOverwriteWriter& fileWriter, int64_t fileSize, int32_t chunkSize,
                               const std::string& fileName) {
   std::unique_ptr<TOverwriteWriter> wrapped;

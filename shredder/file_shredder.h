@@ -54,6 +54,12 @@ class TFileShredder {
   // of 4096 bytes.
   bool DeleteFile(const std::string& fileName, bool detectClusterSize = false);
 
+  // Overwrites data that has no name of its own (an unnamed temporary file of `fileSize` bytes)
+  // through `writer` with the passes of SecurityLevel(), like DeleteFile does; cutting and
+  // closing it is left to the caller. Returns false when the run was aborted; raises
+  // platform::OsError when a write fails.
+  bool OverwriteUnnamedFile(TOverwriteWriter& writer, int64_t fileSize);
+
   // Renames the file to nine masked names of the same length in its own folder (every
   // character but "." replaced by one of "xyz890XYZ" in turn) and deletes it, without
   // overwriting. A rename that fails, or whose name is taken, is skipped: no existing entry is

@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "base/secure_wipe.h"
 #include "platform/password.h"
+#include "platform/paths.h"
 #include "stubs/common/stub_names.h"
 
 namespace vm::stubs {
@@ -26,7 +27,7 @@ ArchiveController::ArchiveController(ArchiveSetup setup, StubEngine& engine, Arc
   state_.columnFile = texts_.columnFile;
   state_.columnFolder = texts_.columnFolder;
   state_.folderLabel = texts_.folderLabel;
-  state_.destination = setup_.homeFolder;
+  state_.destination = platform::FolderOf(setup_.ownProgramPath);
   state_.keepStructureText = texts_.keepStructure;
   state_.replaceText = texts_.replaceExisting;
   state_.decryptText = texts_.extractButton;
@@ -92,31 +93,24 @@ void ArchiveController::ShowContent() {
       std::string& text;
       ~Wipe() { SecureWipe(text); }
     } wipe{password};
-    engine_.MarkTemporaryPlainFile(targetFile_, true);
-    engine_.Decode(sourceFile_, targetFile_, password, [&](int percent, bool& abort) {
-      state_.panelProgress = percent;
-      Show();
-      view_.Pump();
-      if (closeRequested_) abort = true;
-    });
+    decrypted_ =
+        engine_.DecodeToTemporary(sourceFile_, setup_.tempFolder, platform::NameOf(targetFile_),
+                                  password, [&](int percent, bool& abort) {
+                                    state_.panelProgress = percent;
+                                    Show();
+                                    view_.Pump();
+                                    if (closeRequested_) abort = true;
+                                  });
     decoded = true;
   } catch (const std::exception&) {
-    // Any failure of the decoder, also running out of memory on a damaged block length.
+    // Any failure of the decoder, also running out of memory on a damaged block length; the
+    // decoder leaves nothing behind. A stop by closing is one of these too.
     decoded = false;
   }
 
   if (!decoded || closeRequested_) {
     engine_.DeleteFile(sourceFile_);
-    if (engine_.FileExists(targetFile_)) {
-      // A decode stopped by closing leaves plain data behind; a failed one leaves nothing of
-      // its own, but whatever stands there is no archive of this attempt.
-      if (decoded) {
-        ShredTarget();
-      } else {
-        engine_.DeleteFile(targetFile_);
-      }
-    }
-    engine_.MarkTemporaryPlainFile(targetFile_, false);
+    ShredTarget();
     busy_ = false;
     if (closeRequested_) {
       state_.phase = ArchivePhase::kEnded;
@@ -140,7 +134,7 @@ void ArchiveController::ShowContent() {
   Show();
   view_.Pump();
 
-  if (!zip_.Open(targetFile_)) return Fatal(texts_.zipUnreadable);
+  if (!zip_.Open(decrypted_->path())) return Fatal(texts_.zipUnreadable);
   state_.rows.clear();
   for (const ZipEntry& entry : zip_.entries()) {
     if (entry.fileName.empty()) continue;  // folder entries get no row
@@ -186,7 +180,8 @@ void ArchiveController::Extract() {
   }
   errFiles_ = 0;
   ExtractOptions options;
-  options.destination = ResolveDestinationFolder(state_.destination, setup_.homeFolder);
+  options.destination = ResolveDestinationFolder(
+      state_.destination, platform::FolderOf(setup_.ownProgramPath), setup_.homeFolder);
   options.recreateFolders = state_.keepStructureChecked;
   options.overwrite = state_.replaceChecked ? OverwriteMode::kAlways : OverwriteMode::kIfNewer;
   // Entries encrypted inside the archive open with the same password; the main program's
@@ -252,22 +247,17 @@ void ArchiveController::MenuInvert() {
 
 void ArchiveController::ShredTarget() {
   zip_.Close();
-  try {
-    if (!engine_.ShredFile(targetFile_, [&](int permille) {
-          state_.progress = permille / 10;
-          Show();
-        })) {
-      engine_.DeleteFile(targetFile_);
-    }
-  } catch (const Exception&) {
-    engine_.DeleteFile(targetFile_);
-  }
-  engine_.MarkTemporaryPlainFile(targetFile_, false);
+  if (!decrypted_) return;
+  decrypted_->Shred([&](int permille) {
+    state_.progress = permille / 10;
+    Show();
+  });
+  decrypted_.reset();
 }
 
 void ArchiveController::RemoveTemporaryFiles() {
   engine_.DeleteFile(sourceFile_);
-  if (engine_.FileExists(targetFile_)) ShredTarget();
+  ShredTarget();
 }
 
 void ArchiveController::Fatal(const char* text) {
@@ -279,7 +269,7 @@ void ArchiveController::Fatal(const char* text) {
 }
 
 void ArchiveController::CloseNow() {
-  if (engine_.FileExists(targetFile_)) {
+  if (decrypted_) {
     state_.phase = ArchivePhase::kClosing;
     state_.progress = 0;
     state_.checkBoxesVisible = false;

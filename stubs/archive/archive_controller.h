@@ -3,6 +3,7 @@
 // destroying the decrypted archive when the window closes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ class ArchiveView {
 struct ArchiveSetup {
   std::string ownProgramPath;
   std::string tempFolder;  // ending in "/"
-  std::string homeFolder;  // default destination
+  std::string homeFolder;  // what "~" stands for in a typed destination
   bool german = false;
 };
 
@@ -93,9 +94,12 @@ class ArchiveController {
   const ArchiveState& state() const { return state_; }
   const ArchiveTexts& texts() const { return texts_; }
   const ArchiveSetup& setup() const { return setup_; }
-  // The payload copy and the decrypted archive of this program.
+  // The payload copy of this program, and the name its decrypted archive would have; that has
+  // no name where the system has unnamed files.
   const std::string& sourceFile() const { return sourceFile_; }
   const std::string& targetFile() const { return targetFile_; }
+  // The decrypted archive while the list is shown, else null.
+  const TemporaryPlainFile* decrypted() const { return decrypted_.get(); }
   // Counters of the last extraction.
   int selFiles() const { return selFiles_; }
   int errFiles() const { return errFiles_; }
@@ -143,6 +147,7 @@ class ArchiveController {
   std::string password_;
   std::string sourceFile_;
   std::string targetFile_;
+  std::unique_ptr<TemporaryPlainFile> decrypted_;
   int selFiles_ = 0;
   int errFiles_ = 0;
   bool busy_ = false;

@@ -1,11 +1,16 @@
 #include "stubs/archive/archive_controller.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <new>
 
+#include "platform/output_file.h"
+#include "shredder/leftovers.h"
 #include "stubs/archive/testing/zip_builder.h"
 #include "stubs/common/engine_backend.h"
 #include "stubs/common/testing/sfx_fixture.h"
@@ -42,21 +47,41 @@ class RecordingView : public ArchiveView {
   std::function<void(const ArchiveState&)> onRender;
 };
 
-// The real engine, with a shredder that is watched.
+// The real engine, whose decrypted archives are watched: each shredding is recorded under the
+// name the archive would have.
 class WatchedEngine : public EngineBackend {
  public:
   WatchedEngine() : EngineBackend(nullptr) {}
-  bool ShredFile(const std::string& path, const ShredProgress& progress) override {
-    shredded.push_back(path);
-    return EngineBackend::ShredFile(path, progress);
-  }
-  void Decode(const std::string& source, const std::string& target, const std::string& password,
-              const DecodeProgress& progress) override {
+  std::unique_ptr<TemporaryPlainFile> DecodeToTemporary(const std::string& source,
+                                                        const std::string& folder,
+                                                        const std::string& name,
+                                                        const std::string& password,
+                                                        const DecodeProgress& progress) override {
     if (decodeRunsOutOfMemory) throw std::bad_alloc();
-    EngineBackend::Decode(source, target, password, progress);
+    return std::make_unique<Watched>(
+        EngineBackend::DecodeToTemporary(source, folder, name, password, progress), folder + name,
+        shredded);
   }
   std::vector<std::string> shredded;
   bool decodeRunsOutOfMemory = false;
+
+ private:
+  class Watched : public TemporaryPlainFile {
+   public:
+    Watched(std::unique_ptr<TemporaryPlainFile> file, std::string name,
+            std::vector<std::string>& log)
+        : file_(std::move(file)), name_(std::move(name)), log_(log) {}
+    const std::string& path() const override { return file_->path(); }
+    bool Shred(const ShredProgress& progress) override {
+      log_.push_back(name_);
+      return file_->Shred(progress);
+    }
+
+   private:
+    std::unique_ptr<TemporaryPlainFile> file_;
+    std::string name_;
+    std::vector<std::string>& log_;
+  };
 };
 
 class ArchiveControllerTest : public ::testing::Test {
@@ -131,6 +156,7 @@ TEST_F(ArchiveControllerTest, StartsAskingInTheSystemLanguage) {
     EXPECT_FALSE(s.decryptEnabled);
     EXPECT_TRUE(s.keepStructureChecked);
     EXPECT_TRUE(s.replaceChecked);
+    EXPECT_EQ(s.destination, dir.str());  // the folder the program is in
   }
   EXPECT_EQ(controller->sourceFile(), dir / "temp/bundle.vma");
   EXPECT_EQ(controller->targetFile(), dir / "temp/bundle.zip");
@@ -158,9 +184,30 @@ TEST_F(ArchiveControllerTest, ListsFilesButNotFolders) {
   EXPECT_FALSE(s.passwordEnabled);
   EXPECT_TRUE(s.decryptEnabled);
   EXPECT_EQ(s.decryptText, "Decrypt");
-  // The payload copy is gone; the decrypted archive waits for the window to close.
+  // The payload copy is gone; the decrypted archive waits for the window to close, without a
+  // name that a killed program could leave behind.
   EXPECT_FALSE(fs::exists(c.sourceFile()));
-  EXPECT_TRUE(fs::exists(c.targetFile()));
+  ASSERT_NE(c.decrypted(), nullptr);
+  EXPECT_TRUE(fs::is_empty(dir / "temp"));
+}
+
+TEST_F(ArchiveControllerTest, WithoutUnnamedFilesTheDecryptedArchiveHasATemporaryName) {
+  // As on a file system without unnamed files: a named file that only the journal of unfinished
+  // outputs knows, destroyed when the window closes.
+  platform::UseNamedTemporaryFilesOnly(true);
+  struct Restore {
+    ~Restore() { platform::UseNamedTemporaryFilesOnly(false); }
+  } restore;
+  MakeStandardProgram();
+  ArchiveController& c = Listed();
+  ASSERT_NE(c.decrypted(), nullptr);
+  const fs::path named = c.decrypted()->path();
+  EXPECT_EQ(named.parent_path(), dir / "temp");
+  EXPECT_NE(named.filename().string().find("bundle.zip.part-"), std::string::npos);
+  EXPECT_TRUE(fs::exists(named));
+  EXPECT_TRUE(c.RequestClose());
+  EXPECT_FALSE(fs::exists(named));
+  EXPECT_TRUE(fs::is_empty(dir / "temp"));
 }
 
 TEST_F(ArchiveControllerTest, AWrongPasswordThenTheRightOne) {
@@ -343,6 +390,41 @@ TEST_F(ArchiveControllerTest, ClosingShredsTheDecryptedArchive) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.front(), "Archive file is being securely deleted...");
   EXPECT_EQ(view.last.progress, 100);
+}
+
+TEST_F(ArchiveControllerTest, AKilledProgramLeavesNoPlainArchiveAfterItsNextStart) {
+  MakeStandardProgram();
+  // The files that hold the decrypted archive (its directory names the entries in plain).
+  auto plainFilesIn = [&](const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (entry.is_regular_file() &&
+          ReadText(entry.path()).find("Contracts/Lease.pdf") != std::string::npos) {
+        found.push_back(entry.path().filename().string());
+      }
+    }
+    return found;
+  };
+  for (const bool namedOnly : {false, true}) {
+    SCOPED_TRACE(namedOnly ? "without unnamed files" : "with unnamed files");
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      // The program lists the archive and is killed while its window shows the list.
+      platform::UseNamedTemporaryFilesOnly(namedOnly);
+      Listed();
+      ::raise(SIGKILL);
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // Unnamed, the archive went with the process; named, it waits for the next start.
+    EXPECT_EQ(plainFilesIn(dir / "temp").size(), namedOnly ? 1u : 0u);
+    RemoveLeftoversOfEndedRuns();  // what the program's next start does first
+    EXPECT_EQ(plainFilesIn(dir / "temp"), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_empty(dir / "temp"));
+  }
 }
 
 TEST_F(ArchiveControllerTest, ClosingDuringWorkStopsItFirst) {

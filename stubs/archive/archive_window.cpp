@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/paths.h"
 #include "stubs/archive/product_link.h"
 #include "ui/controls.h"
 #include "ui/emblem_widget.h"
@@ -239,7 +240,8 @@ std::vector<int> ArchiveWindow::HighlightedRows() const {
 }
 
 void ArchiveWindow::BrowseForFolder() {
-  if (auto folder = ChooseDestination(comboEditDecryptOutput_, controller_->setup().homeFolder))
+  if (auto folder = ChooseDestination(comboEditDecryptOutput_,
+                                      platform::FolderOf(controller_->setup().ownProgramPath)))
     controller_->SetDestination(*folder);
 }
 

@@ -192,11 +192,11 @@ class ArchiveWindowTest : public QObject {
   void closingRemovesTheDecryptedArchive() {
     auto w = Make();
     Show(*w, "pw");
-    const std::string zip = w->controller().targetFile();
-    QVERIFY(fs::exists(zip));
+    QVERIFY(w->controller().decrypted());
+    QVERIFY(fs::exists(w->controller().decrypted()->path()));
     QTest::mouseClick(w->closeButton(), Qt::LeftButton);
     QVERIFY(!w->isVisible());
-    QVERIFY(!fs::exists(zip));
+    QVERIFY(!w->controller().decrypted());
     QVERIFY(fs::is_empty(*dir_ / "temp"));
   }
 

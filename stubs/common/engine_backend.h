@@ -21,10 +21,14 @@ class EngineBackend : public StubEngine {
   bool IsEncryptedFile(const std::string& path) override;
   void Decode(const std::string& source, const std::string& target, const std::string& passwordText,
               const DecodeProgress& progress) override;
+  std::unique_ptr<TemporaryPlainFile> DecodeToTemporary(const std::string& source,
+                                                        const std::string& folder,
+                                                        const std::string& name,
+                                                        const std::string& passwordText,
+                                                        const DecodeProgress& progress) override;
   void CopyFileTimes(const std::string& from, const std::string& to) override;
   bool DeleteFile(const std::string& path) override;
   bool ShredFile(const std::string& path, const ShredProgress& progress) override;
-  void MarkTemporaryPlainFile(const std::string& path, bool live) override;
   void OpenFile(const std::string& path) override;
   void OpenFileAndWait(const std::string& path) override;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vm::stubs {
@@ -11,6 +12,20 @@ namespace vm::stubs {
 using DecodeProgress = std::function<void(int percent, bool& abort)>;
 // Progress of a secure deletion in thousandths.
 using ShredProgress = std::function<void(int permille)>;
+
+// Plain data that lives only while the program runs (the decrypted archive): an unnamed file
+// where the system has them, so that not even a killed program leaves it behind; else a named
+// one that the next start of a Vaultmere program shreds when this run did not.
+class TemporaryPlainFile {
+ public:
+  // Removes the file (without overwriting it) unless it was shredded.
+  virtual ~TemporaryPlainFile() = default;
+  // A path that reads the file while it lives.
+  virtual const std::string& path() const = 0;
+  // Overwrites the file at the normal security level and removes it, keeping the window alive.
+  // True when it was destroyed; the file is gone afterwards either way.
+  virtual bool Shred(const ShredProgress& progress) = 0;
+};
 
 class StubEngine {
  public:
@@ -36,6 +51,14 @@ class StubEngine {
   virtual void Decode(const std::string& source, const std::string& target,
                       const std::string& passwordText, const DecodeProgress& progress) = 0;
 
+  // Decodes the container `source` like Decode into a new TemporaryPlainFile in `folder` (ending
+  // in "/") under the name `name`. Raises like Decode, leaving nothing behind.
+  virtual std::unique_ptr<TemporaryPlainFile> DecodeToTemporary(const std::string& source,
+                                                                const std::string& folder,
+                                                                const std::string& name,
+                                                                const std::string& passwordText,
+                                                                const DecodeProgress& progress) = 0;
+
   // Gives `to` the times of `from`. Raises vm::Exception on failure.
   virtual void CopyFileTimes(const std::string& from, const std::string& to) = 0;
   // Gives the owner write permission and deletes the file without overwriting it. True when
@@ -44,13 +67,6 @@ class StubEngine {
   // Overwrites and deletes the file at the normal security level, keeping the window alive.
   // True when the file was destroyed; raises vm::Exception when it cannot be opened.
   virtual bool ShredFile(const std::string& path, const ShredProgress& progress) = 0;
-
-  // Marks the temporary file of plain data `path` as living only while the program runs
-  // (`live`), so that a crash leaves it to be shredded at the next start, or ends that mark.
-  virtual void MarkTemporaryPlainFile(const std::string& path, bool live) {
-    (void)path;
-    (void)live;
-  }
 
   // Opens the file with its default application and returns at once.
   virtual void OpenFile(const std::string& path) = 0;

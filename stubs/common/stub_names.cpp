@@ -25,7 +25,8 @@ StubFiles StubFilesFor(const std::string& ownProgramPath, const std::string& tem
   return files;
 }
 
-std::string ResolveDestinationFolder(const std::string& typed, const std::string& homeFolder) {
+std::string ResolveDestinationFolder(const std::string& typed, const std::string& baseFolder,
+                                     const std::string& homeFolder) {
   std::string folder = Trim(typed);
   const std::string home = platform::IncludeTrailingSlash(homeFolder);
   if (folder == "~") {
@@ -33,7 +34,7 @@ std::string ResolveDestinationFolder(const std::string& typed, const std::string
   } else if (folder.rfind("~/", 0) == 0) {
     folder = home + folder.substr(2);
   } else if (folder.empty() || folder[0] != '/') {
-    folder = home + folder;
+    folder = platform::IncludeTrailingSlash(baseFolder) + folder;
   }
   return platform::IncludeTrailingSlash(platform::ExpandFileName(folder));
 }

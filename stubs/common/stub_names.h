@@ -17,8 +17,9 @@ StubFiles StubFilesFor(const std::string& ownProgramPath, const std::string& tem
 
 // The destination folder a user typed, as an absolute folder path ending in "/": surrounding
 // blanks are dropped, "~" stands for `homeFolder`, and an empty or relative entry is taken
-// relative to `homeFolder` (never to the working folder of the process, which a user does not
-// see).
-std::string ResolveDestinationFolder(const std::string& typed, const std::string& homeFolder);
+// relative to `baseFolder`, the folder the program is in (never to the working folder of the
+// process, which a user of the window does not see).
+std::string ResolveDestinationFolder(const std::string& typed, const std::string& baseFolder,
+                                     const std::string& homeFolder);
 
 }  // namespace vm::stubs

@@ -39,17 +39,13 @@ TEST(StubNames, DestinationFoldersAreAbsoluteAndEndInASlash) {
     const char* typed;
     const char* folder;
   } cases[] = {
-      {"/srv/out", "/srv/out/"},
-      {"/srv/out/", "/srv/out/"},
-      {" /srv/out ", "/srv/out/"},
-      {"", "/home/ann/"},
-      {"~", "/home/ann/"},
-      {"~/docs", "/home/ann/docs/"},
-      {"docs/x", "/home/ann/docs/x/"},
+      {"/srv/out", "/srv/out/"},  {"/srv/out/", "/srv/out/"},    {" /srv/out ", "/srv/out/"},
+      {"", "/media/stick/"},  // the program's own folder
+      {"~", "/home/ann/"},        {"~/docs", "/home/ann/docs/"}, {"docs/x", "/media/stick/docs/x/"},
       {"/srv/a/../b", "/srv/b/"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ResolveDestinationFolder(c.typed, "/home/ann"), c.folder) << c.typed;
+    EXPECT_EQ(ResolveDestinationFolder(c.typed, "/media/stick", "/home/ann"), c.folder) << c.typed;
 }
 
 }  // namespace

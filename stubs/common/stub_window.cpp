@@ -49,10 +49,11 @@ void StubWindow::ForwardPassword(QLineEdit* field, std::function<void(const std:
 }
 
 std::optional<std::string> StubWindow::ChooseDestination(const QLineEdit* field,
-                                                         const std::string& homeFolder) {
+                                                         const std::string& programFolder) {
   const QString start = field->text().trimmed();
-  if (auto folder = ui::ChooseFolder(this, QString::fromUtf8(kFolderDialogTitle),
-                                     start.isEmpty() ? QString::fromStdString(homeFolder) : start))
+  if (auto folder =
+          ui::ChooseFolder(this, QString::fromUtf8(kFolderDialogTitle),
+                           start.isEmpty() ? QString::fromStdString(programFolder) : start))
     return folder->toStdString();
   return std::nullopt;
 }

@@ -40,9 +40,10 @@ class StubWindow : public ui::FramelessWindow {
   // Names the progress bars `bars`, which have no caption, for a screen reader.
   static void NameProgressBars(bool german, std::initializer_list<QProgressBar*> bars);
   // Lets the user choose a destination folder, starting at the one in `field` or, when that is
-  // empty, at `homeFolder`. Returns the chosen folder, or nullopt when the dialog was cancelled.
+  // empty, at `programFolder`. Returns the chosen folder, or nullopt when the dialog was
+  // cancelled.
   std::optional<std::string> ChooseDestination(const QLineEdit* field,
-                                               const std::string& homeFolder);
+                                               const std::string& programFolder);
 
   // Shows `text` in `label` within `width` pixels: a longer text (a path) loses its middle to
   // an ellipsis and is shown whole as the tooltip.

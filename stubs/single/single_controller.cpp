@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "base/secure_wipe.h"
+#include "platform/paths.h"
 #include "stubs/common/stub_names.h"
 
 namespace vm::stubs {
@@ -20,7 +21,7 @@ SingleController::SingleController(SingleSetup setup, StubEngine& engine, Single
   state_.deleteCheckText = texts_.deleteCheckBox;
   state_.statusText = texts_.initialStatus;
   state_.buttonText = texts_.button;
-  state_.destination = setup_.homeFolder;
+  state_.destination = platform::FolderOf(setup_.ownProgramPath);
   state_.heldFile =
       texts_.heldFile + StubFilesFor(setup_.ownProgramPath, setup_.tempFolder).baseName;
 }
@@ -125,7 +126,8 @@ SingleController::Outcome SingleController::Attempt() {
     return Outcome::kFailed;
   }
 
-  const std::string folder = ResolveDestinationFolder(state_.destination, setup_.homeFolder);
+  const std::string folder = ResolveDestinationFolder(
+      state_.destination, platform::FolderOf(setup_.ownProgramPath), setup_.homeFolder);
   const std::string output = folder + files.baseName;
   // A folder that cannot be created shows up as a decoding failure below.
   if (!engine_.FolderExists(folder)) engine_.CreateFolders(folder);

@@ -51,7 +51,7 @@ class SingleView {
 struct SingleSetup {
   std::string ownProgramPath;  // the running self-decrypting program
   std::string tempFolder;      // the user's temporary folder, ending in "/"
-  std::string homeFolder;      // default destination
+  std::string homeFolder;      // what "~" stands for in a typed destination
   bool german = false;
 };
 

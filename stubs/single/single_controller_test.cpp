@@ -48,7 +48,8 @@ constexpr char kHome[] = "/home/ann";
 
 class SingleControllerTest : public ::testing::Test {
  protected:
-  SingleController& Make(const std::string& program = "/inbox/report.doc.run",
+  // By default the program lies in the home folder, so that its own folder is kHome.
+  SingleController& Make(const std::string& program = "/home/ann/report.doc.run",
                          bool german = false) {
     engine.folders.insert(std::string(kHome) + "/");
     controller = std::make_unique<SingleController>(SingleSetup{program, kTemp, kHome, german},
@@ -87,7 +88,7 @@ TEST_F(SingleControllerTest, StartsWithTheTextsOfTheSystemLanguage) {
     EXPECT_EQ(s.folderLabel, c.folderLabel);
     EXPECT_EQ(s.openCheckText, c.openBox);
     EXPECT_EQ(s.buttonText, c.button);
-    EXPECT_EQ(s.destination, kHome);
+    EXPECT_EQ(s.destination, "/p/");  // the folder the program is in
     EXPECT_TRUE(s.openChecked);
     EXPECT_FALSE(s.deleteChecked);
     EXPECT_FALSE(s.statusVisible);
@@ -116,13 +117,13 @@ TEST_F(SingleControllerTest, DecryptsUnderTheProgramsNameLessFourCharacters) {
     const char* program;
     const char* output;
   } cases[] = {
-      {"/inbox/report.doc.run", "/home/ann/report.doc"},
-      {"/inbox/copy.run", "/home/ann/copy"},  // a renamed program writes its new name
-      {"/inbox/Übersicht.odsXXXX", "/home/ann/Übersicht.ods"},
+      {"/inbox/report.doc.run", "/inbox/report.doc"},  // into the program's own folder
+      {"/inbox/copy.run", "/inbox/copy"},              // a renamed program writes its new name
+      {"/inbox/Übersicht.odsXXXX", "/inbox/Übersicht.ods"},
   };
   for (const auto& c : cases) {
     FakeEngine e;
-    e.folders.insert("/home/ann/");
+    e.folders.insert("/inbox/");
     RecordingView v;
     SingleController sc(SingleSetup{c.program, kTemp, kHome, false}, e, v);
     sc.SetOpenChecked(false);
@@ -191,14 +192,14 @@ TEST_F(SingleControllerTest, CreatesAMissingDeepDestinationBeforeDecoding) {
   EXPECT_EQ(engine.files.count("/home/ann/a/b/c/report.doc"), 1u);
 }
 
-TEST_F(SingleControllerTest, DestinationsAreResolvedAgainstTheHomeFolder) {
+TEST_F(SingleControllerTest, DestinationsAreResolvedAgainstTheProgramsFolder) {
   const struct {
     const char* typed;
     const char* output;
   } cases[] = {
-      {"", "/home/ann/report.doc"},
-      {"  ", "/home/ann/report.doc"},
-      {"out", "/home/ann/out/report.doc"},
+      {"", "/inbox/report.doc"},
+      {"  ", "/inbox/report.doc"},
+      {"out", "/inbox/out/report.doc"},
       {"~/docs/", "/home/ann/docs/report.doc"},
       {"/srv/share/", "/srv/share/report.doc"},
   };
@@ -344,7 +345,7 @@ TEST_F(SingleControllerTest, OpensWaitsAndShredsWhenBothAreChecked) {
       if (s.statusText == "Decrypted file is being deleted securely...")
         shredView.emplace_back(s.statusText, s.progress);
     };
-    SingleController sc(SingleSetup{"/inbox/report.doc.run", kTemp, kHome, false}, e, v);
+    SingleController sc(SingleSetup{"/home/ann/report.doc.run", kTemp, kHome, false}, e, v);
     sc.SetDeleteChecked(true);
     sc.SetPassword("secret");
     sc.Decrypt();
@@ -387,7 +388,7 @@ TEST_F(SingleControllerTest, ClosingDuringTheDecodeStopsItAndKeepsWhatWasThere) 
     e.folders.insert("/home/ann/");
     if (cs.existing) e.files["/home/ann/report.doc"] = "mine";
     RecordingView v;
-    SingleController sc(SingleSetup{"/inbox/report.doc.run", kTemp, kHome, false}, e, v);
+    SingleController sc(SingleSetup{"/home/ann/report.doc.run", kTemp, kHome, false}, e, v);
     int refused = 0;
     v.onPump = [&] {
       if (!v.last.progressVisible || refused) return;

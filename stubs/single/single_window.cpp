@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/paths.h"
 #include "ui/controls.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
@@ -123,7 +124,8 @@ void SingleWindow::BuildControls() {
 }
 
 void SingleWindow::BrowseForFolder() {
-  if (auto folder = ChooseDestination(comboEditDecryptOutput_, controller_->setup().homeFolder))
+  if (auto folder = ChooseDestination(comboEditDecryptOutput_,
+                                      platform::FolderOf(controller_->setup().ownProgramPath)))
     controller_->SetDestination(*folder);
 }
 

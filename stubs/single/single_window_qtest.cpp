@@ -94,8 +94,9 @@ class SingleWindowTest : public QObject {
       QVERIFY(!Find<QLabel>(*window, "LabelStatus")->isVisible());
       QVERIFY(!Find<QProgressBar>(*window, "ProgressBarDecrypt")->isVisible());
       QVERIFY(Find<QCheckBox>(*window, "CheckBoxDecryptionOpen")->isChecked());
+      // The folder the program is in.
       QCOMPARE(Find<QLineEdit>(*window, "ComboEditDecryptOutput")->text(),
-               QString::fromStdString(*dir_ / "home"));
+               QString::fromStdString(dir_->str()));
     }
   }
 

@@ -147,12 +147,11 @@ class EndToEndTest : public QObject {
     }
 
     // A stop signal closes the window as its close button does: the decrypted ZIP is shredded.
-    const std::string zip = window.controller().targetFile();
-    QVERIFY(fs::exists(zip));
+    QVERIFY(window.controller().decrypted());
     vm::stubs::CloseOnTerminationSignals(window);
     ::raise(SIGTERM);
     QTRY_VERIFY(!window.isVisible());
-    QVERIFY(!fs::exists(zip));
+    QVERIFY(!window.controller().decrypted());
     QVERIFY(fs::is_empty(*dir_ / "temp"));
   }
 

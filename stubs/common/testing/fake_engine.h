@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
@@ -76,6 +77,33 @@ class FakeEngine : public StubEngine {
       }
     }
     files[target] = plainContent;
+  }
+  // The decrypted data lives in `files` under folder + name until it is shredded or dropped.
+  class FakeTemporary : public TemporaryPlainFile {
+   public:
+    FakeTemporary(FakeEngine& engine, std::string path) : engine_(engine), path_(std::move(path)) {}
+    ~FakeTemporary() override { engine_.files.erase(path_); }
+    const std::string& path() const override { return path_; }
+    bool Shred(const ShredProgress& progress) override {
+      return engine_.ShredFile(path_, progress);
+    }
+
+   private:
+    FakeEngine& engine_;
+    std::string path_;
+  };
+  std::unique_ptr<TemporaryPlainFile> DecodeToTemporary(const std::string& source,
+                                                        const std::string& folder,
+                                                        const std::string& name,
+                                                        const std::string& passwordText,
+                                                        const DecodeProgress& progress) override {
+    const std::string target = folder + name;
+    Decode(source, target, passwordText, progress);
+    if (files[target] == "partial") {
+      files.erase(target);
+      throw Exception("Decoding stopped.");
+    }
+    return std::make_unique<FakeTemporary>(*this, target);
   }
   void CopyFileTimes(const std::string& from, const std::string& to) override {
     log.push_back("copy times " + from + " -> " + to);
