@@ -15,6 +15,7 @@ constexpr std::string_view kMessagesGroup = "Messages";
 constexpr std::string_view kFormGroup = "Form";
 constexpr std::string_view kCliGroup = "Cli";
 constexpr std::string_view kBatchGroup = "Batch";
+constexpr std::string_view kUpdateGroup = "Update";
 constexpr std::string_view kFallbackCode = "de";
 
 // Properties that hold one text per entry.
@@ -120,7 +121,8 @@ void Language::Apply(const platform::IniFile& ini) {
     if (texts.empty()) form_.erase(key);
   }
   for (const auto& [group, texts] :
-       {std::pair{kCliGroup, &cli_}, std::pair{kBatchGroup, &batch_}}) {
+       {std::pair{kCliGroup, &cli_}, std::pair{kBatchGroup, &batch_},
+        std::pair{kUpdateGroup, &update_}}) {
     for (const std::string& key : ini.Keys(group)) {
       const auto text = ini.String(group, key);
       if (text && !text->empty()) (*texts)[key] = *text;
@@ -184,6 +186,10 @@ const std::string& Language::CliText(std::string_view key) const {
 
 const std::string& Language::BatchText(std::string_view key) const {
   return Lookup(batch_, key);
+}
+
+const std::string& Language::UpdateText(std::string_view key) const {
+  return Lookup(update_, key);
 }
 
 std::string Language::VersionLine() const {

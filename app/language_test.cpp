@@ -8,6 +8,7 @@
 
 #include "app/batch_support.h"
 #include "app/form_texts.h"
+#include "app/update_check.h"
 #include "app/test_support.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -85,6 +86,9 @@ TEST_P(ShippedLanguageTest, DefinesEveryTextTheProgramUses) {
   for (const char* key : kCliKeys) EXPECT_NE(ini.String("Cli", key).value_or(""), "") << key;
   for (TBatchText text : kAllBatchTexts) {
     EXPECT_NE(ini.String("Batch", BatchTextKey(text)).value_or(""), "") << BatchTextKey(text);
+  }
+  for (const char* key : kUpdateTextKeys) {
+    EXPECT_NE(ini.String("Update", key).value_or(""), "") << key;
   }
 }
 

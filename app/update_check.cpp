@@ -12,8 +12,10 @@
 namespace vm {
 namespace {
 
-const std::string kProgramPath =
-    std::string(platform::kUpdateDownloadFolder) + std::string(platform::kUpdateProgramName);
+std::string Filled(std::string text, const std::string& value) {
+  if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
 
 }  // namespace
 
@@ -27,35 +29,48 @@ UpdateCheck::UpdateCheck(UpdatePanelView& view, UpdateTransfers& transfers,
       language_(language),
       settings_(settings),
       thisVersion_(std::move(thisVersion)),
-      programFile_(std::move(appDataDir) + std::string(platform::kUpdateProgramName)) {}
+      appDataDir_(std::move(appDataDir)) {}
 
 std::string UpdateCheck::SignatureFile() const {
   return programFile_ + std::string(platform::kUpdateSignatureSuffix);
 }
 
+void UpdateCheck::ShowValues(const std::string& text) {
+  view_.SetUpdateValues(text, text, text);
+}
+
 void UpdateCheck::StartUpCheck(bool checkUpdate) {
+  if (!installer_.HasPublisher()) return;
   if (checkUpdate && transfers_.ConnectedToInternet()) transfers_.FetchUpdateInfo();
 }
 
 void UpdateCheck::LabelUpdateClick() {
-  if (transfers_.ConnectedToInternet()) {
+  if (!installer_.HasPublisher()) {
+    view_.ShowNoUpdateChannel(thisVersion_, language_.UpdateText(kNoUpdateChannelText));
+  } else if (transfers_.ConnectedToInternet()) {
     transfers_.FetchUpdateInfo();
   } else {
-    const std::string& text = language_.Str(101);
-    view_.SetUpdateValues(text, text, text);
+    ShowValues(language_.Str(101));
     view_.SetDownloadButtonVisible(false);
   }
   view_.ShowUpdatePanel();
 }
 
 void UpdateCheck::HTTPGetDoneString(const std::string& bytes) {
+  if (!installer_.HasPublisher()) return;
   const UpdateInfoOutcome outcome =
       EvaluateUpdateInfo(platform::LocaleTextToUtf8(bytes), thisVersion_);
-  if (!outcome.usable) {
-    const std::string& text = language_.Str(16);
-    view_.SetUpdateValues(text, text, text);
+  const std::optional<std::string> name =
+      outcome.usable ? UpdateFileName(outcome.info.NetVersion) : std::nullopt;
+  // A newer version that names no file to download is as unusable as no version at all.
+  if (!outcome.usable || (outcome.newer && !name)) {
+    offeredVersion_.clear();
+    programName_.clear();
+    ShowValues(language_.Str(16));
     return;
   }
+  offeredVersion_ = outcome.info.NetVersion;
+  programName_ = name.value_or("");
   view_.SetUpdateValues(outcome.info.ThisVersion, outcome.info.NetVersion,
                         outcome.info.NetVersionSize);
   if (outcome.newer) {
@@ -67,15 +82,25 @@ void UpdateCheck::HTTPGetDoneString(const std::string& bytes) {
   }
 }
 
+void UpdateCheck::HTTPGetError() {
+  offeredVersion_.clear();
+  programName_.clear();
+  ShowValues(language_.UpdateText(kServerUnreachableText));
+  // A running download keeps its own controls.
+  if (download_ == Download::kNone) view_.SetDownloadButtonVisible(false);
+}
+
 void UpdateCheck::ButtonUpdateDownloadClick() {
-  if (download_ != Download::kNone) return;
+  if (download_ != Download::kNone || !installer_.HasPublisher()) return;
   const std::optional<int> kilobytes = DownloadSizeKilobytes(view_.AvailableSizeText());
-  if (!kilobytes) {
+  if (!kilobytes || programName_.empty()) {
     // No information has arrived yet, or it was unusable: ask again rather than download
     // something of unknown size.
     transfers_.FetchUpdateInfo();
     return;
   }
+  programFile_ = appDataDir_ + programName_;
+  programBound_ = DownloadBound(*kilobytes);
   view_.SetDownloadButtonVisible(false);
   view_.SetProgressRange(*kilobytes);
   view_.SetProgressPosition(0);
@@ -89,7 +114,9 @@ void UpdateCheck::StartUpdateDownload() {
   download_ = Download::kProgram;
   view_.PumpEvents();
   // A Cancel click that the pump delivered ends the download before it starts.
-  if (download_ == Download::kProgram) transfers_.FetchFile(kProgramPath, programFile_);
+  if (download_ == Download::kProgram) {
+    transfers_.FetchFile(ProgramPath(), programFile_, programBound_);
+  }
 }
 
 void UpdateCheck::HTTPGetUpdateProgress(int64_t bytesReceived) {
@@ -121,29 +148,50 @@ void UpdateCheck::ProgramArrived() {
     return;
   }
   download_ = Download::kSignature;
-  transfers_.FetchFile(kProgramPath + std::string(platform::kUpdateSignatureSuffix),
-                       SignatureFile());
+  transfers_.FetchFile(ProgramPath() + std::string(platform::kUpdateSignatureSuffix),
+                       SignatureFile(), kSignatureBound);
 }
 
 void UpdateCheck::InstallProgram() {
   download_ = Download::kNone;
   std::string error;
-  // Only a program proven to be the publisher's may run; it gets the permission to run only then.
+  // Only a file proven to be the publisher's may install; a setup program gets the permission
+  // to run only then.
   if (!installer_.VerifyProgram(programFile_, SignatureFile(), &error)) {
     HTTPGetUpdateError();
     return;
   }
-  try {
-    platform::MakeExecutable(programFile_);
-  } catch (const Exception&) {
-    HTTPGetUpdateError();
+  if (!platform::kUpdateIsPackage) {
+    try {
+      platform::MakeExecutable(programFile_);
+    } catch (const Exception&) {
+      HTTPGetUpdateError();
+      return;
+    }
+  }
+  if (!installer_.StartInstallation(programFile_, &error)) {
+    if (platform::kUpdateIsPackage) {
+      InstallationNotStarted(error);
+    } else {
+      HTTPGetUpdateError();
+    }
     return;
   }
-  if (!installer_.StartProgram(programFile_, &error)) {
-    HTTPGetUpdateError();
-    return;
+  // The package manager works on its own from here; this program ends only now that it has
+  // started, and says what comes next first.
+  if (platform::kUpdateIsPackage) {
+    view_.ShowInstallationNotice(
+        Filled(language_.UpdateText(kInstallationStartedText), offeredVersion_));
   }
   installer_.EndProgram();
+}
+
+void UpdateCheck::InstallationNotStarted(const std::string& cause) {
+  // The verified package stays where it is, so that it can be installed by hand.
+  view_.SetDownloadProgressVisible(false);
+  view_.SetDownloadButtonVisible(true);
+  view_.ShowDownloadError(language_.UpdateText(kInstallationNotStartedText), cause,
+                          Filled(language_.UpdateText(kPackageKeptText), programFile_));
 }
 
 void UpdateCheck::HTTPGetUpdateError() {
@@ -172,7 +220,12 @@ void UpdateCheck::CheckBoxUpdateStartupClick(bool checked) {
   settings_.SetCheckUpdate(checked);
 }
 
+std::string UpdateCheck::ProgramPath() const {
+  return std::string(platform::kUpdateDownloadFolder) + programName_;
+}
+
 void UpdateCheck::DiscardDownload() {
+  if (programFile_.empty()) return;
   for (const std::string& file : {programFile_, SignatureFile()}) {
     if (platform::FileExists(file) || platform::IsSymlink(file)) platform::DeleteFile(file);
   }

@@ -9,6 +9,17 @@
 
 namespace vm {
 
+// The texts of the update check beyond the message table: keys of the language files' [Update]
+// group.
+inline constexpr const char* kServerUnreachableText = "ServerUnreachable";
+inline constexpr const char* kNoUpdateChannelText = "NoUpdateChannel";
+inline constexpr const char* kInstallationStartedText = "InstallationStarted";  // %1: version
+inline constexpr const char* kInstallationNotStartedText = "InstallationNotStarted";
+inline constexpr const char* kPackageKeptText = "PackageKept";  // %1: the package's path
+inline constexpr const char* kUpdateTextKeys[] = {kServerUnreachableText, kNoUpdateChannelText,
+                                                  kInstallationStartedText,
+                                                  kInstallationNotStartedText, kPackageKeptText};
+
 class Language;
 namespace platform {
 class AppSettings;
@@ -38,6 +49,11 @@ class UpdatePanelView {
                                  const std::string& footer) = 0;
   // Processes pending window events once.
   virtual void PumpEvents() = 0;
+  // A build without an update channel: the installed version and `note` (where new versions
+  // come from) instead of the offer, its download and the start-up check.
+  virtual void ShowNoUpdateChannel(const std::string& installed, const std::string& note) = 0;
+  // An information box, caption "Vaultmere"; returns when the user has closed it.
+  virtual void ShowInstallationNotice(const std::string& text) = 0;
 };
 
 // The two HTTP components: HTTPGet for the information file, HTTPGetUpdate for files. Each
@@ -49,27 +65,35 @@ class UpdateTransfers {
   // Whether the system reports a connection to the internet.
   virtual bool ConnectedToInternet() = 0;
   // GET "/update.ini": HTTPGetDoneString with the body when at least one byte arrived,
-  // nothing when the fetch fails.
+  // HTTPGetError when the fetch fails.
   virtual void FetchUpdateInfo() = 0;
   // GET `path` into the file `target`: HTTPGetUpdateProgress while bytes arrive, then
   // HTTPGetUpdateDoneFile once exactly the announced length stands under `target`, or
-  // HTTPGetUpdateError, in which case nothing stands there.
-  virtual void FetchFile(const std::string& path, const std::string& target) = 0;
+  // HTTPGetUpdateError, in which case nothing stands there. A server that announces or sends
+  // more than `maxBytes`, or sends too slowly, fails the transfer.
+  virtual void FetchFile(const std::string& path, const std::string& target,
+                         int64_t maxBytes) = 0;
   // Stops a running file transfer, which then reports HTTPGetUpdateError before this returns.
   // Without a running transfer nothing happens.
   virtual void AbortFile() = 0;
 };
 
-// Checks and starts a downloaded setup program.
+// Checks a downloaded new version and hands it to the system: the one place where the update
+// check reaches beyond this program.
 class UpdateInstaller {
  public:
   virtual ~UpdateInstaller() = default;
-  // True only when the program is the publisher's, unchanged (`signature` is the detached
+  // Whether the build knows its publisher. Without that nothing could ever verify, so there is
+  // no update channel: no server is asked at all.
+  virtual bool HasPublisher() const = 0;
+  // True only when the file is the publisher's, unchanged (`signature` is the detached
   // signature file where the platform has one).
   virtual bool VerifyProgram(const std::string& program, const std::string& signature,
                              std::string* error) = 0;
-  // Starts the program on its own; false when it could not be started.
-  virtual bool StartProgram(const std::string& program, std::string* error) = 0;
+  // Starts the installation of the verified file: the setup program on its own, or the
+  // package handed to the system's package manager. False, with the cause in `error`, when it
+  // could not be started.
+  virtual bool StartInstallation(const std::string& file, std::string* error) = 0;
   // Ends this program at once, without the usual closing steps.
   virtual void EndProgram() = 0;
 };
@@ -93,6 +117,8 @@ class UpdateCheck {
 
   // The transfers' events.
   void HTTPGetDoneString(const std::string& bytes);
+  // The information could not be fetched: the server was not reached or gave no answer.
+  void HTTPGetError();
   void HTTPGetUpdateProgress(int64_t bytesReceived);
   void HTTPGetUpdateDoneFile(const std::string& fileName, int64_t fileSize);
   void HTTPGetUpdateError();
@@ -100,13 +126,18 @@ class UpdateCheck {
  private:
   enum class Download { kNone, kProgram, kSignature };
 
-  // Where the setup program's signature is downloaded to (beside the program).
+  // Where the new version's signature is downloaded to (beside the file).
   std::string SignatureFile() const;
+  void ShowValues(const std::string& text);
+  // The new version's path on the update server.
+  std::string ProgramPath() const;
 
   void StartUpdateDownload();
   // The program has arrived: fetches its signature, or checks it where there is none.
   void ProgramArrived();
   void InstallProgram();
+  // The package has not reached the package manager: says why and where it is kept.
+  void InstallationNotStarted(const std::string& cause);
   void DiscardDownload();
 
   UpdatePanelView& view_;
@@ -115,7 +146,13 @@ class UpdateCheck {
   const Language& language_;
   platform::AppSettings& settings_;
   std::string thisVersion_;
+  std::string appDataDir_;
+  // The version the information offers and the name it is downloaded under (from the last
+  // usable information; empty otherwise).
+  std::string offeredVersion_;
+  std::string programName_;
   std::string programFile_;
+  int64_t programBound_ = 0;
   bool NoHTTPErr = false;
   Download download_ = Download::kNone;
 };

@@ -2,6 +2,12 @@
 
 #include <charconv>
 
+#include "platform/update_program.h"
+
+#ifndef VM_PACKAGE_ARCHITECTURE
+#error "VM_PACKAGE_ARCHITECTURE comes from CMake"
+#endif
+
 namespace vm {
 namespace {
 
@@ -97,6 +103,18 @@ std::optional<int> DownloadSizeKilobytes(std::string_view sizeText) {
     return std::nullopt;
   }
   return kilobytes;
+}
+
+std::optional<std::string> UpdateFileName(std::string_view netVersion) {
+  if (!platform::kUpdateIsPackage) return std::string(platform::kUpdateProgramName);
+  const auto digit = [&](size_t i) { return netVersion[i] >= '0' && netVersion[i] <= '9'; };
+  if (netVersion.size() != 5 || netVersion[1] != '.' || !digit(0) || !digit(2) || !digit(3) ||
+      !digit(4)) {
+    return std::nullopt;
+  }
+  std::string version = {netVersion[0], '.', netVersion[2], '.', netVersion[3]};
+  if (netVersion[4] != '0') version += {'.', netVersion[4]};
+  return "vaultmere_" + version + "_" VM_PACKAGE_ARCHITECTURE ".deb";
 }
 
 }  // namespace vm

@@ -58,6 +58,22 @@ inline bool DownloadComplete(std::optional<int64_t> announcedLength, int64_t rec
   return announcedLength && *announcedLength == received;
 }
 
+// The most bytes a download offered as `kilobytes` may take: the offer rounded up to the next
+// kilobyte, plus a margin for a size written a little short. A server that sends more fails.
+inline constexpr int64_t kDownloadMargin = 64 * 1024;
+inline int64_t DownloadBound(int kilobytes) {
+  return (int64_t{kilobytes} + 1) * 1024 + kDownloadMargin;
+}
+// A detached signature is 64 bytes; nothing much longer is one.
+inline constexpr int64_t kSignatureBound = 4096;
+
+// The name under which the update server offers the version `netVersion`: the setup program's
+// fixed name where the platform has one, else the Debian package of this build's architecture
+// with the version's parts joined by dots, the build left out when it is 0 ("4.300" gives
+// vaultmere_4.3.0_amd64.deb, "4.301" vaultmere_4.3.0.1_amd64.deb). nullopt for a version text
+// that is not one digit, a dot and three digits, which names no package.
+std::optional<std::string> UpdateFileName(std::string_view netVersion);
+
 // A downloaded program of this many bytes or fewer is an error page, not a program.
 inline constexpr int64_t kLargestRefusedDownload = 2200;
 inline bool DownloadLargeEnough(int64_t size) {

@@ -417,7 +417,9 @@ void FormMain::StartUpdateCheck() {
                     updatePanel_->downloadButton(),
                     updatePanel_->downloadLabel(),
                     updatePanel_->downloadProgress(),
-                    updatePanel_->cancelButton()};
+                    updatePanel_->cancelButton(),
+                    updatePanel_->channelNote(),
+                    updatePanel_->offerControls()};
   parts.checkAtStartup = updatePanel_->checkAtStartup();
   parts.showPanel = [this] { ShowPanel(updatePanel_); };
   parts.markAvailable = [this] {

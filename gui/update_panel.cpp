@@ -32,15 +32,19 @@ UpdatePanel::UpdatePanel(QWidget* parent) : QWidget(parent) {
   currentVersion_ = ui::Named(new QLabel, "LabelUpdateCurrentVersion");
   availableVersion_ = ui::Named(new QLabel, "LabelUpdateAvailableVersion");
   availableSize_ = ui::Named(new QLabel, "LabelUpdateAvailableSize");
+  offerInfo_ = {info("LabelUpdateAvailableVersionInfo"), info("LabelUpdateAvailableSizeInfo")};
   facts->addWidget(info("LabelUpdateCurrentVersionInfo"), 0, 0);
   facts->addWidget(currentVersion_, 0, 1);
-  facts->addWidget(info("LabelUpdateAvailableVersionInfo"), 1, 0);
+  facts->addWidget(offerInfo_[0], 1, 0);
   facts->addWidget(availableVersion_, 1, 1);
-  facts->addWidget(info("LabelUpdateAvailableSizeInfo"), 2, 0);
+  facts->addWidget(offerInfo_[1], 2, 0);
   facts->addWidget(availableSize_, 2, 1);
   facts->setColumnStretch(1, 1);
   content->addLayout(facts);
   content->addSpacing(8);
+  channelNote_ = ui::Named(new QLabel, "LabelUpdateChannel");
+  channelNote_->setWordWrap(true);
+  content->addWidget(channelNote_);
 
   auto* downloadRow = new QHBoxLayout;
   download_ = ui::Named(new QPushButton, "ButtonUpdateDownload");
@@ -80,6 +84,11 @@ void UpdatePanel::ShowInitialState(const QString& pendingText) {
   progress_->hide();
   progress_->setValue(0);
   cancel_->hide();
+  channelNote_->hide();
+}
+
+std::vector<QWidget*> UpdatePanel::offerControls() const {
+  return {offerInfo_[0], availableVersion_, offerInfo_[1], availableSize_, checkAtStartup_};
 }
 
 }  // namespace vm::gui

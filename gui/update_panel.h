@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -26,10 +27,15 @@ class UpdatePanel : public QWidget {
   QProgressBar* downloadProgress() const { return progress_; }
   QPushButton* cancelButton() const { return cancel_; }
   QCheckBox* checkAtStartup() const { return checkAtStartup_; }
+  // Shown instead of the offer in a build without an update channel.
+  QLabel* channelNote() const { return channelNote_; }
+  // What only a build with an update channel shows: the offered version and size with their
+  // captions, and the start-up check.
+  std::vector<QWidget*> offerControls() const;
 
   // The controls as the panel first shows them: the three values "Wird ermittelt..." (the
   // current language's text `pendingText`), the download button shown, the download line, its
-  // bar and its cancel button hidden.
+  // bar, its cancel button and the channel note hidden.
   void ShowInitialState(const QString& pendingText);
 
  private:
@@ -41,6 +47,8 @@ class UpdatePanel : public QWidget {
   QProgressBar* progress_;
   QPushButton* cancel_;
   QCheckBox* checkAtStartup_;
+  QLabel* channelNote_;
+  std::vector<QWidget*> offerInfo_;
 };
 
 }  // namespace vm::gui

@@ -1,6 +1,7 @@
 // The Update panel of the real main window against a loopback update server: the offered and
-// installed versions, unusable and missing information, failed and refused downloads up to the
-// started setup program, cancel, and the start-up setting.
+// installed versions, unusable and missing information, an unreachable server, failed, refused
+// and hostile downloads up to the package handed to the system, cancel, the start-up setting,
+// and a build without an update channel.
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <memory>
 
 #include "app/program_version.h"
+#include "app/update_check.h"
+#include "app/update_info.h"
 #include "gui/form_main.h"
 #include "platform/code_signature/release_signing.h"
 #include "platform/paths.h"
@@ -19,6 +22,7 @@
 #include "ui/qt_test_main.h"
 #include "ui/style.h"
 #include "ui/testing/find_control.h"
+#include "ui/message_box.h"
 #include "ui/testing/modal_answerer.h"
 #include "update/system_update_installer.h"
 #include "update/testing/loopback_http_server.h"
@@ -33,8 +37,10 @@ using testing::Route;
 using ui::testing::Find;
 using ui::testing::ModalAnswerer;
 
-const QByteArray kProgramPath = "/download/vaultmereVV.run";
-const QByteArray kSignaturePath = "/download/vaultmereVV.run.sig";
+// What the server offers as version 9.999.
+const QString kPackageName = QString::fromStdString(*UpdateFileName("9.999"));
+const QByteArray kProgramPath = "/download/" + kPackageName.toUtf8();
+const QByteArray kSignaturePath = kProgramPath + ".sig";
 
 QByteArray Info(const QString& version, const QString& size = QStringLiteral("1536 KB")) {
   return ("[data full]\nversion=" + version + "\nsize=" + size + "\n").toUtf8();
@@ -43,20 +49,22 @@ QString Installed() {
   return QString::fromStdString(VersionText(CurrentProgramVersion()));
 }
 
-// Verifies for real, against the test's publisher key, but only records the start and the end.
+// Verifies for real, against the test's publisher key (none: a build without one), but only
+// records the hand-over to the system and the end, in their order.
 class RecordingInstaller : public SystemUpdateInstaller {
  public:
   using SystemUpdateInstaller::SystemUpdateInstaller;
-  bool StartProgram(const std::string& program, std::string*) override {
-    started = QString::fromStdString(program);
-    startedExecutable = QFileInfo(started).isExecutable();
-    return true;
+  bool StartInstallation(const std::string& file, std::string* error) override {
+    started = QString::fromStdString(file);
+    steps << "hand over";
+    if (!handOverError.empty()) *error = handOverError;
+    return handOverError.empty();
   }
-  void EndProgram() override { ended = true; }
+  void EndProgram() override { steps << "end"; }
 
+  std::string handOverError;  // non-empty: the hand-over fails with this cause
   QString started;
-  bool startedExecutable = false;
-  bool ended = false;
+  QStringList steps;
 };
 
 // The real main window, started over a loopback update server with CheckUpdate as given.
@@ -110,6 +118,7 @@ class UpdatePanelTest : public QObject {
     setup_.connected = [this] { return connected_; };
     setup_.limits.idleTimeoutMs = 400;
     setup_.limits.textTimeoutMs = 1500;
+    setup_.limits.slowWindowMs = 1500;
     setup_.installer = installer_.get();
   }
   void cleanup() { rig_.reset(); }
@@ -172,13 +181,20 @@ class UpdatePanelTest : public QObject {
     QCOMPARE(Text("LabelUpdate"), QStringLiteral("Update"));
   }
 
-  void unreachableServerLeavesTheLabels() {
-    server_.reset();  // the window's server address now has nobody behind it
+  void unreachableServerIsReported_data() {
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("nobody behind the address") << false;
+    QTest::newRow("information not found") << true;
+  }
+  void unreachableServerIsReported() {
+    QFETCH(bool, listening);
+    if (!listening) server_.reset();  // the window's server address has nobody behind it
     ModalAnswerer answerer;
-    Start(true);
+    Start(false);
     rig_->OpenPanel();
-    QTest::qWait(500);
-    QCOMPARE(Texts(), (QStringList{rig_->Pending(), rig_->Pending(), rig_->Pending()}));
+    const QString unreachable = UpdateText(kServerUnreachableText);
+    QTRY_COMPARE(Texts(), (QStringList{unreachable, unreachable, unreachable}));
+    QVERIFY(!Control("ButtonUpdateDownload")->isVisible());
     QVERIFY(answerer.seen().empty());
   }
 
@@ -191,11 +207,12 @@ class UpdatePanelTest : public QObject {
     rig_->OpenPanel();
     QTest::qWait(100);
     QCOMPARE(server_->Count("/update.ini"), 1);
-    // Once the wait has run out, the next opening asks again.
-    QTest::qWait(setup_.limits.idleTimeoutMs + 300);
+    QCOMPARE(Texts(), (QStringList{rig_->Pending(), rig_->Pending(), rig_->Pending()}));
+    // Once the wait has run out, the panel says so, and the next opening asks again.
+    const QString unreachable = UpdateText(kServerUnreachableText);
+    QTRY_COMPARE(Texts(), (QStringList{unreachable, unreachable, unreachable}));
     rig_->OpenPanel();
     QTRY_COMPARE(server_->Count("/update.ini"), 2);
-    QCOMPARE(Texts(), (QStringList{rig_->Pending(), rig_->Pending(), rig_->Pending()}));
     QVERIFY(answerer.seen().empty());
   }
 
@@ -227,33 +244,57 @@ class UpdatePanelTest : public QObject {
     QCOMPARE(rig_->settings().CheckUpdate(), std::optional<bool>(false));
   }
 
-  void downloadBeforeAnyInformationAsksForIt() {
+  void downloadBeforeAnyInformationDownloadsNothing() {
     server_->Serve("/update.ini", Route::Silent());
+    server_->Serve(kProgramPath, Route::Ok(Program(5000)));
     Start(false);
     rig_->OpenPanel();
     QTRY_COMPARE(server_->Count("/update.ini"), 1);
-    QTest::qWait(setup_.limits.idleTimeoutMs + 300);
-    server_->Serve("/update.ini", Route::Ok(Info(Installed())));
+    QVERIFY(Control("ButtonUpdateDownload")->isVisible());
+    // The information is still on its way: the click asks for it, which the busy fetch drops.
     Find<QPushButton>(rig_->window(), "ButtonUpdateDownload")->click();
-    QTRY_COMPARE(server_->Count("/update.ini"), 2);
     QTRY_VERIFY(!Control("ButtonUpdateDownload")->isVisible());
+    QCOMPARE(server_->Count("/update.ini"), 1);
     QCOMPARE(server_->Count(kProgramPath), 0);
   }
 
-  void verifiedProgramIsStartedAndTheProgramEnds() {
+  void verifiedPackageIsHandedOverThenTheProgramEnds() {
     const QByteArray program = Program(2201);
     ServeUpdate(Route::Ok(program), Route::Ok(SignatureOf(program, keys_)));
     ModalAnswerer answerer;
     OfferAndDownload();
-    QTRY_VERIFY(installer_->ended);
+    QTRY_COMPARE(installer_->steps, (QStringList{"hand over", "end"}));
     QCOMPARE(installer_->started, ProgramFile());
-    QVERIFY(installer_->startedExecutable);
     QCOMPARE(Find<QProgressBar>(rig_->window(), "ProgressBarUpdate")->maximum(), 1536);
-    QVERIFY(answerer.seen().empty());
+    // The user learns what happens next before the program ends.
+    QCOMPARE(answerer.seen().size(), size_t{1});
+    QCOMPARE(answerer.seen()[0].icon, QMessageBox::Information);
+    QCOMPARE(answerer.seen()[0].text,
+             ui::DisplayText(UpdateText(kInstallationStartedText).replace("%1", "9.999")));
     QCOMPARE(server_->Count(kProgramPath), 1);
     QCOMPARE(server_->Count(kSignaturePath), 1);
     QCOMPARE(server_->requests().back().headers.value("referer"),
              QByteArray("Vaultmere - Update Wizard"));
+    // The package manager reads the package once this program has ended: it stays.
+    QCOMPARE(DataFiles(), (QStringList{kPackageName, kPackageName + ".sig"}));
+  }
+
+  void failedHandOverKeepsThePackageAndSaysWhere() {
+    const QByteArray program = Program(5000);
+    ServeUpdate(Route::Ok(program), Route::Ok(SignatureOf(program, keys_)));
+    installer_->handOverError = "pkexec is not installed";
+    ModalAnswerer answerer;
+    OfferAndDownload();
+    QTRY_COMPARE(answerer.seen().size(), size_t{1});
+    QCOMPARE(installer_->steps, QStringList{"hand over"});
+    const ui::testing::SeenMessage& seen = answerer.seen()[0];
+    QCOMPARE(seen.text, UpdateText(kInstallationNotStartedText));
+    QCOMPARE(seen.informative,
+             "pkexec is not installed\n\n" +
+                 ui::DisplayText(UpdateText(kPackageKeptText).replace("%1", ProgramFile())));
+    QVERIFY(DataFiles().contains(kPackageName));
+    QVERIFY(Control("ButtonUpdateDownload")->isVisible());
+    QVERIFY(!Control("ProgressBarUpdate")->isVisible());
   }
   void refusedDownloadsStartNothingAndLeaveNothing_data() {
     QTest::addColumn<Route>("program");
@@ -266,6 +307,11 @@ class UpdatePanelTest : public QObject {
     QTest::newRow("wrong signature") << Route::Ok(program) << 3;
     QTest::newRow("another key's signature") << Route::Ok(program) << 2;
     QTest::newRow("missing signature") << Route::Ok(program) << 0;
+    QTest::newRow("100 GiB announced for 1536 KB offered")
+        << Route::Streaming(16 * 1024, 2).Announcing(qint64{100} << 30) << 1;
+    QTest::newRow("more sent than announced, without end")
+        << Route::Streaming(16 * 1024, 2).WithoutLength() << 1;
+    QTest::newRow("a byte every 50 ms") << Route::Streaming(1, 50).Announcing(5000) << 1;
   }
   void refusedDownloadsStartNothingAndLeaveNothing() {
     QFETCH(Route, program);
@@ -284,8 +330,7 @@ class UpdatePanelTest : public QObject {
     QCOMPARE(seen.text, Str(17));
     QCOMPARE(seen.informative, Str(20) + "\n\n" + Str(21));
     QCOMPARE(seen.icon, QMessageBox::Critical);
-    QVERIFY(installer_->started.isEmpty());
-    QVERIFY(!installer_->ended);
+    QVERIFY(installer_->steps.isEmpty());
     QVERIFY2(DataFiles().isEmpty(), qPrintable(DataFiles().join(' ')));
     QVERIFY(Control("ButtonUpdateDownload")->isVisible());
     for (const char* name : {"LabelUpdateDownload", "ProgressBarUpdate", "ButtonUpdateCancel"}) {
@@ -310,7 +355,36 @@ class UpdatePanelTest : public QObject {
     QTest::qWait(100);
     QVERIFY(answerer.seen().empty());
     QVERIFY(DataFiles().isEmpty());
-    QVERIFY(installer_->started.isEmpty());
+    QVERIFY(installer_->steps.isEmpty());
+  }
+
+  // Without the publisher's key nothing could verify: no server is asked, whatever the
+  // settings name, and the panel says where new versions come from.
+  void withoutAPublisherNoServerIsAsked() {
+    server_->Serve("/update.ini", Route::Ok(Info("9.999")));
+    installer_ = std::make_unique<RecordingInstaller>("");
+    setup_.installer = installer_.get();
+    setup_.server.reset();
+    platform::SettingsStore store;
+    QVERIFY(store.WriteString(platform::AppSettings::kKey, "UpdateServer",
+                              server_->BaseUrl().toStdString()));
+    Start(true);
+    rig_->OpenPanel();
+    QVERIFY(Control("BackPanelUpdate")->isVisible());
+    QCOMPARE(Text("LabelUpdateCurrentVersion"), Installed());
+    QVERIFY(Control("LabelUpdateChannel")->isVisible());
+    QCOMPARE(Text("LabelUpdateChannel"), ui::DisplayText(UpdateText(kNoUpdateChannelText)));
+    for (const char* name :
+         {"LabelUpdateAvailableVersion", "LabelUpdateAvailableVersionInfo",
+          "LabelUpdateAvailableSize", "LabelUpdateAvailableSizeInfo", "ButtonUpdateDownload",
+          "CheckBoxUpdateStartup", "ProgressBarUpdate"}) {
+      QVERIFY2(!Control(name)->isVisible(), name);
+    }
+    Find<QPushButton>(rig_->window(), "ButtonUpdateDownload")->click();
+    rig_->OpenPanel();
+    QTest::qWait(300);
+    QCOMPARE(server_->connections(), 0);
+    QCOMPARE(Text("LabelUpdate"), QStringLiteral("Update"));
   }
 
  private:
@@ -321,11 +395,14 @@ class UpdatePanelTest : public QObject {
             Text("LabelUpdateAvailableSize")};
   }
   QString Str(int n) { return QString::fromStdString(rig_->language().Str(n)); }
+  QString UpdateText(const char* key) {
+    return QString::fromStdString(rig_->language().UpdateText(key));
+  }
   static QString DataFolder() { return QString::fromStdString(platform::AppDataDir()); }
-  static QString ProgramFile() { return DataFolder() + "vaultmereVV.run"; }
+  static QString ProgramFile() { return DataFolder() + kPackageName; }
   // What the downloads left in the data folder.
   static QStringList DataFiles() {
-    return QDir(DataFolder()).entryList({"vaultmereVV*"}, QDir::Files | QDir::Hidden);
+    return QDir(DataFolder()).entryList({"vaultmere*"}, QDir::Files | QDir::Hidden);
   }
 
   static QByteArray Program(qsizetype size) {

@@ -25,6 +25,16 @@ void PlainButtons(QMessageBox* box) {
   for (QAbstractButton* button : box->buttons()) button->setIcon(QIcon());
 }
 
+void ShowWithOk(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
+  QMessageBox* box = MakeBox(parent, text);
+  box->setIcon(icon);
+  box->setStandardButtons(QMessageBox::Ok);
+  box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  PlainButtons(box);
+  box->exec();
+  delete box;
+}
+
 }  // namespace
 
 QString DisplayText(const QString& text) {
@@ -35,12 +45,11 @@ QString DisplayText(const QString& text) {
 }
 
 void ShowWarning(QWidget* parent, const QString& text) {
-  QMessageBox* box = MakeBox(parent, text);
-  box->setStandardButtons(QMessageBox::Ok);
-  box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-  PlainButtons(box);
-  box->exec();
-  delete box;
+  ShowWithOk(parent, text, QMessageBox::Warning);
+}
+
+void ShowInformation(QWidget* parent, const QString& text) {
+  ShowWithOk(parent, text, QMessageBox::Information);
 }
 
 bool ConfirmOkCancel(QWidget* parent, const QString& text, Language language) {

@@ -1,4 +1,4 @@
-// Message boxes of the system: caption "Vaultmere", warning icon. Texts may separate their
+// Message boxes of the system: caption "Vaultmere", warning icon unless said otherwise. Texts may separate their
 // lines with carriage returns, as the system's messages do.
 #pragma once
 
@@ -15,6 +15,8 @@ QString DisplayText(const QString& text);
 
 // A warning with an OK button; returns when the user has closed it.
 void ShowWarning(QWidget* parent, const QString& text);
+// The same with the information icon, for news that is no fault.
+void ShowInformation(QWidget* parent, const QString& text);
 
 // A question with OK and Cancel (its caption in `language`); true only when OK was chosen.
 bool ConfirmOkCancel(QWidget* parent, const QString& text, Language language);

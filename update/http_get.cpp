@@ -23,6 +23,7 @@ HttpGet::HttpGet(Mode mode, QObject* parent) : QObject(parent), mode_(mode) {
   textDeadline_.setSingleShot(true);
   connect(&textDeadline_, &QTimer::timeout, this,
           [this] { Fail(QStringLiteral("the server did not answer in time")); });
+  connect(&slowCheck_, &QTimer::timeout, this, &HttpGet::CheckSpeed);
 }
 
 HttpGet::~HttpGet() {
@@ -74,14 +75,24 @@ bool HttpGet::Get(const QUrl& url) {
     // Without an announced length a file can never be complete: stop at once.
     const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool redirect = status.toInt() >= 300 && status.toInt() < 400;
-    if (mode_ == Mode::kFile && !redirect &&
-        !reply_->header(QNetworkRequest::ContentLengthHeader).isValid()) {
+    if (mode_ != Mode::kFile || redirect) return;
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid()) {
       Fail(QStringLiteral("the server announced no length"));
+    } else if (length.toLongLong() > maxFileBytes_) {
+      Fail(QStringLiteral("the server announced %1 bytes, more than the %2 expected")
+               .arg(length.toLongLong())
+               .arg(maxFileBytes_));
     }
   });
   connect(reply_, &QNetworkReply::readyRead, this, &HttpGet::ReadBody);
   connect(reply_, &QNetworkReply::finished, this, &HttpGet::Finished);
-  if (mode_ == Mode::kText) textDeadline_.start(limits_.textTimeoutMs);
+  if (mode_ == Mode::kText) {
+    textDeadline_.start(limits_.textTimeoutMs);
+  } else {
+    writtenAtWindowStart_ = 0;
+    slowCheck_.start(limits_.slowWindowMs);
+  }
   return true;
 }
 
@@ -100,12 +111,27 @@ void HttpGet::ReadBody() {
     text_ += bytes;
     return;
   }
+  if (written_ + bytes.size() > maxFileBytes_) {
+    Fail(QStringLiteral("the server sent more than the %1 bytes expected").arg(maxFileBytes_));
+    return;
+  }
   if (file_->write(bytes) != bytes.size()) {
     Fail(QStringLiteral("cannot write %1: %2").arg(fileName_, file_->errorString()));
     return;
   }
   written_ += bytes.size();
   if (!bytes.isEmpty()) emit progress(written_);
+}
+
+void HttpGet::CheckSpeed() {
+  const qint64 floor = limits_.minBytesPerSecond * limits_.slowWindowMs / 1000;
+  if (written_ - writtenAtWindowStart_ < floor) {
+    Fail(QStringLiteral("the transfer was slower than %1 bytes a second for %2 seconds")
+             .arg(limits_.minBytesPerSecond)
+             .arg(limits_.slowWindowMs / 1000.0));
+    return;
+  }
+  writtenAtWindowStart_ = written_;
 }
 
 void HttpGet::Finished() {
@@ -163,6 +189,7 @@ void HttpGet::Fail(const QString& reason) {
 
 void HttpGet::ReleaseReply() {
   textDeadline_.stop();
+  slowCheck_.stop();
   if (!reply_) return;
   QNetworkReply* reply = reply_;
   reply_ = nullptr;

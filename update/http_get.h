@@ -28,8 +28,12 @@ class HttpGet : public QObject {
     int idleTimeoutMs = 20000;
     // A text transfer fails when it takes longer than this altogether.
     int textTimeoutMs = 30000;
-    // A text body longer than this fails; files have no limit.
+    // A text body longer than this fails; a file has the bound given with it.
     qint64 maxTextBytes = 64 * 1024;
+    // A file transfer that moves fewer than this many bytes a second over a whole window of
+    // this length fails, so a trickle cannot keep it going for ever.
+    qint64 minBytesPerSecond = 1024;
+    int slowWindowMs = 30000;
   };
 
   static constexpr const char* kDefaultUserAgent = "UtilMind HTTPGet";
@@ -38,8 +42,12 @@ class HttpGet : public QObject {
   ~HttpGet() override;
 
   void SetReferer(const QByteArray& referer) { referer_ = referer; }
-  // File mode: the file the bytes go to.
-  void SetFileName(const QString& fileName) { fileName_ = fileName; }
+  // File mode: the file the bytes go to, and the most bytes it may take; a server that
+  // announces or sends more fails the transfer.
+  void SetFile(const QString& fileName, qint64 maxBytes) {
+    fileName_ = fileName;
+    maxFileBytes_ = maxBytes;
+  }
   void SetLimits(const Limits& limits) { limits_ = limits; }
 
   bool Busy() const { return reply_ != nullptr; }
@@ -68,6 +76,7 @@ class HttpGet : public QObject {
 
  private:
   void ReadBody();
+  void CheckSpeed();
   void Finished();
   // Ends the transfer: the reply goes, a file being written is dropped, then `failed`.
   void Fail(const QString& reason);
@@ -78,12 +87,16 @@ class HttpGet : public QObject {
   QNetworkAccessManager network_;
   QByteArray referer_;
   QString fileName_;
+  qint64 maxFileBytes_ = 0;
   Limits limits_;
   QPointer<QNetworkReply> reply_;
   QByteArray text_;
   std::unique_ptr<QSaveFile> file_;
   qint64 written_ = 0;
   QTimer textDeadline_;
+  // File mode: ticks once a window and compares the bytes of that window with the floor.
+  QTimer slowCheck_;
+  qint64 writtenAtWindowStart_ = 0;
 };
 
 }  // namespace vm::update

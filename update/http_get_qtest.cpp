@@ -1,5 +1,6 @@
 // The HTTP component and the address rules against a loopback server of the test's own.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QSslCertificate>
@@ -200,7 +201,7 @@ class HttpGetTest : public QObject {
     server_->Serve("/download/file.run", route);
     HttpGet get(HttpGet::Mode::kFile);
     const QString target = dir_->filePath("file.run");
-    get.SetFileName(target);
+    get.SetFile(target, 1 << 20);
     const Outcome outcome = Run(get, QUrl(server_->BaseUrl() + "/download/file.run"));
     QVERIFY(outcome.finished);
     const QStringList left = QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden);
@@ -219,10 +220,72 @@ class HttpGetTest : public QObject {
     }
   }
 
+  // A hostile server cannot make a file fetch write more than its bound, whatever it announces.
+  void fileFetchStopsAtItsBound_data() {
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<bool>("complete");
+    constexpr qint64 kHundredGiB = qint64{100} << 30;
+    QTest::newRow("as long as the bound") << Route::Ok(Bytes(10000)) << true;
+    QTest::newRow("one byte more") << Route::Ok(Bytes(10001)) << false;
+    QTest::newRow("100 GiB announced, sent without end")
+        << Route::Streaming(16 * 1024, 2).Announcing(kHundredGiB) << false;
+    QTest::newRow("no length, sent without end")
+        << Route::Streaming(16 * 1024, 2).WithoutLength() << false;
+  }
+  void fileFetchStopsAtItsBound() {
+    QFETCH(Route, route);
+    QFETCH(bool, complete);
+    server_->Serve("/download/file.run", route);
+    HttpGet get(HttpGet::Mode::kFile);
+    get.SetFile(dir_->filePath("file.run"), 10000);
+    const Outcome outcome = Run(get, QUrl(server_->BaseUrl() + "/download/file.run"), 3000);
+    QVERIFY(outcome.finished);
+    QVERIFY(outcome.progress.isEmpty() || outcome.progress.last() <= 10000);
+    if (complete) {
+      QCOMPARE(outcome.size, qint64{10000});
+    } else {
+      QVERIFY(!outcome.failure.isEmpty());
+      QVERIFY(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+  }
+
+  // A transfer that keeps trickling is ended once it falls below the floor for a whole window;
+  // a steady one that takes longer than the window is not.
+  void slowFileFetchIsEnded_data() {
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("a byte every 50 ms") << Route::Streaming(1, 50).Announcing(100000) << false;
+    QTest::newRow("8 KiB every 20 ms")
+        << Route::Streaming(8 * 1024, 20).Announcing(200 * 1024) << true;
+  }
+  void slowFileFetchIsEnded() {
+    QFETCH(Route, route);
+    QFETCH(bool, complete);
+    server_->Serve("/download/file.run", route);
+    HttpGet get(HttpGet::Mode::kFile);
+    HttpGet::Limits limits;
+    limits.minBytesPerSecond = 1024;
+    limits.slowWindowMs = 300;
+    get.SetLimits(limits);
+    get.SetFile(dir_->filePath("file.run"), 1 << 20);
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome outcome = Run(get, QUrl(server_->BaseUrl() + "/download/file.run"), 4000);
+    QVERIFY(outcome.finished);
+    if (complete) {
+      QCOMPARE(outcome.size, qint64{200 * 1024});
+      QVERIFY(clock.elapsed() > limits.slowWindowMs);
+    } else {
+      QVERIFY2(outcome.failure.contains("slower"), qPrintable(outcome.failure));
+      QVERIFY(clock.elapsed() < 3 * limits.slowWindowMs + 500);
+      QVERIFY(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+  }
+
   void busyComponentDropsRequestsAndAbortLeavesNothing() {
     server_->Serve("/download/file.run", Route::Ok(Bytes(100000)).StallingAfter(3000));
     HttpGet get(HttpGet::Mode::kFile);
-    get.SetFileName(dir_->filePath("file.run"));
+    get.SetFile(dir_->filePath("file.run"), 1 << 20);
     QString failure;
     qint64 received = 0;
     connect(&get, &HttpGet::failed, this, [&](const QString& reason) { failure = reason; });

@@ -21,6 +21,8 @@ void NetworkUpdateTransfers::Attach(UpdateCheck& check) {
   QObject::connect(&HTTPGet, &HttpGet::doneString, &HTTPGet, [this](const QByteArray& body) {
     check_->HTTPGetDoneString(body.toStdString());
   });
+  QObject::connect(&HTTPGet, &HttpGet::failed, &HTTPGet,
+                   [this](const QString&) { check_->HTTPGetError(); });
   QObject::connect(&HTTPGetUpdate, &HttpGet::progress, &HTTPGetUpdate,
                    [this](qint64 received) { check_->HTTPGetUpdateProgress(received); });
   QObject::connect(&HTTPGetUpdate, &HttpGet::doneFile, &HTTPGetUpdate,
@@ -36,10 +38,17 @@ bool NetworkUpdateTransfers::ConnectedToInternet() {
 }
 
 void NetworkUpdateTransfers::FetchUpdateInfo() {
-  if (const std::optional<QUrl> url = UpdateUrl(server_, "/update.ini")) HTTPGet.Get(*url);
+  const std::optional<QUrl> url = UpdateUrl(server_, "/update.ini");
+  if (!url) {
+    // An address that may not be used reaches no server.
+    if (check_) check_->HTTPGetError();
+    return;
+  }
+  HTTPGet.Get(*url);
 }
 
-void NetworkUpdateTransfers::FetchFile(const std::string& path, const std::string& target) {
+void NetworkUpdateTransfers::FetchFile(const std::string& path, const std::string& target,
+                                       int64_t maxBytes) {
   if (HTTPGetUpdate.Busy()) return;
   const std::optional<QUrl> url = UpdateUrl(server_, path);
   if (!url) {
@@ -47,7 +56,7 @@ void NetworkUpdateTransfers::FetchFile(const std::string& path, const std::strin
     if (check_) check_->HTTPGetUpdateError();
     return;
   }
-  HTTPGetUpdate.SetFileName(QString::fromStdString(target));
+  HTTPGetUpdate.SetFile(QString::fromStdString(target), maxBytes);
   HTTPGetUpdate.Get(*url);
 }
 

@@ -25,7 +25,7 @@ class NetworkUpdateTransfers : public UpdateTransfers {
 
   bool ConnectedToInternet() override;
   void FetchUpdateInfo() override;
-  void FetchFile(const std::string& path, const std::string& target) override;
+  void FetchFile(const std::string& path, const std::string& target, int64_t maxBytes) override;
   void AbortFile() override;
 
  private:

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
+#include "ui/message_box.h"
 #include "ui/pump.h"
 #include "ui/task_dialog.h"
 
@@ -73,6 +74,20 @@ void UpdatePanelBinding::ShowDownloadError(const std::string& instruction,
 
 void UpdatePanelBinding::PumpEvents() {
   ui::PumpEvents();
+}
+
+void UpdatePanelBinding::ShowNoUpdateChannel(const std::string& installed,
+                                             const std::string& note) {
+  controls_.currentVersion->setText(Q(installed));
+  for (QWidget* widget : controls_.offerOnly) widget->hide();
+  controls_.download->hide();
+  SetDownloadProgressVisible(false);
+  controls_.channelNote->setText(ui::DisplayText(Q(note)));
+  controls_.channelNote->show();
+}
+
+void UpdatePanelBinding::ShowInstallationNotice(const std::string& text) {
+  ui::ShowInformation(dialogParent_, Q(text));
 }
 
 }  // namespace vm::update

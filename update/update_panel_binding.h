@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "app/update_check.h"
 
@@ -21,6 +22,10 @@ struct UpdatePanelControls {
   QLabel* downloadLabel = nullptr;
   QProgressBar* progress = nullptr;
   QAbstractButton* cancel = nullptr;
+  // Where a build without an update channel says where new versions come from, and what it
+  // hides instead: the offer, its download and the start-up check.
+  QLabel* channelNote = nullptr;
+  std::vector<QWidget*> offerOnly;
 };
 
 class UpdatePanelBinding : public UpdatePanelView {
@@ -44,6 +49,8 @@ class UpdatePanelBinding : public UpdatePanelView {
   void ShowDownloadError(const std::string& instruction, const std::string& content,
                          const std::string& footer) override;
   void PumpEvents() override;
+  void ShowNoUpdateChannel(const std::string& installed, const std::string& note) override;
+  void ShowInstallationNotice(const std::string& text) override;
 
  private:
   UpdatePanelControls controls_;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtGlobal>
 #include <map>
 #include <memory>
@@ -31,6 +32,10 @@ struct Route {
   bool silent = false;
   // Send only this many bytes of the body, then keep the connection open without a word.
   std::optional<qint64> stallAfter;
+  // Instead of the body: `chunk` bytes every `intervalMs` (0: as fast as the client reads),
+  // until the client closes the connection.
+  qint64 streamChunk = 0;
+  int streamIntervalMs = 0;
 
   static Route Ok(QByteArray body) { return Status(200, std::move(body)); }
   static Route Status(int status, QByteArray body = {}) {
@@ -64,6 +69,12 @@ struct Route {
     route.stallAfter = bytes;
     return route;
   }
+  static Route Streaming(qint64 chunk, int intervalMs) {
+    Route route;
+    route.streamChunk = chunk;
+    route.streamIntervalMs = intervalMs;
+    return route;
+  }
 };
 
 struct SeenRequest {
@@ -92,6 +103,8 @@ class LoopbackHttpServer {
   }
   // Connections accepted, answered or not.
   int connections() const { return connections_; }
+  // Bytes of streamed bodies handed to the system so far.
+  qint64 streamed() const { return streamed_; }
 
  private:
   void Accept() {
@@ -138,6 +151,10 @@ class LoopbackHttpServer {
     if (!route.location.isEmpty()) head += "Location: " + route.location + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
+    if (route.streamChunk > 0) {
+      Stream(socket, route.streamChunk, route.streamIntervalMs);
+      return;
+    }
     if (route.stallAfter) {
       socket->write(route.body.left(*route.stallAfter));
       return;
@@ -146,10 +163,31 @@ class LoopbackHttpServer {
     socket->disconnectFromHost();
   }
 
+  void Stream(QTcpSocket* socket, qint64 chunk, int intervalMs) {
+    const QByteArray bytes(chunk, 'x');
+    const auto send = [this, socket, bytes] {
+      if (socket->state() != QAbstractSocket::ConnectedState) return;
+      socket->write(bytes);
+      streamed_ += bytes.size();
+    };
+    if (intervalMs > 0) {
+      auto* timer = new QTimer(socket);
+      QObject::connect(timer, &QTimer::timeout, socket, send);
+      timer->start(intervalMs);
+    } else {
+      // Keep one chunk in flight: the next goes once the system has taken the last.
+      QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk, send] {
+        if (socket->bytesToWrite() < chunk) send();
+      });
+    }
+    send();
+  }
+
   QTcpServer server_;
   std::map<QByteArray, Route> routes_;
   std::vector<SeenRequest> requests_;
   int connections_ = 0;
+  qint64 streamed_ = 0;
 };
 
 }  // namespace vm::update::testing
