@@ -45,7 +45,7 @@ void PrintUsage(std::FILE* out) {
 int RunCommand(const Command& command, const vm::cli::Args& args) {
   const int status = command.run(args);
   if (const int signal = vm::platform::CaughtTerminationSignal()) {
-    const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    const char* name = vm::platform::TerminationSignalName(signal);
     vm::cli::PrintError(vm::cli::Text("StoppedBySignal", {name}));
     return 128 + signal;
   }

@@ -14,6 +14,15 @@ struct FreeDeleter {
 };
 using MallocBuffer = std::unique_ptr<uint8_t[], FreeDeleter>;
 
+inline constexpr std::size_t kPageSize = 4096;
+
+// Memory that starts on a page boundary (operator new with that alignment, which every C
+// runtime has, unlike aligned_alloc).
+struct PageDeleter {
+  void operator()(void* p) const { ::operator delete(p, std::align_val_t{kPageSize}); }
+};
+using PageBuffer = std::unique_ptr<uint8_t[], PageDeleter>;
+
 // The most a block decoder produces from one stream: the largest chunk a container block
 // holds. A stream that would decode to more is damaged or hostile and fails as soon as its
 // output crosses this bound, so a small file cannot claim gigabytes of memory.
@@ -33,14 +42,12 @@ class ReusableBuffer {
   // Throws std::bad_alloc when the memory is refused.
   uint8_t* Reserve(int64_t size) {
     if (size > capacity_) {
-      constexpr int64_t kPage = 4096;
+      constexpr int64_t kPage = kPageSize;
       const int64_t rounded = (std::max<int64_t>(size, 1) + kPage - 1) / kPage * kPage;
       data_.reset();
-      data_.reset(static_cast<uint8_t*>(std::aligned_alloc(kPage, static_cast<size_t>(rounded))));
-      if (!data_) {
-        capacity_ = 0;
-        throw std::bad_alloc();
-      }
+      capacity_ = 0;
+      data_.reset(static_cast<uint8_t*>(
+          ::operator new(static_cast<size_t>(rounded), std::align_val_t{kPageSize})));
       capacity_ = rounded;
     }
     return data_.get();
@@ -48,7 +55,7 @@ class ReusableBuffer {
   uint8_t* data() const { return data_.get(); }
 
  private:
-  MallocBuffer data_;
+  PageBuffer data_;
   int64_t capacity_ = 0;
 };
 

@@ -24,6 +24,9 @@ class File {
   // Creates the file for reading and writing, replacing any existing file. A symbolic link at
   // the path is replaced itself; the open never follows it to another file.
   static File CreateReplace(const std::string& path, bool sequential = true);
+  // Opens the file for appending, creating it readable by the user alone when missing; a
+  // symbolic link at the path is refused.
+  static File OpenAppend(const std::string& path);
   // Takes ownership of an open file descriptor.
   static File Adopt(int fd) { return File(fd); }
   // Standard input and output, as files of their own (closing them leaves the streams open).

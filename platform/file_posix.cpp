@@ -74,6 +74,10 @@ File File::CreateReplace(const std::string& path, bool sequential) {
   return File(fd);
 }
 
+File File::OpenAppend(const std::string& path) {
+  return File(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
+
 File File::StandardInput() {
   return File(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
 }

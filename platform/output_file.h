@@ -66,6 +66,7 @@ class OutputFile {
   std::string workingPath_;
   std::string tempName_;  // the named temporary file, empty for an unnamed one
   OutputKind kind_ = OutputKind::kSealed;
+  bool readOnly_ = false;  // Windows: the read-only attribute to give the file at its commit
 };
 
 // True when `path` names an existing entry that an output may not replace: neither a regular

@@ -8,20 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <random>
-#include <set>
 #include <sstream>
 
 #include "platform/output_file.h"
+#include "platform/output_journal.h"
 #include "platform/paths.h"
 
 namespace vm::platform {
 namespace {
-
-// The marker in the name of every named temporary output; the clean-up at start removes only
-// files whose name carries it.
-constexpr char kTempMarker[] = ".part-";
 
 bool g_namedOnly = false;
 
@@ -33,15 +27,6 @@ bool NamedOnly() {
   return g_namedOnly || fromEnvironment;
 }
 
-std::string RandomSuffix() {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::mt19937_64 gen(seed());
-  std::string suffix;
-  for (int i = 0; i < 8; ++i) suffix += kAlphabet[gen() % (sizeof(kAlphabet) - 1)];
-  return suffix;
-}
-
 // Creates a new file beside `dest` under a unique name with `mode`, storing the name in `*name`.
 // The name is unguessable and the create exclusive, so nothing planted there is followed. A
 // name too long for the file system falls back to a short hidden one in the same folder.
@@ -49,7 +34,7 @@ int CreateNamedBeside(const std::string& dest, mode_t mode, std::string* name) {
   std::string stem = dest + kTempMarker;
   const std::string shortStem = FolderToOpen(dest) + kTempMarker;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = stem + RandomSuffix();
+    const std::string candidate = stem + RandomNameSuffix();
     const int fd =
         ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
@@ -81,71 +66,6 @@ std::string StartTimeOf(long pid) {
   return field;
 }
 
-std::string JournalFolder() {
-  return AppDataDir() + "unfinished/";
-}
-
-// The journal of this process's named temporary outputs: a record "+K<path>\0" when one is
-// created (K is P for plain data, S for sealed)
-// and "-<path>\0" when it is committed or removed. The file goes when the last pending output
-// has ended.
-class Journal {
- public:
-  static Journal& Instance() {
-    static Journal journal;
-    return journal;
-  }
-
-  void Add(const std::string& path, char kind) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (fd_ < 0) Open();
-    Append(std::string("+") + kind + path);
-    pending_.insert(path);
-  }
-
-  void Remove(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = pending_.find(path);
-    if (it == pending_.end()) return;
-    pending_.erase(it);
-    Append("-" + path);
-    if (pending_.empty() && fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
-      ::unlink(path_.c_str());
-    }
-  }
-
-  static std::string OwnName() {
-    return std::to_string(::getpid()) + "-" + StartTimeOf(::getpid());
-  }
-
- private:
-  void Open() {
-    const std::string folder = JournalFolder();
-    if (!ForceDirectories(folder, true)) return;
-    path_ = folder + OwnName();
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-  }
-
-  void Append(const std::string& record) {
-    if (fd_ < 0) return;
-    const std::string bytes = record + '\0';
-    // One write per record, so that a crash never leaves half a record before a whole one.
-    [[maybe_unused]] const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-  }
-
-  std::mutex mutex_;
-  std::string path_;
-  int fd_ = -1;
-  std::multiset<std::string> pending_;
-};
-
-bool IsOwnTemporaryName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return path.find(kTempMarker, slash == std::string::npos ? 0 : slash) != std::string::npos;
-}
-
 }  // namespace
 
 bool IsSpecialDestination(const std::string& path) {
@@ -154,28 +74,6 @@ bool IsSpecialDestination(const std::string& path) {
   if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return false;
   errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
   return true;
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : file_(std::move(other.file_)),
-      destination_(std::move(other.destination_)),
-      workingPath_(std::move(other.workingPath_)),
-      tempName_(std::move(other.tempName_)),
-      kind_(other.kind_) {
-  other.tempName_.clear();
-}
-
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-  if (this != &other) {
-    Discard();
-    file_ = std::move(other.file_);
-    destination_ = std::move(other.destination_);
-    workingPath_ = std::move(other.workingPath_);
-    tempName_ = std::move(other.tempName_);
-    other.tempName_.clear();
-    kind_ = other.kind_;
-  }
-  return *this;
 }
 
 OutputFile OutputFile::Create(const std::string& destination, OutputKind kind, bool sequential) {
@@ -198,7 +96,7 @@ OutputFile OutputFile::Create(const std::string& destination, OutputKind kind, b
     fd = CreateNamedBeside(destination, 0600, &output.tempName_);
     if (fd < 0) return output;
     output.workingPath_ = output.tempName_;
-    Journal::Instance().Add(output.tempName_, kind == OutputKind::kPlain ? 'P' : 'S');
+    JournalAdd(output.tempName_, kind == OutputKind::kPlain ? 'P' : 'S');
   }
   if (sequential) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   output.file_ = File::Adopt(fd);
@@ -238,7 +136,7 @@ bool OutputFile::Commit() {
     if (!ok && errno == EEXIST) {
       std::string staging;
       for (int attempt = 0; attempt < 100 && !ok; ++attempt) {
-        staging = destination_ + kTempMarker + RandomSuffix();
+        staging = destination_ + kTempMarker + RandomNameSuffix();
         ok = link(staging);
         if (!ok && errno != EEXIST) break;
       }
@@ -260,7 +158,7 @@ bool OutputFile::Commit() {
   }
   file_.Close();
   if (!tempName_.empty()) {
-    Journal::Instance().Remove(tempName_);
+    JournalRemove(tempName_);
     tempName_.clear();
   }
   workingPath_.clear();
@@ -273,45 +171,24 @@ void OutputFile::Discard() {
   file_.Close();
   if (!tempName_.empty()) {
     ::unlink(tempName_.c_str());
-    Journal::Instance().Remove(tempName_);
+    JournalRemove(tempName_);
     tempName_.clear();
   }
   workingPath_.clear();
 }
 
-std::vector<OutputLeftover> TakeLeftoversOfEndedRuns() {
-  std::vector<OutputLeftover> leftovers;
-  const std::string folder = JournalFolder();
-  const std::string own = Journal::OwnName();
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-       it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    const auto dash = name.find('-');
-    if (name == own || dash == std::string::npos) continue;
-    const long pid = std::strtol(name.c_str(), nullptr, 10);
-    if (pid > 0 && StartTimeOf(pid) == name.substr(dash + 1)) continue;  // still running
-    std::ifstream in(it->path(), std::ios::binary);
-    std::vector<OutputLeftover> pending;
-    for (std::string record; std::getline(in, record, '\0');) {
-      if (record.size() > 2 && record[0] == '+') {
-        pending.push_back(
-            {record.substr(2), record[1] == 'P' ? OutputKind::kPlain : OutputKind::kSealed});
-      } else if (record.size() > 1 && record[0] == '-') {
-        std::erase_if(pending, [&](const OutputLeftover& l) { return l.path == record.substr(1); });
-      }
-    }
-    for (OutputLeftover& leftover : pending) {
-      struct stat st;
-      if (IsOwnTemporaryName(leftover.path) && ::lstat(leftover.path.c_str(), &st) == 0 &&
-          S_ISREG(st.st_mode) && st.st_uid == ::getuid()) {
-        leftovers.push_back(std::move(leftover));
-      }
-    }
-    std::filesystem::remove(it->path(), error);
-    error.clear();
-  }
-  return leftovers;
+std::string OwnRunName() {
+  return std::to_string(::getpid()) + "-" + StartTimeOf(::getpid());
+}
+
+bool RunIsGoingOn(const std::string& runName) {
+  const long pid = std::strtol(runName.c_str(), nullptr, 10);
+  return pid > 0 && StartTimeOf(pid) == runName.substr(runName.find('-') + 1);
+}
+
+bool IsRemovableLeftover(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
 }
 
 void UseNamedTemporaryFilesOnly(bool on) {

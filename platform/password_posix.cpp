@@ -4,21 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/locale_text.h"
 #include "platform/password.h"
 
 namespace vm::platform {
-namespace {
-
-bool IsAscii(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c >= 0x80) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<SecretBytes> PasswordBytesInCharset(std::string_view text, const char* charset,
                                                   bool replace) {
   iconv_t cd = iconv_open(charset, "UTF-8");
@@ -56,24 +44,6 @@ std::optional<SecretBytes> PasswordBytesInCharset(std::string_view text, const c
   SecretBytes bytes(out);
   SecureWipe(out);
   return bytes;
-}
-
-std::optional<SecretBytes> PasswordBytesForEncryption(std::string_view text) {
-  return PasswordBytesInCharset(text, LocaleCharset().c_str(), false);
-}
-
-std::vector<SecretBytes> PasswordBytesForDecryption(std::string_view text) {
-  std::vector<SecretBytes> candidates;
-  if (auto bytes = PasswordBytesInCharset(text, LocaleCharset().c_str(), true))
-    candidates.push_back(std::move(*bytes));
-  if (!IsAscii(text)) {
-    if (auto western = PasswordBytesInCharset(text, "WINDOWS-1252", true)) {
-      if (candidates.empty() || western->str() != candidates.front().str()) {
-        candidates.push_back(std::move(*western));
-      }
-    }
-  }
-  return candidates;
 }
 
 }  // namespace vm::platform

@@ -77,14 +77,6 @@ uint16_t LanguageIdFromLocale(std::string_view locale) {
   return kEnglishUnitedStates;
 }
 
-uint16_t SystemDefaultLanguageId() {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value && *value) return LanguageIdFromLocale(value);
-  }
-  return kEnglishUnitedStates;
-}
-
 bool SystemLanguageIsGerman() {
   return PrimaryLanguageId(SystemDefaultLanguageId()) == kLangGerman;
 }

@@ -19,4 +19,7 @@ int TerminationSignalDescriptor();
 // Empties the descriptor's queue once its signals have been handled.
 void DrainTerminationSignals();
 
+// The name of a caught request for messages ("SIGINT"; on Windows the console event, "CTRL_C_EVENT").
+const char* TerminationSignalName(int signal);
+
 }  // namespace vm::platform

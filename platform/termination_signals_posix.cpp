@@ -46,4 +46,8 @@ void DrainTerminationSignals() {
   }
 }
 
+const char* TerminationSignalName(int signal) {
+  return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+}
+
 }  // namespace vm::platform

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows shell extension for x86_64 and i686 into the folder given as $1
-# (default: build-windows) and runs its tests under Wine (64- and 32-bit) through one CTest run
-# over both builds. Without the mingw-w64 compilers or Wine (scripts/install-windows-deps.sh
+# Builds everything for Windows into the folder given as $1 (default: build-windows) with
+# scripts/build-windows.sh and runs the shell extension's tests under Wine (64- and 32-bit)
+# through one CTest run over both builds. Without the mingw-w64 compilers or Wine (scripts/install-windows-deps.sh
 # installs them) it says so and does nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,12 +17,8 @@ for tool in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix wine xvfb-ru
 done
 
 started=$(date +%s)
+scripts/build-windows.sh "$dir"
 archs=(x86_64 i686)
-for arch in "${archs[@]}"; do
-  cmake -S shellext/windows -B "$dir/$arch" -G Ninja -DBUILD_TESTING=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" >/dev/null
-  cmake --build "$dir/$arch"
-done
 # One CTest run over both architectures, so the tests that share the registry take turns.
 printf 'subdirs(%s)\n' "${archs[@]}" > "$dir/CTestTestfile.cmake"
 

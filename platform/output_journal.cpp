@@ -1,0 +1,125 @@
+// The journal of unfinished outputs, the same on every system: a record "+K<path>\0" when a
+// named temporary output is created and "-<path>\0" when it is committed or removed, in one file
+// per run below the data folder, which goes when the run's last pending output has ended.
+#include "platform/output_journal.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/output_file.h"
+#include "platform/paths.h"
+
+namespace vm::platform {
+namespace {
+
+std::string JournalFolder() {
+  return AppDataDir() + "unfinished/";
+}
+
+class Journal {
+ public:
+  static Journal& Instance() {
+    static Journal journal;
+    return journal;
+  }
+
+  void Add(const std::string& path, char kind) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!file_) Open();
+    Append(std::string("+") + kind + path);
+    pending_.insert(path);
+  }
+
+  void Remove(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = pending_.find(path);
+    if (it == pending_.end()) return;
+    pending_.erase(it);
+    Append("-" + path);
+    if (pending_.empty() && file_) {
+      file_.Close();
+      DeleteFile(path_);
+    }
+  }
+
+ private:
+  void Open() {
+    const std::string folder = JournalFolder();
+    if (!ForceDirectories(folder, true)) return;
+    path_ = folder + OwnRunName();
+    file_ = File::OpenAppend(path_);
+  }
+
+  void Append(const std::string& record) {
+    if (!file_) return;
+    const std::string bytes = record + '\0';
+    // One write per record, so that a crash never leaves half a record before a whole one.
+    file_.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  }
+
+  std::mutex mutex_;
+  std::string path_;
+  File file_;
+  std::multiset<std::string> pending_;
+};
+
+bool IsOwnTemporaryName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return path.find(kTempMarker, slash == std::string::npos ? 0 : slash) != std::string::npos;
+}
+
+}  // namespace
+
+std::string RandomNameSuffix() {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937_64 gen(seed());
+  std::string suffix;
+  for (int i = 0; i < 8; ++i) suffix += kAlphabet[gen() % (sizeof(kAlphabet) - 1)];
+  return suffix;
+}
+
+void JournalAdd(const std::string& path, char kind) {
+  Journal::Instance().Add(path, kind);
+}
+
+void JournalRemove(const std::string& path) {
+  Journal::Instance().Remove(path);
+}
+
+std::vector<OutputLeftover> TakeLeftoversOfEndedRuns() {
+  std::vector<OutputLeftover> leftovers;
+  const std::string own = OwnRunName();
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(std::filesystem::u8path(JournalFolder()), error), end;
+       !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name == own || name.find('-') == std::string::npos || RunIsGoingOn(name)) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    std::vector<OutputLeftover> pending;
+    for (std::string record; std::getline(in, record, '\0');) {
+      if (record.size() > 2 && record[0] == '+') {
+        pending.push_back(
+            {record.substr(2), record[1] == 'P' ? OutputKind::kPlain : OutputKind::kSealed});
+      } else if (record.size() > 1 && record[0] == '-') {
+        std::erase_if(pending, [&](const OutputLeftover& l) { return l.path == record.substr(1); });
+      }
+    }
+    in.close();
+    for (OutputLeftover& leftover : pending) {
+      if (IsOwnTemporaryName(leftover.path) && IsRemovableLeftover(leftover.path)) {
+        leftovers.push_back(std::move(leftover));
+      }
+    }
+    std::filesystem::remove(it->path(), error);
+    error.clear();
+  }
+  return leftovers;
+}
+
+}  // namespace vm::platform

@@ -1,0 +1,96 @@
+#include "platform/windows_api.h"
+
+#include <io.h>
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "platform/os_error.h"
+#include "platform/path_lock.h"
+#include "platform/paths.h"
+#include "platform/wide_path.h"
+
+namespace vm::platform {
+namespace {
+
+// Lock files live in the user's data folder, one per locked name, named by a hash of the
+// name's folder (volume and file index, so that every spelling of the folder meets) and its last
+// component, compared without case as Windows compares names. A collision of two hashes only
+// makes two names share a lock.
+std::string LockFolder() {
+  return AppDataDir() + "locks/";
+}
+
+uint64_t Fnv1a(const std::string& text) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::string LockFileFor(const std::string& path) {
+  const std::string expanded = ExpandFileName(path);
+  std::wstring name = Utf8ToWide(NameOf(expanded));
+  ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+  std::string key;
+  HANDLE folder = ::CreateFileW(WidePath(FolderToOpen(expanded)).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (folder != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(folder, &info)) {
+    key = std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) +
+          ":" + std::to_string(info.nFileIndexLow) + "/" + WideToUtf8(name);
+  } else {
+    key = FolderOf(expanded) + WideToUtf8(name);  // a folder that does not exist yet
+  }
+  if (folder != INVALID_HANDLE_VALUE) ::CloseHandle(folder);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016" PRIx64, Fnv1a(key));
+  return LockFolder() + hex;
+}
+
+}  // namespace
+
+PathLock::PathLock(PathLock&& other) noexcept
+    : handle_(other.handle_), lockFile_(std::move(other.lockFile_)) {
+  other.handle_ = -1;
+}
+
+PathLock& PathLock::operator=(PathLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    handle_ = other.handle_;
+    lockFile_ = std::move(other.lockFile_);
+    other.handle_ = -1;
+  }
+  return *this;
+}
+
+std::optional<PathLock> PathLock::TryAcquire(const std::string& path) {
+  const std::string lockFile = LockFileFor(path);
+  if (!ForceDirectories(LockFolder(), true)) ThrowLastOsError(LockFolder());
+  // The lock is the file opened without sharing; the system deletes it when its last handle
+  // closes, which a killed process's handles do too.
+  const HANDLE handle = ::CreateFileW(WidePath(lockFile).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                      nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    // Held by another run, or deleted by its holder and not yet gone.
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) return std::nullopt;
+    throw OsError(SetErrnoFromLastError(), lockFile);
+  }
+  const int fd = DescriptorOfHandle(handle);
+  if (fd < 0) ThrowLastOsError(lockFile);
+  return PathLock(fd, lockFile);
+}
+
+void PathLock::Release() {
+  if (handle_ < 0) return;
+  ::_close(handle_);
+  handle_ = -1;
+}
+
+}  // namespace vm::platform

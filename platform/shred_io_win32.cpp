@@ -1,0 +1,232 @@
+#include "platform/windows_api.h"
+
+#include <io.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/os_error.h"
+#include "platform/shred_io.h"
+#include "platform/wide_path.h"
+
+namespace vm::platform {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE Handle(int fd) {
+  return static_cast<HANDLE>(HandleOfDescriptor(fd));
+}
+
+EntryKind KindOf(DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::kSymlink;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::kDirectory;
+  return EntryKind::kRegular;
+}
+
+[[noreturn]] void ThrowNotOverwritable(EntryKind kind, const std::string& path) {
+  switch (kind) {
+    case EntryKind::kSymlink:
+      throw OsError(ELOOP, path, "is a symbolic link, which is never followed");
+    case EntryKind::kDirectory:
+      throw OsError(EISDIR, path);
+    default:
+      throw OsError(EINVAL, path, "is not a regular file");
+  }
+}
+
+// The number of names of the entry itself (a link is not followed); 1 when it cannot be read.
+int64_t LinkCount(const std::wstring& wide) {
+  HANDLE handle = ::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return 1;
+  BY_HANDLE_FILE_INFORMATION info;
+  const int64_t links = ::GetFileInformationByHandle(handle, &info) ? info.nNumberOfLinks : 1;
+  ::CloseHandle(handle);
+  return links;
+}
+
+}  // namespace
+
+std::optional<EntryInfo> LookUpEntry(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  if (IsDevicePath(wide)) return EntryInfo{EntryKind::kOther, 0, 1};
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+    const int error = SetErrnoFromLastError();
+    if (error == ENOENT || error == ENOTDIR) return std::nullopt;
+    throw OsError(error, path);
+  }
+  const EntryKind kind = KindOf(data.dwFileAttributes);
+  const int64_t size = kind == EntryKind::kRegular
+                           ? static_cast<int64_t>((uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow)
+                           : 0;
+  return EntryInfo{kind, size, kind == EntryKind::kRegular ? LinkCount(wide) : 1};
+}
+
+FileHasOtherLinks::FileHasOtherLinks(const std::string& path)
+    : OsError(EMLINK, path,
+              "has other hard links, which share its data; it is not overwritten, as that "
+              "would destroy them too") {}
+
+ShredFile::ShredFile(ShredFile&& other) noexcept : fd_(other.fd_), direct_(other.direct_) {
+  other.fd_ = -1;
+}
+
+ShredFile& ShredFile::operator=(ShredFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    direct_ = other.direct_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+ShredFile ShredFile::Open(const std::string& path, bool allowOtherLinks) {
+  const std::optional<EntryInfo> entry = LookUpEntry(path);
+  if (!entry) throw OsError(ENOENT, path);
+  if (entry->kind != EntryKind::kRegular) ThrowNotOverwritable(entry->kind, path);
+  if (entry->links > 1 && !allowOtherLinks) throw FileHasOtherLinks(path);
+
+  // Every write goes through to the disk (FILE_FLAG_WRITE_THROUGH) and, where the volume takes
+  // it, past the system cache (FILE_FLAG_NO_BUFFERING, the counterpart of O_DIRECT).
+  const std::wstring wide = WidePath(path);
+  constexpr DWORD kFlags = FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OPEN_REPARSE_POINT;
+  bool direct = true;
+  HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                kFlags | FILE_FLAG_NO_BUFFERING, nullptr);
+  if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_PARAMETER) {
+    direct = false;
+    handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, kFlags,
+                           nullptr);
+  }
+  if (handle == INVALID_HANDLE_VALUE) throw OsError(SetErrnoFromLastError(), path);
+  ShredFile file(DescriptorOfHandle(handle), direct);
+  if (file.fd_ < 0) throw OsError(errno, path);
+  // The checks after the open catch a swap of the entry in between.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(handle, &info)) throw OsError(SetErrnoFromLastError(), path);
+  if (KindOf(info.dwFileAttributes) != EntryKind::kRegular) {
+    ThrowNotOverwritable(KindOf(info.dwFileAttributes), path);
+  }
+  if (info.nNumberOfLinks > 1 && !allowOtherLinks) throw FileHasOtherLinks(path);
+  return file;
+}
+
+int ShredFile::WriteAt(int64_t offset, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    OVERLAPPED at{};
+    const uint64_t position = static_cast<uint64_t>(offset) + done;
+    at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(Handle(fd_), p + done, chunk, &written, &at)) {
+      if (::GetLastError() == ERROR_INVALID_PARAMETER && direct_) {
+        // Misaligned for this volume: go on write-through only, on a handle of its own.
+        const HANDLE buffered = ::ReOpenFile(Handle(fd_), GENERIC_WRITE, kShareAll,
+                                             FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OPEN_REPARSE_POINT);
+        if (buffered != INVALID_HANDLE_VALUE) {
+          Close();
+          fd_ = DescriptorOfHandle(buffered);
+          direct_ = false;
+          if (fd_ >= 0) continue;
+          return EBADF;
+        }
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+      }
+      return SetErrnoFromLastError();
+    }
+    if (written == 0) return EIO;
+    done += written;
+  }
+  return 0;
+}
+
+int ShredFile::TruncateToZero() {
+  LARGE_INTEGER zero{};
+  if (!::SetFilePointerEx(Handle(fd_), zero, nullptr, FILE_BEGIN) || !::SetEndOfFile(Handle(fd_))) {
+    return SetErrnoFromLastError();
+  }
+  return 0;
+}
+
+void ShredFile::Close() {
+  if (fd_ >= 0) {
+    ::_close(fd_);
+    fd_ = -1;
+  }
+}
+
+int64_t ClusterSize(const std::string& path) {
+  std::vector<wchar_t> root(MAX_PATH + 1);
+  const std::wstring wide = WidePath(path);
+  if (!::GetVolumePathNameW(wide.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
+    throw OsError(SetErrnoFromLastError(), path);
+  }
+  DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+  if (!::GetDiskFreeSpaceW(root.data(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
+                           &clusters)) {
+    throw OsError(SetErrnoFromLastError(), path);
+  }
+  const int64_t size = int64_t{sectorsPerCluster} * bytesPerSector;
+  if (size <= 0 || size > (int64_t{64} << 20)) throw OsError(EINVAL, path);
+  return size;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the move refuses an existing entry at `to` by itself.
+  if (::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), 0)) return true;
+  SetErrnoFromLastError();
+  return false;
+}
+
+bool RenameByLink(const std::string& from, const std::string& to) {
+  const std::wstring source = WidePath(from), target = WidePath(to);
+  if (!::CreateHardLinkW(target.c_str(), source.c_str(), nullptr)) {
+    SetErrnoFromLastError();
+    return false;
+  }
+  if (!::DeleteFileW(source.c_str())) {
+    const int error = SetErrnoFromLastError();
+    ::DeleteFileW(target.c_str());
+    errno = error;
+    return false;
+  }
+  return true;
+}
+
+bool FolderIsEmpty(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return false;
+  }
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = ::FindFirstFileW((wide + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool empty = true;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") {
+      empty = false;
+      break;
+    }
+  } while (::FindNextFileW(search, &entry));
+  if (empty && ::GetLastError() != ERROR_NO_MORE_FILES) empty = false;  // the listing failed
+  ::FindClose(search);
+  return empty;
+}
+
+bool RemoveFolder(const std::string& path) {
+  if (::RemoveDirectoryW(WidePath(path).c_str())) return true;
+  SetErrnoFromLastError();
+  return false;
+}
+
+}  // namespace vm::platform

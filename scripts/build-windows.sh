@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds everything for Windows into the folder given as $1 (default: build-windows): the static
+# third-party libraries (scripts/build-windows-deps.sh, skipped once built), the engine with its
+# vaultmere-cli.exe for x86_64 in $1/engine, and the shell extension for x86_64 and
+# i686 in $1/x86_64 and $1/i686. Re-running it builds only what changed. Further CMake options
+# for the engine may follow the folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+dir=${1:-build-windows}
+shift || true
+
+for tool in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "build-windows: $tool not found (scripts/install-windows-deps.sh installs it)" >&2
+    exit 1
+  fi
+done
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+
+scripts/build-windows-deps.sh "$dir"
+
+# configure FOLDER SOURCE TOOLCHAIN [OPTIONS...]: configures once; later runs leave it to the
+# build, which reconfigures by itself when a CMake file changed.
+configure() {
+  local build=$1 source=$2 toolchain=$3
+  shift 3
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" "$@" \
+      >/dev/null
+  fi
+}
+
+configure "$dir/engine" . toolchain-mingw-x86_64.cmake -DVM_WINDOWS_DEPS="$dir/deps/x86_64" \
+  -DVM_BUILD_TESTS=OFF "$@"
+cmake --build "$dir/engine"
+for arch in x86_64 i686; do
+  configure "$dir/$arch" shellext/windows "toolchain-mingw-$arch.cmake" -DBUILD_TESTING=ON
+  cmake --build "$dir/$arch"
+done
