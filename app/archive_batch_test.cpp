@@ -41,8 +41,7 @@ class ArchiveBatchTest : public BatchFixture {
   TEncryptionOptions Options() {
     TEncryptionOptions options;
     for (const std::string& path : {a_, b_, hidden_}) options.Files.push_back(Entry(path));
-    options.EncryptOriginals = false;
-    options.CreateArchive = true;
+    options.Mode = EncryptionMode::kArchive;
     options.ArchiveFile = archive_;
     options.Password = SecretBytes("secret");
     options.ProgramFolder = programFolder_;

@@ -103,7 +103,7 @@ void AddDroppedPaths(ListKind kind, const std::vector<std::string>& paths, FileL
 }
 
 void ProcessCommandLine(const std::vector<std::string>& args, FileLists& lists,
-                        const Language& language, WizardView& view) {
+                        EncryptionWizard& encryption, const Language& language, WizardView& view) {
   switch (FindSwitch(args)) {
     case CommandLineSwitch::kEncrypt:
       view.ShowWizard(ListKind::kEncryption);
@@ -117,7 +117,7 @@ void ProcessCommandLine(const std::vector<std::string>& args, FileLists& lists,
       // A job is loaded, never run.
       if (!args.empty() && args.back().find(".vmf") != std::string::npos) {
         view.ShowWizard(ListKind::kEncryption);
-        LoadJob(platform::ExpandFileName(args.back()), lists.Encryption, language, view);
+        LoadJob(platform::ExpandFileName(args.back()), encryption, language, view);
         view.SetInstruction(ListKind::kEncryption, language.Str(77));
         view.Pump();
         view.SetFormEnabled(true);

@@ -13,6 +13,7 @@
 
 namespace vm {
 
+class EncryptionWizard;
 class Language;
 
 enum class CommandLineSwitch { kNone, kEncrypt, kDecrypt, kJob };
@@ -43,8 +44,8 @@ void AddDroppedPaths(ListKind kind, const std::vector<std::string>& paths, FileL
 // The whole command-line step of start-up for the arguments after the program name: the switch
 // chooses the list (or the job load, when the last argument contains ".vmf"), the instruction
 // lines tell what is going on (Str76, Str78, Str81, Str82, then Str77), the lists are sorted
-// and freed of duplicates.
+// and freed of duplicates. A job goes into `encryption`, the wizard over lists.Encryption.
 void ProcessCommandLine(const std::vector<std::string>& args, FileLists& lists,
-                        const Language& language, WizardView& view);
+                        EncryptionWizard& encryption, const Language& language, WizardView& view);
 
 }  // namespace vm

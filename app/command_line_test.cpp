@@ -31,7 +31,9 @@ class CommandLineTest : public vm::testing::IsolatedHomeTest {
       const std::vector<std::string>& args) {
     lists_ = FileLists();
     view_ = RecordingView();
-    ProcessCommandLine(args, lists_, german_, view_);
+    EncryptionWizard wizard(lists_.Encryption, root() + "/");
+    ProcessCommandLine(args, lists_, wizard, german_, view_);
+    jobChoices_ = vm::testing::Choices(wizard);
     return {lists_.Encryption.Rows(), lists_.Decryption.Rows()};
   }
 
@@ -40,6 +42,7 @@ class CommandLineTest : public vm::testing::IsolatedHomeTest {
   const Language german_ = vm::testing::ShippedGerman();
   FileLists lists_;
   RecordingView view_;
+  std::vector<std::string> jobChoices_;
 };
 
 using Rows = std::vector<TFileEntry>;
@@ -136,7 +139,7 @@ TEST_F(CommandLineTest, AJobIsLoadedOnlyWhenTheLastArgumentNamesAVmfFile) {
   const auto [encryption, decryption] = Run({"/job", job});
   EXPECT_EQ(encryption, (Rows{{In("d/"), "a.txt"}}));
   EXPECT_EQ(view_.events.front(), "show enc");
-  EXPECT_THAT(view_.Matching("save job"), ElementsAre("save job " + job));
+  EXPECT_EQ(jobChoices_.back(), "save job " + job);
   EXPECT_THAT(std::vector<std::string>(view_.events.end() - 2, view_.events.end()),
               ElementsAre("instruction enc: " + german_.Str(77), "enable"));
 

@@ -47,10 +47,10 @@ class EncryptionRun : public TBatchRun {
         return Stop();
       }
       password_ = std::move(*password);
-      if (options_.CreateCopies && !platform::IsFolder(options_.OutputDir)) {
+      if (options_.Mode == EncryptionMode::kCopies && !platform::IsFolder(options_.OutputDir)) {
         platform::ForceDirectories(options_.OutputDir);
       }
-      return options_.CreateArchive ? Archive() : PerFile();
+      return options_.Mode == EncryptionMode::kArchive ? Archive() : PerFile();
     } catch (const std::exception& e) {
       // Nothing above is expected to raise; should it, the run still ends cleanly.
       view_.Warn(e.what(), false);
@@ -77,7 +77,7 @@ class EncryptionRun : public TBatchRun {
   Step Row(const TFileEntry& row, const std::string& source) {
     view_.SetStatusText(source, TStatusFit::kEllipsisLess10);
     view_.Pump();
-    const std::string container = options_.EncryptOriginals
+    const std::string container = options_.Mode == EncryptionMode::kOriginals
                                       ? source + std::string(kContainerSuffix)
                                       : platform::IncludeTrailingSlash(options_.OutputDir) +
                                             row.Name + std::string(kContainerSuffix);
@@ -112,7 +112,7 @@ class EncryptionRun : public TBatchRun {
         return Step::kGoOn;
       }
       NoteOutput(container, source);
-      if (options_.EncryptOriginals && options_.VerifyBeforeShred && !Verified(container, source)) {
+      if (options_.Mode == EncryptionMode::kOriginals && options_.VerifyBeforeShred && !Verified(container, source)) {
         return Step::kGoOn;
       }
       platform::SetFileTimes(container, times);
@@ -145,7 +145,7 @@ class EncryptionRun : public TBatchRun {
           }
         }
       }
-      if (options_.EncryptOriginals) {
+      if (options_.Mode == EncryptionMode::kOriginals) {
         // The encrypted form must be on the disk before the only plain copy goes.
         FlushToDisk(output);
         try {

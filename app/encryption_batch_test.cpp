@@ -111,8 +111,7 @@ TEST_F(EncryptionBatchTest, CopiesGoToANewOutputFolderAndARunNeverOverwritesItsO
   const std::string output = Path("out/nested");  // missing, and without a trailing "/"
   const std::string container = output + "/same.txt.vma";
   TEncryptionOptions options = Options({first, second});
-  options.EncryptOriginals = false;
-  options.CreateCopies = true;
+  options.Mode = EncryptionMode::kCopies;
   options.OutputDir = output;
   const TBatchResult result = Run(options);
 
@@ -282,8 +281,7 @@ TEST_F(EncryptionBatchTest, PpmPrioritiesGiveLevelsSixThreeAndFour) {
     while (content.size() < 20000) content += text;
     const std::string a = Write("p.txt", content);
     TEncryptionOptions options = Options({a});
-    options.EncryptOriginals = false;
-    options.CreateCopies = true;
+    options.Mode = EncryptionMode::kCopies;
     options.OutputDir = Path("out/");
     options.Compression = 2;
     options.Priority = priority;
@@ -305,8 +303,7 @@ TEST_F(EncryptionBatchTest, FormatTwoIsWrittenOnRequestForContainersAndPrograms)
     std::filesystem::remove_all(Path("out"));
     view_ = {};
     TEncryptionOptions options = Options({Write("c.txt", content)});
-    options.EncryptOriginals = false;
-    options.CreateCopies = true;
+    options.Mode = EncryptionMode::kCopies;
     options.OutputDir = Path("out/");
     options.SelfExtracting = program;
     options.Container = {ContainerFormat::kFormat2, sealed::testing::kFastKdf};
@@ -361,8 +358,7 @@ TEST_F(EncryptionBatchTest, WithoutTheStubTheContainerStaysSilently) {
   const std::string a = Write("a.txt", "plain");
   TEncryptionOptions options = Options({a});
   options.SelfExtracting = true;
-  options.EncryptOriginals = false;
-  options.CreateCopies = true;
+  options.Mode = EncryptionMode::kCopies;
   options.OutputDir = Path("out");
   const TBatchResult result = Run(options);
   EXPECT_EQ(result.Done, 1);

@@ -11,14 +11,14 @@
 
 namespace vm {
 
+// What an encryption run makes: the originals encrypted (then shredded), encrypted copies in an
+// output folder, or one self-extracting archive of everything.
+enum class EncryptionMode { kOriginals, kCopies, kArchive };
+
 struct TEncryptionOptions {
   // The rows to process, in list order.
   std::vector<TFileEntry> Files;
-  // Exactly one of the three modes is set: encrypt the originals (then shred them), make
-  // encrypted copies in OutputDir, or pack everything into one self-extracting archive.
-  bool EncryptOriginals = true;
-  bool CreateCopies = false;
-  bool CreateArchive = false;
+  EncryptionMode Mode = EncryptionMode::kOriginals;
   // Output folder of the copies; a trailing "/" is added where missing.
   std::string OutputDir;
   // Full path of the archive program; ends in ".run".

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/encryption_wizard.h"
 #include "app/language.h"
 #include "platform/file.h"
 #include "platform/output_file.h"
@@ -52,10 +53,10 @@ std::string FormatJobFile(const std::string& versionLine, const std::vector<TFil
   line(kFilesLine);
   for (const TFileEntry& entry : files) line(entry.FullPath());
   line(kSettingsLine);
-  line(Flag(settings.EncryptOriginals));
-  line(Flag(settings.CreateCopies));
+  line(Flag(settings.Mode == EncryptionMode::kOriginals));
+  line(Flag(settings.Mode == EncryptionMode::kCopies));
   line(settings.OutputDir);
-  line(Flag(settings.CreateArchive));
+  line(Flag(settings.Mode == EncryptionMode::kArchive));
   line(settings.ArchiveFile);
   line(Flag(settings.SelfExtracting));
   return out;
@@ -137,7 +138,7 @@ bool SaveJob(const std::string& path, const std::vector<TFileEntry>& files,
   return false;
 }
 
-bool LoadJob(const std::string& path, FileList& encryptionList, const Language& language,
+bool LoadJob(const std::string& path, EncryptionWizard& wizard, const Language& language,
              WizardView& view) {
   const std::optional<std::string> bytes = ReadJobFileBytes(path);
   if (!bytes) {
@@ -145,6 +146,7 @@ bool LoadJob(const std::string& path, FileList& encryptionList, const Language& 
     return false;
   }
   const JobFileContent content = ParseJobFile(*bytes);
+  FileList& encryptionList = wizard.Rows();
   encryptionList.Clear();
   view.SetFilesCount(ListKind::kEncryption, JobFilesCountText(0, language));
   for (const TFileEntry& entry : content.Files) {
@@ -152,19 +154,11 @@ bool LoadJob(const std::string& path, FileList& encryptionList, const Language& 
     view.SetFilesCount(ListKind::kEncryption, JobFilesCountText(encryptionList.Count(), language));
     view.Pump();
   }
-  if (content.EncryptOriginals.value_or(false)) {
-    view.ChooseEncryptionMode(EncryptionMode::kOriginals);
-  }
-  if (content.CreateCopies.value_or(false)) view.ChooseEncryptionMode(EncryptionMode::kCopies);
-  if (content.OutputDir) view.SetOutputFolder(*content.OutputDir);
-  if (content.CreateArchive.value_or(false)) view.ChooseEncryptionMode(EncryptionMode::kArchive);
-  if (content.ArchiveFile) view.SetArchiveFile(*content.ArchiveFile);
-  if (content.SelfExtracting) view.SetSelfExtracting(*content.SelfExtracting);
+  wizard.TakeJob(content, path);
   if (!content.Complete()) {
     view.Warn(language.Str(72) + "\r\r" + path, true);
     return false;
   }
-  view.SetSaveJob(path);
   return true;
 }
 

@@ -17,18 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "app/encryption_options.h"
 #include "app/file_list.h"
 #include "app/wizard_view.h"
 
 namespace vm {
 
+class EncryptionWizard;
 class Language;
 
+// The choices a job keeps; the mode is written as the file's three flags.
 struct JobSettings {
-  bool EncryptOriginals = true;
-  bool CreateCopies = false;
+  EncryptionMode Mode = EncryptionMode::kOriginals;
   std::string OutputDir;
-  bool CreateArchive = false;
   std::string ArchiveFile;
   bool SelfExtracting = false;
 };
@@ -71,12 +72,12 @@ std::optional<std::string> ReadJobFileBytes(const std::string& path);
 bool SaveJob(const std::string& path, const std::vector<TFileEntry>& files,
              const JobSettings& settings, const Language& language, WizardView& view);
 
-// Loads a job into the encryption list and the wizard: clears the list, adds the rows (the count
-// label shows the number and Str74 after each, with a pump), then hands the settings to the view
-// and makes `path` the job to save back into. A file that cannot be read, or that ends before
+// Loads a job into the encryption wizard: clears its list, adds the rows (the count label shows
+// the number and Str74 after each, with a pump), then hands the settings to the wizard, which
+// makes `path` the job to save back into. A file that cannot be read, or that ends before
 // "[SETTINGS]" or before its last settings line, gives a system-modal warning with Str72, CR CR,
 // the path; the rows and settings read so far stay. False in those cases.
-bool LoadJob(const std::string& path, FileList& encryptionList, const Language& language,
+bool LoadJob(const std::string& path, EncryptionWizard& wizard, const Language& language,
              WizardView& view);
 
 }  // namespace vm

@@ -13,6 +13,7 @@ namespace vm {
 namespace {
 
 using ::testing::ElementsAre;
+using vm::testing::Choices;
 using vm::testing::RecordingView;
 
 class JobFileTest : public vm::testing::IsolatedHomeTest {
@@ -24,8 +25,7 @@ const std::vector<TFileEntry> kRows = {{"/home/u/My Files/", "z.txt"}, {"/x/", "
 
 JobSettings CopyModeSettings() {
   JobSettings settings;
-  settings.EncryptOriginals = false;
-  settings.CreateCopies = true;
+  settings.Mode = EncryptionMode::kCopies;
   settings.OutputDir = "/home/u/out";
   settings.ArchiveFile = "/home/u/sample.run";
   settings.SelfExtracting = true;
@@ -64,14 +64,16 @@ TEST_F(JobFileTest, ALoadedJobFillsTheListUnsortedAndSetsTheWizard) {
 
   FileList list;
   list.Add({"/old/", "row"});
+  EncryptionWizard wizard(list, "/home/v/");
   RecordingView view;
-  ASSERT_TRUE(LoadJob(path, list, german_, view));
+  ASSERT_TRUE(LoadJob(path, wizard, german_, view));
   EXPECT_EQ(list.Rows(), kRows);
   EXPECT_THAT(view.events, ElementsAre("count enc: 0 Datei(en) aus dem Auftrag geladen",
                                        "count enc: 1 Datei(en) aus dem Auftrag geladen",
-                                       "count enc: 2 Datei(en) aus dem Auftrag geladen",
-                                       "mode copies", "output /home/u/out",
-                                       "archive /home/u/sample.run", "sfx on", "save job " + path));
+                                       "count enc: 2 Datei(en) aus dem Auftrag geladen"));
+  EXPECT_THAT(Choices(wizard), ElementsAre("mode copies", "output /home/u/out",
+                                           "archive /home/u/sample.run", "sfx on",
+                                           "save job " + path));
   EXPECT_EQ(view.pumps, 2);
 }
 
@@ -84,11 +86,14 @@ TEST_F(JobFileTest, AnEmptyListSavesAndLoadsAsAnEmptyList) {
 
   FileList list;
   list.Add({"/old/", "row"});
-  ASSERT_TRUE(LoadJob(path, list, german_, view));
+  EncryptionWizard wizard(list, "/home/v/");
+  wizard.ChooseMode(EncryptionMode::kArchive);
+  wizard.SetSelfExtracting(true);
+  ASSERT_TRUE(LoadJob(path, wizard, german_, view));
   EXPECT_TRUE(list.Empty());
-  EXPECT_THAT(view.events,
-              ElementsAre("count enc: 0 Datei(en) aus dem Auftrag geladen", "mode originals",
-                          "output ", "archive ", "sfx off", "save job " + path));
+  EXPECT_THAT(view.events, ElementsAre("count enc: 0 Datei(en) aus dem Auftrag geladen"));
+  EXPECT_THAT(Choices(wizard), ElementsAre("mode originals", "output ", "archive ", "sfx off",
+                                           "save job " + path));
 }
 
 TEST_F(JobFileTest, ATruncatedFileKeepsWhatWasReadAndSaysSo) {
@@ -96,28 +101,31 @@ TEST_F(JobFileTest, ATruncatedFileKeepsWhatWasReadAndSaysSo) {
   struct Case {
     const char* bytes;
     std::size_t rows;
-    std::vector<std::string> settingsEvents;
+    std::vector<std::string> choices;
   };
+  const std::vector<std::string> untouched = {"mode originals", "output /h/",
+                                              "archive /h/sample.run", "sfx off", "no job"};
   const Case cases[] = {
       // Ends before "[SETTINGS]", with and without a last line ending.
-      {"[Version 3.002]\r\n[FILES]\r\n/a/one\r\n/b/two", 2, {}},
-      {"[Version 3.002]\r\n[FILES]\r\n/a/one\r\n", 1, {}},
-      {"", 0, {}},
+      {"[Version 3.002]\r\n[FILES]\r\n/a/one\r\n/b/two", 2, untouched},
+      {"[Version 3.002]\r\n[FILES]\r\n/a/one\r\n", 1, untouched},
+      {"", 0, untouched},
       // Ends inside the settings: the lines that are there count.
       {"[V]\r\n[FILES]\r\n/a/one\r\n[SETTINGS]\r\nfalse\r\ntrue\r\n/out",
        1,
-       {"mode copies", "output /out"}},
+       {"mode copies", "output /out", "archive /h/sample.run", "sfx off", "no job"}},
   };
   for (const Case& c : cases) {
     const std::string path = WriteFile("cut.vmf", c.bytes);
     FileList list;
+    EncryptionWizard wizard(list, "/h/");
     RecordingView view;
-    EXPECT_FALSE(LoadJob(path, list, german_, view)) << c.bytes;
+    EXPECT_FALSE(LoadJob(path, wizard, german_, view)) << c.bytes;
     EXPECT_EQ(list.Count(), c.rows) << c.bytes;
     std::vector<std::string> expected = view.Matching("count");
-    expected.insert(expected.end(), c.settingsEvents.begin(), c.settingsEvents.end());
     expected.push_back(warning + path);
     EXPECT_EQ(view.events, expected) << c.bytes;
+    EXPECT_EQ(Choices(wizard), c.choices) << c.bytes;
   }
 }
 
@@ -126,8 +134,9 @@ TEST_F(JobFileTest, AnUnreadableFileLeavesTheListAlone) {
   for (const std::string& path : {root() + "/missing.vmf", root() + "/folder.vmf"}) {
     FileList list;
     list.Add({"/old/", "row"});
+    EncryptionWizard wizard(list, "/h/");
     RecordingView view;
-    EXPECT_FALSE(LoadJob(path, list, german_, view));
+    EXPECT_FALSE(LoadJob(path, wizard, german_, view));
     EXPECT_EQ(list.Count(), 1u);
     EXPECT_THAT(view.events, ElementsAre("system-modal warn: " + german_.Str(72) + "\r\r" + path));
   }

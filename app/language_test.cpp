@@ -31,10 +31,9 @@ const char* const kCliKeys[] = {
     "UnknownOption", "OptionNeedsValue", "PasswordFileNeedsFile", "OnePasswordOption",
     "LevelNeedsNumber", "FormatValues", "FormatTwoNeedsPassword", "ExpectedSourceAndDest",
     "ExpectedFile", "ExpectedFiles", "ShredLevelValues", "MethodValues", "PriorityValues",
-    "EncryptModeValues", "DecryptModeValues", "SfxNotWithArchive", "CopiesNeedOutputDir",
-    "ArchiveNeedsProgramName", "DeleteAfterAccessNeeds", "ArchiveOrOutputDir", "OptionNotForMode",
-    "ReplaceOriginalsQuestion", "ReplaceOriginalsNeedsYes", "NoSuchFileOrFolder",
-    "NoFilesToEncrypt", "NoFilesToDecrypt", "EncryptingNeedsPassword", "DecryptingNeedsPassword",
+    "EncryptModeValues", "DecryptModeValues", "SfxNotWithArchive", "DeleteAfterAccessNeeds",
+    "ArchiveOrOutputDir", "OptionNotForMode", "ReplaceOriginalsQuestion",
+    "ReplaceOriginalsNeedsYes", "NoSuchFileOrFolder",
     // The password.
     "PasswordPrompt", "RepeatPasswordPrompt", "NoPasswordGiven", "PasswordsDiffer",
     "PasswordFileUnreadable", "PasswordNotRepresentable", "EmptyPasswordForEncode",

@@ -55,11 +55,11 @@ void FinishStartUp(const FileLists& lists, const Language& language, StartupStat
 }
 
 bool RunStartUp(const std::vector<std::string>& args, platform::AppSettings& settings,
-                Language& language, FileLists& lists, StartupState& state,
-                LanguageView& languageView, WizardView& view) {
+                Language& language, FileLists& lists, EncryptionWizard& encryption,
+                StartupState& state, LanguageView& languageView, WizardView& view) {
   lists.ColumnToSort = 2;
   if (!StartUp(settings, language, state, languageView)) return false;
-  ProcessCommandLine(args, lists, language, view);
+  ProcessCommandLine(args, lists, encryption, language, view);
   FinishStartUp(lists, language, state, view);
   return true;
 }

@@ -13,6 +13,8 @@
 
 namespace vm {
 
+class EncryptionWizard;
+
 namespace platform {
 class AppSettings;
 }
@@ -48,8 +50,9 @@ void FinishStartUp(const FileLists& lists, const Language& language, StartupStat
 
 // The whole start-up: the lists sort by folder and name (ColumnToSort 2), then StartUp,
 // ProcessCommandLine and FinishStartUp in their order.
+// A job of the command line goes into `encryption`, the wizard over lists.Encryption.
 bool RunStartUp(const std::vector<std::string>& args, platform::AppSettings& settings,
-                Language& language, FileLists& lists, StartupState& state,
-                LanguageView& languageView, WizardView& view);
+                Language& language, FileLists& lists, EncryptionWizard& encryption,
+                StartupState& state, LanguageView& languageView, WizardView& view);
 
 }  // namespace vm

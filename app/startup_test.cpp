@@ -206,8 +206,9 @@ TEST_F(StartupTest, TheWholeStartFillsTheListsAndCountLabels) {
   lists.ColumnToSort = 0;
   state_.Run.InProgress = state_.Run.EncryptionCancelled = state_.Run.DecryptionCancelled = true;
   vm::testing::RecordingView view;
-  ASSERT_TRUE(
-      RunStartUp({root() + "/d"}, *settings_, language_, lists, state_, languageView_, view));
+  EncryptionWizard wizard(lists.Encryption, root() + "/");
+  ASSERT_TRUE(RunStartUp({root() + "/d"}, *settings_, language_, lists, wizard, state_,
+                         languageView_, view));
   EXPECT_EQ(lists.ColumnToSort, 2);
   EXPECT_EQ(lists.Encryption.Count(), 1u);
   EXPECT_EQ(lists.Decryption.Count(), 1u);

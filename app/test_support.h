@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/encryption_wizard.h"
 #include "app/language.h"
 #include "app/wizard_view.h"
 
@@ -32,17 +33,6 @@ class RecordingView : public WizardView {
   void Warn(const std::string& text, bool systemModal) override {
     events.push_back(std::string(systemModal ? "system-modal " : "") + "warn: " + text);
   }
-  void ChooseEncryptionMode(EncryptionMode mode) override {
-    events.push_back(mode == EncryptionMode::kOriginals ? "mode originals"
-                     : mode == EncryptionMode::kCopies  ? "mode copies"
-                                                        : "mode archive");
-  }
-  void SetOutputFolder(const std::string& folder) override { events.push_back("output " + folder); }
-  void SetArchiveFile(const std::string& path) override { events.push_back("archive " + path); }
-  void SetSelfExtracting(bool checked) override {
-    events.push_back(checked ? "sfx on" : "sfx off");
-  }
-  void SetSaveJob(const std::string& path) override { events.push_back("save job " + path); }
 
   // The recorded events that start with `prefix`.
   std::vector<std::string> Matching(const std::string& prefix) const {
@@ -53,6 +43,18 @@ class RecordingView : public WizardView {
     return found;
   }
 };
+
+// The choices of an encryption wizard as lines of text: the mode, the output folder, the
+// archive, the self-extracting box and the job to save into.
+inline std::vector<std::string> Choices(const EncryptionWizard& wizard) {
+  const EncryptionMode mode = wizard.Mode();
+  return {mode == EncryptionMode::kOriginals ? "mode originals"
+          : mode == EncryptionMode::kCopies  ? "mode copies"
+                                             : "mode archive",
+          "output " + wizard.OutputFolder(), "archive " + wizard.ArchiveFile(),
+          wizard.SelfExtracting() ? "sfx on" : "sfx off",
+          wizard.SaveJob() ? "save job " + wizard.JobFile() : "no job"};
+}
 
 // A language view that only remembers what it was told.
 class RecordingLanguageView : public LanguageView {

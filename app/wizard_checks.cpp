@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "payload/payload_names.h"
+
 namespace vm {
 namespace {
 
@@ -63,7 +65,8 @@ bool IsUsableOutputPath(std::string_view path) {
 }
 
 bool IsUsableArchivePath(std::string_view path) {
-  return IsUsableOutputPath(path) && path.size() >= 4 && path.substr(path.size() - 4) == ".run";
+  return IsUsableOutputPath(path) && path.size() >= kProgramSuffix.size() &&
+         path.substr(path.size() - kProgramSuffix.size()) == kProgramSuffix;
 }
 
 float PasswordStrength(std::string_view password, const DateLocale& locale) {
@@ -72,7 +75,7 @@ float PasswordStrength(std::string_view password, const DateLocale& locale) {
   std::u32string dateText = text;
   if (EndsWith(dateText, locale.Separator))
     dateText.resize(dateText.size() - locale.Separator.size());
-  if (!dateText.empty() && locale.ReadsAsDate && locale.ReadsAsDate(dateText)) {
+  if (ReadsAsDate(dateText, locale)) {
     text = WithoutAll(text, locale.Separator);
   }
 

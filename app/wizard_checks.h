@@ -2,9 +2,10 @@
 // password. Free of any window, so every front end applies the same rules.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "app/date_reading.h"
 
 namespace vm {
 
@@ -13,15 +14,8 @@ namespace vm {
 bool IsUsableOutputPath(std::string_view path);
 
 // An archive program path the wizard accepts: a usable output path whose last four characters
-// are exactly ".run" (case-sensitive).
+// are exactly the programs' suffix ".run" (case-sensitive).
 bool IsUsableArchivePath(std::string_view path);
-
-// The user's locale as far as the strength meter needs it: its date separator and whether a
-// text reads as a date there.
-struct DateLocale {
-  std::u32string Separator;
-  std::function<bool(const std::u32string&)> ReadsAsDate;
-};
 
 // The strength of `password` (UTF-8) from 0 to 1: trimmed of blanks and control characters at
 // both ends; measured without its date separators when it reads as a date in `locale` (one

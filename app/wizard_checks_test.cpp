@@ -5,7 +5,28 @@
 namespace vm {
 namespace {
 
-const DateLocale kNoDates{U".", nullptr};
+const DateLocale kNoDates{U".", {}, {}, {}, {}, {}};
+
+// The date formats and names of two locales as the window's toolkit gives them.
+DateLocale German() {
+  return MakeDateLocale(U"dd.MM.yy", U"dddd, d. MMMM yyyy",
+                        {U"Januar", U"Februar", U"März", U"April", U"Mai", U"Juni", U"Juli",
+                         U"August", U"September", U"Oktober", U"November", U"Dezember"},
+                        {U"Jan.", U"Feb.", U"März", U"Apr.", U"Mai", U"Juni", U"Juli", U"Aug.",
+                         U"Sept.", U"Okt.", U"Nov.", U"Dez."},
+                        {U"Montag", U"Dienstag", U"Mittwoch", U"Donnerstag", U"Freitag",
+                         U"Samstag", U"Sonntag"},
+                        {U"Mo.", U"Di.", U"Mi.", U"Do.", U"Fr.", U"Sa.", U"So."});
+}
+
+DateLocale American() {
+  return MakeDateLocale(U"M/d/yy", U"dddd, MMMM d, yyyy",
+                        {U"January", U"February", U"March", U"April", U"May", U"June", U"July",
+                         U"August", U"September", U"October", U"November", U"December"},
+                        {}, {U"Monday", U"Tuesday", U"Wednesday", U"Thursday", U"Friday",
+                             U"Saturday", U"Sunday"},
+                        {});
+}
 
 TEST(WizardChecksTest, OutputAndArchivePaths) {
   const struct {
@@ -57,15 +78,56 @@ TEST(WizardChecksTest, StrengthFollowsTheFormula) {
   EXPECT_EQ(PasswordStrengthPosition("äa", kNoDates), PasswordStrengthPosition("!a", kNoDates));
 }
 
+TEST(WizardChecksTest, DatesReadInTheLocalesFormats) {
+  const DateLocale german = German();
+  const DateLocale american = American();
+  EXPECT_EQ(german.Separator, U".");
+  EXPECT_EQ(american.Separator, U"/");
+  const struct {
+    const char32_t* text;
+    bool german, american;
+  } cases[] = {
+      {U"24.12.26", true, false},
+      {U"24.12.2026", true, false},
+      {U"1.2.2026", true, false},
+      {U"24.12", true, false},  // a day and month without a year
+      {U"31.04", false, false},
+      {U"29.02", true, false},
+      {U"29.02.2023", false, false},
+      {U"29.02.2024", true, false},
+      {U"24.13.26", false, false},
+      {U"24.12.", false, false},  // the trailing separator is the strength rule's to drop
+      {U"Montag, 24. Dezember 2026", true, false},
+      {U"montag, 24. dezember 2026", true, false},
+      {U"12/24/26", false, true},
+      {U"12/24", false, true},
+      {U"Thursday, December 24, 2026", false, true},
+      {U"24122026", false, false},
+      {U"", false, false},
+  };
+  for (const auto& c : cases) {
+    const std::u32string text = c.text;
+    EXPECT_EQ(ReadsAsDate(text, german), c.german) << std::string(text.begin(), text.end());
+    EXPECT_EQ(ReadsAsDate(text, american), c.american) << std::string(text.begin(), text.end());
+  }
+}
+
 TEST(WizardChecksTest, ADateIsMeasuredWithoutItsSeparators) {
-  std::u32string asked;
-  const DateLocale german{U".", [&asked](const std::u32string& text) {
-                            asked = text;
-                            return text == U"24.12.2026";
-                          }};
-  // Without its separators "24.12.2026." is "24122026": digits only.
-  EXPECT_EQ(PasswordStrength("24.12.2026.", german), PasswordStrength("24122026", kNoDates));
-  EXPECT_EQ(asked, U"24.12.2026");
+  const DateLocale german = German();
+  const struct {
+    const char* password;
+    const char* measuredAs;
+  } cases[] = {
+      {"24.12.2026.", "24122026"},
+      {"24.12.2026", "24122026"},
+      {"24.12.", "2412"},  // the German way to write a day without a year
+      {"24.12", "2412"},
+      {"24.12.x2026", "24.12.x2026"},  // no date: the separators count
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PasswordStrength(c.password, german), PasswordStrength(c.measuredAs, kNoDates))
+        << c.password;
+  }
   EXPECT_GT(PasswordStrength("24.12.x2026", german), PasswordStrength("2412x2026", kNoDates));
 }
 

@@ -8,8 +8,6 @@
 
 namespace vm {
 
-enum class EncryptionMode { kOriginals, kCopies, kArchive };
-
 class WizardView {
  public:
   virtual ~WizardView() = default;
@@ -27,14 +25,6 @@ class WizardView {
   // A warning box titled "Vaultmere" with OK; `systemModal` for the boxes that must be answered
   // before anything else.
   virtual void Warn(const std::string& /*text*/, bool /*systemModal*/) {}
-
-  // A loaded job sets the encryption wizard's choices (the mode boxes stay exclusive).
-  virtual void ChooseEncryptionMode(EncryptionMode /*mode*/) {}
-  virtual void SetOutputFolder(const std::string& /*folder*/) {}
-  virtual void SetArchiveFile(const std::string& /*path*/) {}
-  virtual void SetSelfExtracting(bool /*checked*/) {}
-  // Checks "save job" and makes `path` the job file that the next run saves to.
-  virtual void SetSaveJob(const std::string& /*path*/) {}
 };
 
 }  // namespace vm

@@ -98,4 +98,8 @@ void TerminalBatchView::EndOfRun(const std::string&) {
   bar_.Finish();
 }
 
+void TerminalWarnings::Warn(const std::string& text, bool) {
+  std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
+}
+
 }  // namespace vm::cli

@@ -8,9 +8,17 @@
 #include <string>
 
 #include "app/batch_view.h"
+#include "app/wizard_view.h"
 #include "cli/progress_bar.h"
 
 namespace vm::cli {
+
+// What the engine beneath the wizards warns of (a job that cannot be read or saved), as lines
+// on standard error.
+class TerminalWarnings : public WizardView {
+ public:
+  void Warn(const std::string& text, bool systemModal) override;
+};
 
 class TerminalBatchView : public TBatchView {
  public:

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/decryption_batch.h"
+#include "app/decryption_wizard.h"
 #include "app/settings_panel.h"
 #include "cli/batch_arguments.h"
 #include "cli/batch_terminal_view.h"
@@ -40,40 +41,42 @@ int RunDecrypt(const Args& input) {
     else if (it->second != "originals")
       return Usage(Text("DecryptModeValues"));
   }
-  const auto dir = parsed.values.find("--output-dir");
-  const std::string outputDir = dir == parsed.values.end() ? std::string() : dir->second;
-  if (!inPlace && outputDir.empty()) return Usage(Text("CopiesNeedOutputDir"));
   const bool open = parsed.flags.count("--open") > 0;
   const bool deleteAfter = parsed.flags.count("--delete-after-access") > 0;
   if (deleteAfter && (inPlace || !open)) {
     return Usage(Text("DeleteAfterAccessNeeds"));
   }
+  // The options fill the window's model, whose checks then apply with the window's words.
   FileList rows;
+  DecryptionWizard wizard(rows, "");
+  wizard.SetModeBox(inPlace ? DecryptionMode::kOriginals : DecryptionMode::kCopies, true);
+  const auto dir = parsed.values.find("--output-dir");
+  if (dir != parsed.values.end()) wizard.SetOutputFolder(dir->second);
+  wizard.SetOpenAfter(open);
+  wizard.SetDeleteAfterAccess(deleteAfter);
   if (!CollectRows(parsed.paths, ListKind::kDecryption, &rows, &problem)) return Usage(problem);
-  if (rows.Empty()) return Usage(Text("NoFilesToDecrypt"));
+  for (const int complaint : {wizard.FilesComplaint(), wizard.ChoicesComplaint()}) {
+    if (complaint != 0) return Usage(Texts().Str(complaint));
+  }
 
   std::optional<SecretBytes> password = ReadPasswordText(passwordSource, false, &problem);
   if (!password) {
     PrintError(problem);
     return 1;
   }
-  if (password->empty()) return Usage(Text("DecryptingNeedsPassword"));
+  wizard.SetPassword(password->str());
+  if (const int complaint = wizard.PasswordComplaint()) return Usage(Texts().Str(complaint));
 
   platform::SettingsStore store;
   platform::AppSettings appSettings(store);
   SettingsPanel panel;
   panel.Reload(appSettings);
 
-  TDecryptionOptions options;
-  options.Files = rows.Rows();
-  options.DecryptOriginals = inPlace;
-  options.OutputDir = outputDir.empty()
-                          ? std::string()
-                          : platform::IncludeTrailingSlash(platform::ExpandFileName(outputDir));
-  options.Password = std::move(*password);
-  options.OpenAfter = open;
-  options.DeleteAfterAccess = deleteAfter;
-  options.ShredLevel = panel.SecurityLevel();
+  TDecryptionOptions options = wizard.Options(panel);
+  // Paths on the command line are taken relative to the working folder.
+  if (!options.OutputDir.empty()) {
+    options.OutputDir = platform::IncludeTrailingSlash(platform::ExpandFileName(options.OutputDir));
+  }
 
   TBatchState state;
   TerminalBatchView view(parsed.flags.count("--yes") > 0, [&state] { CancelDecryption(state); });

@@ -1,11 +1,12 @@
-// encrypt: the encryption batch of the wizard on the command line.
+// encrypt: the encryption wizard on the command line. The options fill the same model the
+// window drives, so every check of the window applies here with the same words.
 #include <cstdio>
 #include <string>
 
 #include "app/encryption_batch.h"
+#include "app/encryption_wizard.h"
 #include "app/job_file.h"
 #include "app/settings_panel.h"
-#include "app/wizard_view.h"
 #include "base/exception.h"
 #include "cli/batch_arguments.h"
 #include "cli/batch_terminal_view.h"
@@ -16,7 +17,6 @@
 #include "cli/shred_levels.h"
 #include "cli/terminal_question.h"
 #include "cli/usage.h"
-#include "payload/payload_names.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 
@@ -26,25 +26,6 @@ namespace {
 int Usage(const std::string& problem) {
   return UsageError(kEncryptSynopsis, problem);
 }
-
-// Takes the choices of a loaded job, and passes its warnings on to standard error.
-class JobView : public WizardView {
- public:
-  void Warn(const std::string& text, bool) override {
-    std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
-  }
-  void ChooseEncryptionMode(EncryptionMode mode) override { settings.mode = mode; }
-  void SetOutputFolder(const std::string& folder) override { settings.outputDir = folder; }
-  void SetArchiveFile(const std::string& path) override { settings.archive = path; }
-  void SetSelfExtracting(bool checked) override { settings.sfx = checked; }
-
-  struct {
-    EncryptionMode mode = EncryptionMode::kOriginals;
-    std::string outputDir;
-    std::string archive;
-    bool sfx = false;
-  } settings;
-};
 
 bool ParseMode(const std::string& text, EncryptionMode* mode) {
   if (text == "originals")
@@ -69,161 +50,185 @@ const char* ModeName(EncryptionMode mode) {
   }
 }
 
+// The options of one encrypt command, and what they have made so far.
+class EncryptCommand {
+ public:
+  explicit EncryptCommand(const Args& input) : args_(input) {}
+
+  int Run() {
+    if (int code = ParseOptions()) return code;
+    if (int code = ApplySettings()) return code;
+    if (int code = FillWizard()) return code;
+    if (int code = CheckSteps()) return code;
+    return Encrypt();
+  }
+
+ private:
+  const std::string* Value(const char* name) const {
+    const auto it = parsed_.values.find(name);
+    return it == parsed_.values.end() ? nullptr : &it->second;
+  }
+  bool Flag(const char* name) const { return parsed_.flags.count(name) > 0; }
+
+  int ParseOptions() {
+    std::string problem;
+    if (!TakePasswordOption(args_, &passwordSource_, &problem)) return Usage(problem);
+    if (!ParseArguments(args_,
+                        {"--mode", "--output-dir", "--archive", "--method", "--priority",
+                         "--shred", "--format", "--save-job", "--job"},
+                        {"--sfx", "--yes", "--no-verify", "--quiet"}, &parsed_, &problem)) {
+      return Usage(problem);
+    }
+    SetQuiet(Flag("--quiet"));
+    return 0;
+  }
+
+  // Method, priority, shredding and format: the stored settings, then the options.
+  int ApplySettings() {
+    platform::SettingsStore store;
+    platform::AppSettings appSettings(store);
+    panel_.Reload(appSettings);
+    if (const std::string* method = Value("--method")) {
+      static const char* const kMethods[] = {"zlib", "bzip", "ppm", "none"};
+      int chosen = -1;
+      for (int i = 0; i < 4; ++i) {
+        if (*method == kMethods[i]) chosen = i;
+      }
+      if (chosen < 0) return Usage(Text("MethodValues"));
+      panel_.SelectCompression(chosen);
+    }
+    if (const std::string* priority = Value("--priority")) {
+      if (*priority != "0" && *priority != "1" && *priority != "2") {
+        return Usage(Text("PriorityValues"));
+      }
+      panel_.SetPriority(std::stoi(*priority));
+    }
+    shredLevel_ = panel_.SecurityLevel();
+    if (const std::string* shred = Value("--shred")) {
+      if (!ParseShredLevel(*shred, &shredLevel_)) {
+        return Usage(Text("ShredLevelValues", {"--shred"}));
+      }
+    }
+    if (const std::string* format = Value("--format")) {
+      ContainerFormat chosen;
+      if (!ParseFormat(*format, &chosen)) return Usage(Text("FormatValues"));
+      panel_.SelectFormat(static_cast<int>(chosen));
+    }
+    return 0;
+  }
+
+  // The rows and choices: a job first, then the options and paths.
+  int FillWizard() {
+    // No path is given unless the job or an option gives it.
+    wizard_.SetOutputFolder("");
+    wizard_.SetArchiveFile("");
+    if (const std::string* jobPath = Value("--job")) {
+      if (!LoadJob(*jobPath, wizard_, Texts(), warnings_)) return 1;
+    }
+    EncryptionMode mode = wizard_.Mode();
+    // --archive names the archive mode and --output-dir the copy mode, unless --mode says which.
+    if (const std::string* m = Value("--mode")) {
+      if (!ParseMode(*m, &mode)) return Usage(Text("EncryptModeValues"));
+    } else if (Value("--archive") && Value("--output-dir")) {
+      return Usage(Text("ArchiveOrOutputDir"));
+    } else if (Value("--archive")) {
+      mode = EncryptionMode::kArchive;
+    } else if (Value("--output-dir")) {
+      mode = EncryptionMode::kCopies;
+    }
+    // An option of another mode would be ignored without a word: it is a mistake to point out.
+    const struct {
+      const char* option;
+      bool fits;
+    } kModeOptions[] = {{"--archive", mode == EncryptionMode::kArchive},
+                        {"--output-dir", mode == EncryptionMode::kCopies},
+                        {"--shred", mode == EncryptionMode::kOriginals}};
+    for (const auto& [option, fits] : kModeOptions) {
+      if (!fits && Value(option)) return Usage(Text("OptionNotForMode", {option, ModeName(mode)}));
+    }
+    wizard_.ChooseMode(mode);
+    if (const std::string* dir = Value("--output-dir")) wizard_.SetOutputFolder(*dir);
+    if (const std::string* file = Value("--archive")) wizard_.SetArchiveFile(*file);
+    if (Flag("--sfx")) {
+      if (!wizard_.SelfExtractingEnabled()) return Usage(Text("SfxNotWithArchive"));
+      wizard_.SetSelfExtracting(true);
+    }
+    std::string problem;
+    if (!CollectRows(parsed_.paths, ListKind::kEncryption, &rows_, &problem)) {
+      return Usage(problem);
+    }
+    return 0;
+  }
+
+  // The window's checks of its three steps, in their order and with their messages.
+  int CheckSteps() {
+    for (const int complaint : {wizard_.FilesComplaint(), wizard_.ChoicesComplaint()}) {
+      if (complaint != 0) return Usage(Texts().Str(complaint));
+    }
+    std::string problem;
+    std::optional<SecretBytes> password = ReadPasswordText(passwordSource_, true, &problem);
+    if (!password) {
+      PrintError(problem);
+      return 1;
+    }
+    // The password was asked for twice where it was typed; the wizard's check sees it so.
+    wizard_.SetPassword(password->str());
+    wizard_.SetPasswordRepeat(password->str());
+    if (const int complaint = wizard_.PasswordComplaint()) return Usage(Texts().Str(complaint));
+    return 0;
+  }
+
+  int Encrypt() {
+    TEncryptionOptions options = wizard_.Options(panel_, platform::ProgramFolder(), "");
+    // Paths on the command line are taken relative to the working folder.
+    if (!options.OutputDir.empty()) {
+      options.OutputDir = platform::IncludeTrailingSlash(platform::ExpandFileName(options.OutputDir));
+    }
+    if (!options.ArchiveFile.empty()) options.ArchiveFile = platform::ExpandFileName(options.ArchiveFile);
+    options.ShredLevel = shredLevel_;
+    options.VerifyBeforeShred = panel_.VerifyBeforeShred() && !Flag("--no-verify");
+    try {
+      options.TempPath = platform::VmrTempPath();
+    } catch (const Exception& e) {
+      // Only the archive mode needs the temporary folder.
+      if (options.Mode == EncryptionMode::kArchive) {
+        PrintError(e.what());
+        return 1;
+      }
+    }
+
+    TBatchState state;
+    const bool yes = Flag("--yes");
+    TerminalBatchView view(yes, [&state] { CancelEncryption(state); });
+    // Encrypting originals replaces every file: asked once, before anything is touched.
+    if (options.Mode == EncryptionMode::kOriginals && !yes) {
+      const std::optional<bool> answer =
+          AskOnTerminal(Text("ReplaceOriginalsQuestion", {std::to_string(options.Files.size())}),
+                        Text("YesNoChoices"));
+      if (!answer) return Usage(Text("ReplaceOriginalsNeedsYes"));
+      if (!*answer) return 1;
+    }
+    if (const std::string* savePath = Value("--save-job")) {
+      SaveJob(*savePath, options.Files, wizard_.Job(), Texts(), warnings_);
+    }
+    return ExitCodeOf(RunEncryptionBatch(options, view, state, Texts()));
+  }
+
+  Args args_;
+  PasswordSource passwordSource_;
+  ParsedArguments parsed_;
+  SettingsPanel panel_;
+  TSecurityLevel shredLevel_ = slNormal;
+  FileList rows_;
+  EncryptionWizard wizard_{rows_, ""};
+  TerminalWarnings warnings_;
+};
+
 }  // namespace
 
 int RunEncrypt(const Args& input) {
   if (WantsHelp(input)) return PrintHelp(kEncryptSynopsis, "EncryptHelp");
-  Args args = input;
-  PasswordSource passwordSource;
-  std::string problem;
-  if (!TakePasswordOption(args, &passwordSource, &problem)) return Usage(problem);
-  ParsedArguments parsed;
-  if (!ParseArguments(args,
-                      {"--mode", "--output-dir", "--archive", "--method", "--priority", "--shred",
-                       "--format", "--save-job", "--job"},
-                      {"--sfx", "--yes", "--no-verify", "--quiet"}, &parsed, &problem)) {
-    return Usage(problem);
-  }
-  SetQuiet(parsed.flags.count("--quiet") > 0);
-  const auto value = [&parsed](const char* name) -> const std::string* {
-    const auto it = parsed.values.find(name);
-    return it == parsed.values.end() ? nullptr : &it->second;
-  };
-
-  // Method, priority and shredding: the settings, then the options.
-  platform::SettingsStore store;
-  platform::AppSettings appSettings(store);
-  SettingsPanel panel;
-  panel.Reload(appSettings);
-  if (const std::string* method = value("--method")) {
-    static const char* const kMethods[] = {"zlib", "bzip", "ppm", "none"};
-    int chosen = -1;
-    for (int i = 0; i < 4; ++i) {
-      if (*method == kMethods[i]) chosen = i;
-    }
-    if (chosen < 0) return Usage(Text("MethodValues"));
-    panel.SelectCompression(chosen);
-  }
-  if (const std::string* priority = value("--priority")) {
-    if (*priority != "0" && *priority != "1" && *priority != "2") {
-      return Usage(Text("PriorityValues"));
-    }
-    panel.SetPriority(std::stoi(*priority));
-  }
-  TSecurityLevel shredLevel = panel.SecurityLevel();
-  if (const std::string* shred = value("--shred")) {
-    if (!ParseShredLevel(*shred, &shredLevel)) return Usage(Text("ShredLevelValues", {"--shred"}));
-  }
-
-  if (const std::string* format = value("--format")) {
-    ContainerFormat chosen;
-    if (!ParseFormat(*format, &chosen)) return Usage(Text("FormatValues"));
-    panel.SelectFormat(static_cast<int>(chosen));
-  }
-
-  // The rows and choices: a job first, then the options and paths.
-  FileList rows;
-  JobView job;
-  if (const std::string* jobPath = value("--job")) {
-    if (!LoadJob(*jobPath, rows, Texts(), job)) return 1;
-  }
-  EncryptionMode mode = job.settings.mode;
-  std::string outputDir = job.settings.outputDir;
-  std::string archive = job.settings.archive;
-  bool sfx = job.settings.sfx;
-  // --archive names the archive mode and --output-dir the copy mode, unless --mode says which.
-  if (const std::string* m = value("--mode")) {
-    if (!ParseMode(*m, &mode)) return Usage(Text("EncryptModeValues"));
-  } else if (value("--archive") && value("--output-dir")) {
-    return Usage(Text("ArchiveOrOutputDir"));
-  } else if (value("--archive")) {
-    mode = EncryptionMode::kArchive;
-  } else if (value("--output-dir")) {
-    mode = EncryptionMode::kCopies;
-  }
-  // An option of another mode would be ignored without a word: it is a mistake to point out.
-  const struct {
-    const char* option;
-    bool fits;
-  } kModeOptions[] = {{"--archive", mode == EncryptionMode::kArchive},
-                      {"--output-dir", mode == EncryptionMode::kCopies},
-                      {"--shred", mode == EncryptionMode::kOriginals}};
-  for (const auto& [option, fits] : kModeOptions) {
-    if (!fits && value(option)) return Usage(Text("OptionNotForMode", {option, ModeName(mode)}));
-  }
-  if (const std::string* dir = value("--output-dir")) outputDir = *dir;
-  if (const std::string* file = value("--archive")) archive = *file;
-  if (parsed.flags.count("--sfx")) {
-    if (mode == EncryptionMode::kArchive) return Usage(Text("SfxNotWithArchive"));
-    sfx = true;
-  }
-  if (!CollectRows(parsed.paths, ListKind::kEncryption, &rows, &problem)) return Usage(problem);
-  if (rows.Empty()) return Usage(Text("NoFilesToEncrypt"));
-  if (mode == EncryptionMode::kCopies && outputDir.empty()) {
-    return Usage(Text("CopiesNeedOutputDir"));
-  }
-  if (mode == EncryptionMode::kArchive) {
-    if (archive.size() < 4 || archive.substr(archive.size() - 4) != kProgramSuffix) {
-      return Usage(Text("ArchiveNeedsProgramName", {std::string(kProgramSuffix)}));
-    }
-  }
-
-  std::optional<SecretBytes> password = ReadPasswordText(passwordSource, true, &problem);
-  if (!password) {
-    PrintError(problem);
-    return 1;
-  }
-  if (password->empty()) return Usage(Text("EncryptingNeedsPassword"));
-
-  TEncryptionOptions options;
-  options.Files = rows.Rows();
-  options.EncryptOriginals = mode == EncryptionMode::kOriginals;
-  options.CreateCopies = mode == EncryptionMode::kCopies;
-  options.CreateArchive = mode == EncryptionMode::kArchive;
-  options.OutputDir = outputDir.empty()
-                          ? std::string()
-                          : platform::IncludeTrailingSlash(platform::ExpandFileName(outputDir));
-  options.ArchiveFile = archive.empty() ? std::string() : platform::ExpandFileName(archive);
-  options.Password = std::move(*password);
-  options.SelfExtracting = sfx && mode != EncryptionMode::kArchive;
-  options.Compression = panel.Compression();
-  options.Priority = panel.Priority();
-  options.ShredLevel = shredLevel;
-  options.Container.format = panel.Format();
-  options.VerifyBeforeShred = panel.VerifyBeforeShred() && parsed.flags.count("--no-verify") == 0;
-  options.ProgramFolder = platform::ProgramFolder();
-  try {
-    options.TempPath = platform::VmrTempPath();
-  } catch (const Exception& e) {
-    // Only the archive mode needs the temporary folder.
-    if (options.CreateArchive) {
-      PrintError(e.what());
-      return 1;
-    }
-  }
-
-  TBatchState state;
-  const bool yes = parsed.flags.count("--yes") > 0;
-  TerminalBatchView view(yes, [&state] { CancelEncryption(state); });
-  // Encrypting originals replaces every file: asked once, before anything is touched.
-  if (options.EncryptOriginals && !yes) {
-    const std::optional<bool> answer =
-        AskOnTerminal(Text("ReplaceOriginalsQuestion", {std::to_string(options.Files.size())}),
-                      Text("YesNoChoices"));
-    if (!answer) return Usage(Text("ReplaceOriginalsNeedsYes"));
-    if (!*answer) return 1;
-  }
-  if (const std::string* savePath = value("--save-job")) {
-    JobSettings settings;
-    settings.EncryptOriginals = options.EncryptOriginals;
-    settings.CreateCopies = options.CreateCopies;
-    settings.OutputDir = outputDir;
-    settings.CreateArchive = options.CreateArchive;
-    settings.ArchiveFile = archive;
-    settings.SelfExtracting = sfx;
-    SaveJob(*savePath, options.Files, settings, Texts(), job);
-  }
-  return ExitCodeOf(RunEncryptionBatch(options, view, state, Texts()));
+  return EncryptCommand(input).Run();
 }
 
 }  // namespace vm::cli

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vm::JobFileContent job =
       vm::ParseJobFile(std::string(reinterpret_cast<const char*>(data), size));
   vm::JobSettings settings;
-  settings.EncryptOriginals = job.EncryptOriginals.value_or(true);
+  if (job.CreateCopies.value_or(false)) settings.Mode = vm::EncryptionMode::kCopies;
   settings.OutputDir = job.OutputDir.value_or("");
   settings.ArchiveFile = job.ArchiveFile.value_or("");
   vm::FormatJobFile("version", job.Files, settings);

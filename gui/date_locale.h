@@ -1,13 +1,11 @@
-// The user's locale for the password meter's date test, from QLocale's default locale.
+// The user's locale for the password meter's date test: the formats and names of QLocale's
+// default locale, as data for the rule in app/date_reading.h.
 #pragma once
 
-#include "app/wizard_checks.h"
+#include "app/date_reading.h"
 
 namespace vm::gui {
 
-// The date separator of the short date format and a reader that accepts a text written in the
-// locale's short or long date format, with or without leading zeros and with a two- or
-// four-digit year.
 DateLocale CurrentDateLocale();
 
 }  // namespace vm::gui

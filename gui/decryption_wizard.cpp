@@ -6,21 +6,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/decryption_batch.h"
-#include "app/wizard_checks.h"
 #include "base/secure_wipe.h"
 #include "gui/file_list_view.h"
 #include "gui/form_main.h"
 #include "gui/page_parts.h"
 #include "gui/progress_page.h"
 #include "gui/qstring.h"
-#include "platform/paths.h"
 #include "ui/controls.h"
 #include "ui/folder_dialog.h"
-#include "ui/pump.h"
 #include "ui/style.h"
 
 namespace vm::gui {
@@ -59,13 +56,7 @@ QWidget* FormMain::BuildDecryptionPage1() {
   QWidget* page = MakeStepPage({"BackPanelDecryption1", "LabelDecryptionTitle1",
                                 "LabelDecryptionInstruction1", "TimerDecryptionInstruction1", 77},
                                1, content, nullptr, next, &decInstruction_[0], &decTimer_[0]);
-  connect(next, &QPushButton::clicked, this, [this] {
-    if (lists_.Decryption.Empty()) {
-      Complain(decInstruction_[0], decTimer_[0], 100);
-      return;
-    }
-    ShowPage(decPages_[1]);
-  });
+  connect(next, &QPushButton::clicked, this, [this] { decryption_.Next(); });
   return page;
 }
 
@@ -76,23 +67,25 @@ QWidget* FormMain::BuildDecryptionPage2() {
   column->setSpacing(8);
   checkDecryptOriginals_ = ui::Named(new QCheckBox, "CheckBoxDecryptOriginals");
   checkDecryptCopies_ = ui::Named(new QCheckBox, "CheckBoxDecryptCopies");
-  editDecryptOutput_ = ui::Named(new QLineEdit(Q(home_)), "ComboEditDecryptOutput");
+  editDecryptOutput_ = ui::Named(new QLineEdit, "ComboEditDecryptOutput");
   browseDecryptOutput_ = MakeBrowseButton("BitBtnDecryptOutput");
-  checkDecryptOriginals_->setChecked(true);
   column->addWidget(checkDecryptOriginals_);
   column->addSpacing(10);
   column->addWidget(checkDecryptCopies_);
   column->addLayout(MakePathRow(editDecryptOutput_, browseDecryptOutput_));
   column->addStretch(1);
 
-  for (QCheckBox* box : {checkDecryptOriginals_, checkDecryptCopies_}) {
-    connect(box, &QCheckBox::clicked, this, [this, box] { ChooseDecryptionMode(box); });
+  for (auto [box, mode] : {std::pair{checkDecryptOriginals_, DecryptionMode::kOriginals},
+                           std::pair{checkDecryptCopies_, DecryptionMode::kCopies}}) {
+    connect(box, &QCheckBox::toggled, this,
+            [this, mode](bool checked) { decryption_.SetModeBox(mode, checked); });
   }
+  connect(editDecryptOutput_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { decryption_.SetOutputFolder(text.toStdString()); });
   connect(browseDecryptOutput_, &QPushButton::clicked, this, [this] {
     if (auto folder = ui::ChooseFolder(this, FormText("BrowseForFolderDecryptOutput", "Title"),
-                                       Q(decryptOutputDialogFolder_))) {
-      decryptOutputDialogFolder_ = platform::IncludeTrailingSlash(folder->toStdString());
-      ui::SetText(editDecryptOutput_, Q(decryptOutputDialogFolder_));
+                                       Q(decryption_.OutputDialogFolder()))) {
+      decryption_.OutputFolderChosen(folder->toStdString());
     }
   });
 
@@ -101,8 +94,8 @@ QWidget* FormMain::BuildDecryptionPage2() {
   QWidget* page = MakeStepPage({"BackPanelDecryption2", "LabelDecryptionTitle2",
                                 "LabelDecryptionInstruction2", "TimerDecryptionInstruction2", 77},
                                2, content, back, next, &decInstruction_[1], &decTimer_[1]);
-  connect(back, &QPushButton::clicked, this, [this] { ShowPage(decPages_[0]); });
-  connect(next, &QPushButton::clicked, this, [this] { DecryptionNext2(); });
+  connect(back, &QPushButton::clicked, this, [this] { decryption_.Back(); });
+  connect(next, &QPushButton::clicked, this, [this] { decryption_.Next(); });
   return page;
 }
 
@@ -125,7 +118,6 @@ QWidget* FormMain::BuildDecryptionPage3() {
   column->addSpacing(14);
   checkOpen_ = ui::Named(new QCheckBox, "CheckBoxDecryptionOpen");
   checkDeleteAfter_ = ui::Named(new QCheckBox, "CheckBoxDecryptionDeleteAfter");
-  checkOpen_->setChecked(true);
   column->addWidget(checkOpen_);
   column->addWidget(checkDeleteAfter_);
   column->addStretch(1);
@@ -135,78 +127,41 @@ QWidget* FormMain::BuildDecryptionPage3() {
   QWidget* page = MakeStepPage({"BackPanelDecryption3", "LabelDecryptionTitle3",
                                 "LabelDecryptionInstruction3", "TimerDecryptionInstruction3", 97},
                                3, content, back, finish, &decInstruction_[2], &decTimer_[2]);
-  connect(back, &QPushButton::clicked, this, [this] { ShowPage(decPages_[1]); });
-  connect(finish, &QPushButton::clicked, this, [this] { DecryptionFinish(); });
-  RefreshDecryptionState();
+  connect(editDecryptPassword_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    QByteArray password = text.toUtf8();
+    decryption_.SetPassword(
+        std::string_view(password.constData(), static_cast<std::size_t>(password.size())));
+    SecureWipe(password.data(), static_cast<std::size_t>(password.size()));
+  });
+  connect(checkOpen_, &QCheckBox::toggled, this,
+          [this](bool checked) { decryption_.SetOpenAfter(checked); });
+  connect(checkDeleteAfter_, &QCheckBox::toggled, this,
+          [this](bool checked) { decryption_.SetDeleteAfterAccess(checked); });
+  connect(back, &QPushButton::clicked, this, [this] { decryption_.Back(); });
+  connect(finish, &QPushButton::clicked, this, [this] {
+    decryption_.Finish({*decProgress_, state_.Run, language_, state_.Settings});
+    RunEnded();
+  });
   return page;
 }
 
-void FormMain::ChooseDecryptionMode(QCheckBox* box) {
-  for (QCheckBox* other : {checkDecryptOriginals_, checkDecryptCopies_}) {
-    other->setChecked(other == box);
+void FormMain::ShowDecryptionState() {
+  const QSignalBlocker blockers[] = {
+      QSignalBlocker(checkDecryptOriginals_), QSignalBlocker(checkDecryptCopies_),
+      QSignalBlocker(editDecryptOutput_), QSignalBlocker(editDecryptPassword_),
+      QSignalBlocker(checkOpen_), QSignalBlocker(checkDeleteAfter_)};
+  checkDecryptOriginals_->setChecked(decryption_.IsChecked(DecryptionMode::kOriginals));
+  checkDecryptCopies_->setChecked(decryption_.IsChecked(DecryptionMode::kCopies));
+  ui::SetText(editDecryptOutput_, Q(decryption_.OutputFolder()));
+  editDecryptOutput_->setEnabled(decryption_.OutputFolderEnabled());
+  browseDecryptOutput_->setEnabled(decryption_.OutputFolderEnabled());
+  if (decryption_.Password().empty()) editDecryptPassword_->clear();
+  checkOpen_->setChecked(decryption_.OpenAfter());
+  checkDeleteAfter_->setChecked(decryption_.DeleteAfterAccess());
+  checkDeleteAfter_->setEnabled(decryption_.DeleteAfterAccessEnabled());
+  if (const int caption = decryption_.CancelCaption()) {
+    decProgress_->SetCancelCaption(Q(language_.Str(caption)));
   }
-  RefreshDecryptionState();
-}
-
-void FormMain::RefreshDecryptionState() {
-  const bool copies = checkDecryptCopies_->isChecked();
-  editDecryptOutput_->setEnabled(copies);
-  browseDecryptOutput_->setEnabled(copies);
-  if (checkDeleteAfter_) checkDeleteAfter_->setEnabled(!checkDecryptOriginals_->isChecked());
-}
-
-void FormMain::DecryptionNext2() {
-  if (checkDecryptCopies_->isChecked() &&
-      !IsUsableOutputPath(editDecryptOutput_->text().toStdString())) {
-    Complain(decInstruction_[1], decTimer_[1], 98);
-    return;
-  }
-  ShowPage(decPages_[2]);
-}
-
-void FormMain::DecryptionFinish() {
-  if (editDecryptPassword_->text().isEmpty()) {
-    Complain(decInstruction_[2], decTimer_[2], 96);
-    return;
-  }
-  decProgress_->Prepare();
-  ShowPage(decPages_[3]);
-  Pump();
-
-  TDecryptionOptions options;
-  options.Files = lists_.Decryption.Rows();
-  options.DecryptOriginals = checkDecryptOriginals_->isChecked();
-  options.OutputDir = editDecryptOutput_->text().toStdString();
-  QByteArray password = editDecryptPassword_->text().toUtf8();
-  options.Password = SecretBytes(std::string(password.constData(), password.size()));
-  SecureWipe(password.data(), static_cast<std::size_t>(password.size()));
-  options.OpenAfter = checkOpen_->isChecked();
-  options.DeleteAfterAccess = checkDeleteAfter_->isChecked() && checkDeleteAfter_->isEnabled();
-  options.ShredLevel = state_.Settings.SecurityLevel();
-  RunDecryptionBatch(options, *decProgress_, state_.Run, language_);
-  RunEnded();
-}
-
-void FormMain::DecryptionCancelClick() {
-  if (decProgress_->running()) {
-    CancelDecryption(state_.Run);
-    return;
-  }
-  ResetDecryption();
-}
-
-void FormMain::ResetDecryption() {
-  lists_.Decryption.Clear();
-  decryptionResetDone_ = true;
-  SetFilesCount(ListKind::kDecryption, language_.Str(99));
-  editDecryptPassword_->clear();
-  checkOpen_->setChecked(true);
-  checkDeleteAfter_->setChecked(false);
-  RefreshDecryptionState();
-  ui::SetText(editDecryptOutput_, Q(home_));
-  decryptOutputDialogFolder_ = home_;
-  decProgress_->SetCancelCaption(Q(language_.Str(95)));
-  ShowPage(decPages_[0]);
 }
 
 }  // namespace vm::gui

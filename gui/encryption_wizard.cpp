@@ -7,21 +7,17 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/encryption_batch.h"
-#include "app/job_file.h"
-#include "app/wizard_checks.h"
 #include "base/secure_wipe.h"
-#include "gui/date_locale.h"
 #include "gui/file_dialogs.h"
 #include "gui/file_list_view.h"
 #include "gui/form_main.h"
 #include "gui/page_parts.h"
 #include "gui/progress_page.h"
 #include "gui/qstring.h"
-#include "platform/paths.h"
 #include "ui/controls.h"
 #include "ui/folder_dialog.h"
 #include "ui/style.h"
@@ -66,13 +62,7 @@ QWidget* FormMain::BuildEncryptionPage1() {
   QWidget* page = MakeStepPage({"BackPanelEncryption1", "LabelEncryptionTitle1",
                                 "LabelEncryptionInstruction1", "TimerEncryptionInstruction1", 77},
                                1, content, nullptr, next, &encInstruction_[0], &encTimer_[0]);
-  connect(next, &QPushButton::clicked, this, [this] {
-    if (lists_.Encryption.Empty()) {
-      Complain(encInstruction_[0], encTimer_[0], 87);
-      return;
-    }
-    ShowPage(encPages_[1]);
-  });
+  connect(next, &QPushButton::clicked, this, [this] { encryption_.Next(); });
   return page;
 }
 
@@ -84,12 +74,10 @@ QWidget* FormMain::BuildEncryptionPage2() {
   checkOriginals_ = ui::Named(new QCheckBox, "CheckBoxOriginals");
   checkCopies_ = ui::Named(new QCheckBox, "CheckBoxCopies");
   checkArchive_ = ui::Named(new QCheckBox, "CheckBoxArchive");
-  editOutput_ = ui::Named(new QLineEdit(Q(home_)), "ComboEditOutput");
+  editOutput_ = ui::Named(new QLineEdit, "ComboEditOutput");
   browseOutput_ = MakeBrowseButton("BitBtnOutput");
-  editArchive_ = ui::Named(new QLineEdit(Q(home_ + "sample.run")), "ComboEditArchive");
+  editArchive_ = ui::Named(new QLineEdit, "ComboEditArchive");
   browseArchive_ = MakeBrowseButton("BitBtnArchive");
-  checkOriginals_->setChecked(true);
-
   column->addWidget(checkOriginals_);
   column->addSpacing(10);
   column->addWidget(checkCopies_);
@@ -99,21 +87,30 @@ QWidget* FormMain::BuildEncryptionPage2() {
   column->addLayout(MakePathRow(editArchive_, browseArchive_));
   column->addStretch(1);
 
-  for (QCheckBox* box : {checkOriginals_, checkCopies_, checkArchive_}) {
-    connect(box, &QCheckBox::clicked, this, [this, box] { ChooseMode(box); });
+  // Every change of a box, whatever made it (a click, a key, an assistive technology's toggle
+  // action), goes to the wizard, which decides what all three show.
+  for (auto [box, mode] : {std::pair{checkOriginals_, EncryptionMode::kOriginals},
+                           std::pair{checkCopies_, EncryptionMode::kCopies},
+                           std::pair{checkArchive_, EncryptionMode::kArchive}}) {
+    connect(box, &QCheckBox::toggled, this,
+            [this, mode](bool checked) { encryption_.SetModeBox(mode, checked); });
   }
+  connect(editOutput_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { encryption_.SetOutputFolder(text.toStdString()); });
+  connect(editArchive_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { encryption_.SetArchiveFile(text.toStdString()); });
   connect(browseOutput_, &QPushButton::clicked, this, [this] {
     if (auto folder = ui::ChooseFolder(this, FormText("BrowseForFolderOutput", "Title"),
-                                       Q(outputDialogFolder_))) {
-      SetOutputFolder(platform::IncludeTrailingSlash(folder->toStdString()));
+                                       Q(encryption_.OutputDialogFolder()))) {
+      encryption_.OutputFolderChosen(folder->toStdString());
     }
   });
   connect(browseArchive_, &QPushButton::clicked, this, [this] {
-    if (auto file =
-            ChooseFileToSave(this, {"SaveDialogArchive", FormText("SaveDialogArchive", "Title"),
-                                    FormText("SaveDialogArchive", "Filter"), Q(archiveDialogFile_),
-                                    QStringLiteral("run")})) {
-      SetArchiveFile(file->toStdString());
+    if (auto file = ChooseFileToSave(
+            this, {"SaveDialogArchive", FormText("SaveDialogArchive", "Title"),
+                   FormText("SaveDialogArchive", "Filter"), Q(encryption_.ArchiveDialogFile()),
+                   QStringLiteral("run")})) {
+      encryption_.ArchiveFileChosen(file->toStdString());
     }
   });
 
@@ -122,9 +119,8 @@ QWidget* FormMain::BuildEncryptionPage2() {
   QWidget* page = MakeStepPage({"BackPanelEncryption2", "LabelEncryptionTitle2",
                                 "LabelEncryptionInstruction2", "TimerEncryptionInstruction2", 77},
                                2, content, back, next, &encInstruction_[1], &encTimer_[1]);
-  connect(back, &QPushButton::clicked, this, [this] { ShowPage(encPages_[0]); });
-  connect(next, &QPushButton::clicked, this, [this] { EncryptionNext2(); });
-  RefreshEncryptionState();
+  connect(back, &QPushButton::clicked, this, [this] { encryption_.Back(); });
+  connect(next, &QPushButton::clicked, this, [this] { encryption_.Next(); });
   return page;
 }
 
@@ -159,7 +155,7 @@ QWidget* FormMain::BuildEncryptionPage3() {
   left->addWidget(checkSfx_);
   left->addSpacing(6);
   checkSave_ = ui::Named(new QCheckBox, "CheckBoxSave");
-  editSave_ = ui::Named(new QLineEdit(Q(home_ + "encryption.vmf")), "ComboEditSave");
+  editSave_ = ui::Named(new QLineEdit, "ComboEditSave");
   browseSave_ = MakeBrowseButton("BitBtnSave");
   left->addWidget(checkSave_);
   left->addLayout(MakePathRow(editSave_, browseSave_));
@@ -188,15 +184,26 @@ QWidget* FormMain::BuildEncryptionPage3() {
   meterColumn->addStretch(1);
   row->addLayout(meterColumn);
 
-  connect(editPassword_, &QLineEdit::textChanged, this, [this] { UpdatePasswordMeter(); });
-  connect(checkSave_, &QCheckBox::toggled, this, [this] { RefreshEncryptionState(); });
+  for (QLineEdit* edit : {editPassword_, editPasswordRepeat_}) {
+    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
+      QByteArray password = text.toUtf8();
+      const std::string_view bytes(password.constData(), static_cast<std::size_t>(password.size()));
+      edit == editPassword_ ? encryption_.SetPassword(bytes) : encryption_.SetPasswordRepeat(bytes);
+      SecureWipe(password.data(), static_cast<std::size_t>(password.size()));
+    });
+  }
+  connect(checkSfx_, &QCheckBox::toggled, this,
+          [this](bool checked) { encryption_.SetSelfExtracting(checked); });
+  connect(checkSave_, &QCheckBox::toggled, this,
+          [this](bool checked) { encryption_.SetSaveJob(checked); });
+  connect(editSave_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { encryption_.SetJobFile(text.toStdString()); });
   connect(browseSave_, &QPushButton::clicked, this, [this] {
-    if (auto file =
-            ChooseFileToSave(this, {"SaveDialogAuftrag", FormText("SaveDialogAuftrag", "Title"),
-                                    FormText("SaveDialogAuftrag", "Filter"), Q(saveDialogFile_),
-                                    QStringLiteral("vmf")})) {
-      ui::SetText(editSave_, *file);
-      saveDialogFile_ = file->toStdString();
+    if (auto file = ChooseFileToSave(
+            this, {"SaveDialogAuftrag", FormText("SaveDialogAuftrag", "Title"),
+                   FormText("SaveDialogAuftrag", "Filter"), Q(encryption_.JobDialogFile()),
+                   QStringLiteral("vmf")})) {
+      encryption_.JobFileChosen(file->toStdString());
     }
   });
 
@@ -205,45 +212,45 @@ QWidget* FormMain::BuildEncryptionPage3() {
   QWidget* page = MakeStepPage({"BackPanelEncryption3", "LabelEncryptionTitle3",
                                 "LabelEncryptionInstruction3", "TimerEncryptionInstruction3", 92},
                                3, content, back, finish, &encInstruction_[2], &encTimer_[2]);
-  connect(back, &QPushButton::clicked, this, [this] { ShowPage(encPages_[1]); });
-  connect(finish, &QPushButton::clicked, this, [this] { EncryptionFinish(); });
-  UpdatePasswordMeter();
-  RefreshEncryptionState();
+  connect(back, &QPushButton::clicked, this, [this] { encryption_.Back(); });
+  connect(finish, &QPushButton::clicked, this, [this] {
+    encryption_.Finish({*encProgress_, state_.Run, language_, state_.Settings,
+                        setup_.programFolder, state_.VmrTempPath, *this});
+    RunEnded();
+  });
   return page;
 }
 
-void FormMain::ChooseEncryptionMode(EncryptionMode mode) {
-  ChooseMode(mode == EncryptionMode::kOriginals ? checkOriginals_
-             : mode == EncryptionMode::kCopies  ? checkCopies_
-                                                : checkArchive_);
-}
-
-void FormMain::ChooseMode(QCheckBox* box) {
-  // The three boxes exclude each other, and one is always checked.
-  for (QCheckBox* other : {checkOriginals_, checkCopies_, checkArchive_}) {
-    other->setChecked(other == box);
+void FormMain::ShowEncryptionState() {
+  const QSignalBlocker blockers[] = {
+      QSignalBlocker(checkOriginals_), QSignalBlocker(checkCopies_), QSignalBlocker(checkArchive_),
+      QSignalBlocker(editOutput_),     QSignalBlocker(editArchive_), QSignalBlocker(checkSfx_),
+      QSignalBlocker(checkSave_),      QSignalBlocker(editSave_),    QSignalBlocker(editPassword_),
+      QSignalBlocker(editPasswordRepeat_)};
+  checkOriginals_->setChecked(encryption_.IsChecked(EncryptionMode::kOriginals));
+  checkCopies_->setChecked(encryption_.IsChecked(EncryptionMode::kCopies));
+  checkArchive_->setChecked(encryption_.IsChecked(EncryptionMode::kArchive));
+  ui::SetText(editOutput_, Q(encryption_.OutputFolder()));
+  ui::SetText(editArchive_, Q(encryption_.ArchiveFile()));
+  editOutput_->setEnabled(encryption_.OutputFolderEnabled());
+  browseOutput_->setEnabled(encryption_.OutputFolderEnabled());
+  editArchive_->setEnabled(encryption_.ArchiveFileEnabled());
+  browseArchive_->setEnabled(encryption_.ArchiveFileEnabled());
+  checkSfx_->setChecked(encryption_.SelfExtracting());
+  checkSfx_->setEnabled(encryption_.SelfExtractingEnabled());
+  checkSave_->setChecked(encryption_.SaveJob());
+  ui::SetText(editSave_, Q(encryption_.JobFile()));
+  editSave_->setEnabled(encryption_.JobFileEnabled());
+  browseSave_->setEnabled(encryption_.JobFileEnabled());
+  if (encryption_.Password().empty()) editPassword_->clear();
+  if (encryption_.PasswordRepeat().empty()) editPasswordRepeat_->clear();
+  ShowStrength(encryption_.StrengthPosition());
+  if (const int caption = encryption_.CancelCaption()) {
+    encProgress_->SetCancelCaption(Q(language_.Str(caption)));
   }
-  RefreshEncryptionState();
 }
 
-void FormMain::RefreshEncryptionState() {
-  if (checkSfx_) checkSfx_->setEnabled(!checkArchive_->isChecked());
-  editOutput_->setEnabled(checkCopies_->isChecked());
-  browseOutput_->setEnabled(checkCopies_->isChecked());
-  editArchive_->setEnabled(checkArchive_->isChecked());
-  browseArchive_->setEnabled(checkArchive_->isChecked());
-  if (checkSave_) {
-    editSave_->setEnabled(checkSave_->isChecked());
-    browseSave_->setEnabled(checkSave_->isChecked());
-  }
-}
-
-void FormMain::UpdatePasswordMeter() {
-  if (!passwordBar_) return;
-  QByteArray password = editPassword_->text().toUtf8();
-  const int position = PasswordStrengthPosition(
-      std::string_view(password.constData(), password.size()), CurrentDateLocale());
-  SecureWipe(password.data(), static_cast<std::size_t>(password.size()));
+void FormMain::ShowStrength(int position) {
   passwordBar_->setValue(position);
   // The bar's colour tells at a glance: red while weak, amber, then green.
   const char* colour = position < 25 ? "#c62828" : position < 50 ? "#e0a100" : "#1b7f3b";
@@ -252,85 +259,6 @@ void FormMain::UpdatePasswordMeter() {
                      "max-width: 12px; border-radius: 5px; }"
                      " QProgressBar::chunk { background: %1; border-radius: 5px; }")
           .arg(QLatin1String(colour)));
-}
-
-void FormMain::EncryptionNext2() {
-  if (checkCopies_->isChecked() && !IsUsableOutputPath(editOutput_->text().toStdString())) {
-    Complain(encInstruction_[1], encTimer_[1], 88);
-    return;
-  }
-  if (checkArchive_->isChecked() && !IsUsableArchivePath(editArchive_->text().toStdString())) {
-    Complain(encInstruction_[1], encTimer_[1], 89);
-    return;
-  }
-  ShowPage(encPages_[2]);
-}
-
-void FormMain::EncryptionFinish() {
-  if (editPassword_->text().isEmpty() || editPassword_->text() != editPasswordRepeat_->text()) {
-    Complain(encInstruction_[2], encTimer_[2], 90);
-    return;
-  }
-  encProgress_->Prepare();
-  ShowPage(encPages_[3]);
-  Pump();
-
-  if (checkSave_->isChecked()) {
-    JobSettings job;
-    job.EncryptOriginals = checkOriginals_->isChecked();
-    job.CreateCopies = checkCopies_->isChecked();
-    job.OutputDir = editOutput_->text().toStdString();
-    job.CreateArchive = checkArchive_->isChecked();
-    job.ArchiveFile = editArchive_->text().toStdString();
-    job.SelfExtracting = checkSfx_->isChecked();
-    SaveJob(editSave_->text().toStdString(), lists_.Encryption.Rows(), job, language_, *this);
-  }
-
-  TEncryptionOptions options;
-  options.Files = lists_.Encryption.Rows();
-  options.EncryptOriginals = checkOriginals_->isChecked();
-  options.CreateCopies = checkCopies_->isChecked();
-  options.CreateArchive = checkArchive_->isChecked();
-  options.OutputDir = editOutput_->text().toStdString();
-  options.ArchiveFile = editArchive_->text().toStdString();
-  QByteArray password = editPassword_->text().toUtf8();
-  options.Password = SecretBytes(std::string(password.constData(), password.size()));
-  SecureWipe(password.data(), static_cast<std::size_t>(password.size()));
-  options.SelfExtracting = checkSfx_->isChecked() && !checkArchive_->isChecked();
-  options.Compression = state_.Settings.Compression();
-  options.Priority = state_.Settings.Priority();
-  options.ShredLevel = state_.Settings.SecurityLevel();
-  options.VerifyBeforeShred = state_.Settings.VerifyBeforeShred();
-  options.Container.format = state_.Settings.Format();
-  options.ProgramFolder = setup_.programFolder;
-  options.TempPath = state_.VmrTempPath;
-  RunEncryptionBatch(options, *encProgress_, state_.Run, language_);
-  RunEnded();
-}
-
-void FormMain::EncryptionCancelClick() {
-  if (encProgress_->running()) {
-    CancelEncryption(state_.Run);
-    return;
-  }
-  ResetEncryption();
-}
-
-void FormMain::ResetEncryption() {
-  lists_.Encryption.Clear();
-  encryptionResetDone_ = true;
-  SetFilesCount(ListKind::kEncryption, language_.Str(94));
-  editPassword_->clear();
-  editPasswordRepeat_->clear();
-  checkSfx_->setChecked(false);
-  checkSave_->setChecked(false);
-  ui::SetText(editSave_, Q(home_ + "encryption.vmf"));
-  saveDialogFile_ = home_ + "encryption.vmf";
-  RefreshEncryptionState();
-  SetOutputFolder(home_);
-  SetArchiveFile(home_ + "sample.run");
-  encProgress_->SetCancelCaption(Q(language_.Str(95)));
-  ShowPage(encPages_[0]);
 }
 
 }  // namespace vm::gui

@@ -21,6 +21,7 @@
 #include "app/manual.h"
 #include "app/program_version.h"
 #include "gui/crash_offer.h"
+#include "gui/date_locale.h"
 #include "gui/file_list_view.h"
 #include "gui/picture_button.h"
 #include "gui/progress_page.h"
@@ -64,16 +65,15 @@ FormMain::FormMain(FormMainSetup setup, QWidget* parent)
       setup_(std::move(setup)),
       home_(platform::IncludeTrailingSlash(platform::HomeFolder())),
       settings_(store_),
-      language_(setup_.languageFolder) {
+      language_(setup_.languageFolder),
+      encryption_(lists_.Encryption, home_, CurrentDateLocale()),
+      decryption_(lists_.Decryption, home_),
+      wizards_(state_.Run) {
   setObjectName(QStringLiteral("FormMain"));
   if (setup_.programFolder.empty()) setup_.programFolder = platform::ProgramFolder();
   for (const BuiltInFormText& text : BuiltInFormTexts()) {
     builtIn_[text.Control + "." + text.Property] = text.Texts;
   }
-  outputDialogFolder_ = home_;
-  archiveDialogFile_ = home_ + "sample.run";
-  saveDialogFile_ = home_ + "task.vmf";
-  decryptOutputDialogFolder_ = home_;
   setAcceptDrops(true);
 
   BuildHeader();
@@ -88,13 +88,19 @@ FormMain::FormMain(FormMainSetup setup, QWidget* parent)
   ApplyFormTexts();
   updatePanel_->ShowInitialState(FormText("LabelUpdateCurrentVersion", "Caption"));
   RestingInstructions();
-  SwitchToEncryption(false);
+  encryption_.SetView(this);
+  decryption_.SetView(this);
+  ShowEncryptionState();
+  ShowDecryptionState();
+  SwitchTo(ListKind::kEncryption, SwitchOrigin::kProgram);
 }
 
 FormMain::~FormMain() = default;
 
 bool FormMain::Start(const std::vector<std::string>& args) {
-  if (!RunStartUp(args, settings_, language_, lists_, state_, *this, *this)) return false;
+  if (!RunStartUp(args, settings_, language_, lists_, encryption_, state_, *this, *this)) {
+    return false;
+  }
   settingsPanel_->Refresh();
   updatePanel_->checkAtStartup()->setChecked(state_.CheckUpdateStartup);
   RefreshLists();
@@ -165,8 +171,10 @@ void FormMain::BuildBody() {
   labelVersion_->setAlignment(Qt::AlignHCenter);
   sideColumn->addWidget(labelVersion_);
   row->addWidget(side);
-  connect(buttonEncrypt_, &QAbstractButton::clicked, this, [this] { SwitchToEncryption(true); });
-  connect(buttonDecrypt_, &QAbstractButton::clicked, this, [this] { SwitchToDecryption(true); });
+  connect(buttonEncrypt_, &QAbstractButton::clicked, this,
+          [this] { SwitchTo(ListKind::kEncryption, SwitchOrigin::kButton); });
+  connect(buttonDecrypt_, &QAbstractButton::clicked, this,
+          [this] { SwitchTo(ListKind::kDecryption, SwitchOrigin::kButton); });
 
   // The main column: the top row of labels above the pages.
   auto* main = new QVBoxLayout;
@@ -213,15 +221,10 @@ void FormMain::BuildBody() {
                                    "ProgressBarDecryptionFile", "ProgressBarDecryptionTotal",
                                    "ButtonDecryptionCancel"});
   decPages_[3] = decProgress_;
-  encProgress_->OnEndOfRun([this] {
-    editPassword_->clear();
-    editPasswordRepeat_->clear();
-  });
-  decProgress_->OnEndOfRun([this] { editDecryptPassword_->clear(); });
   connect(encProgress_->cancelButton(), &QPushButton::clicked, this,
-          [this] { EncryptionCancelClick(); });
+          [this] { encryption_.CancelClicked(state_.Run); });
   connect(decProgress_->cancelButton(), &QPushButton::clicked, this,
-          [this] { DecryptionCancelClick(); });
+          [this] { decryption_.CancelClicked(state_.Run); });
   for (QWidget* page : encPages_) stack->addWidget(page, 0, 0);
   for (QWidget* page : decPages_) stack->addWidget(page, 0, 0);
 
@@ -353,14 +356,10 @@ void FormMain::ApplyFormTexts() {
       if (widget->property("nameFromHint").toBool()) widget->setAccessibleName(hint);
     }
   }
-  // The cancel buttons keep the caption of their role: Str30 after a run, Str95 after a reset.
-  for (ProgressPage* page : {encProgress_, decProgress_}) {
-    const bool reset = page == encProgress_ ? encryptionResetDone_ : decryptionResetDone_;
-    if (page->afterRun()) {
-      page->SetCancelCaption(Q(language_.Str(30)));
-    } else if (reset) {
-      page->SetCancelCaption(Q(language_.Str(95)));
-    }
+  // The cancel buttons keep the caption of their role (Str30 after a run, Str95 after a reset).
+  for (auto [page, caption] : {std::pair{encProgress_, encryption_.CancelCaption()},
+                               std::pair{decProgress_, decryption_.CancelCaption()}}) {
+    if (caption != 0) page->SetCancelCaption(Q(language_.Str(caption)));
   }
 
   for (auto [view, control] : {std::pair{encList_, "ListViewEncryptionFiles"},
@@ -467,18 +466,24 @@ void FormMain::LanguageLoaded(const Language&) {
   const bool german = language_.Code() == "de";
   encProgress_->SetBoxLanguage(german ? ui::Language::kGerman : ui::Language::kEnglish);
   decProgress_->SetBoxLanguage(german ? ui::Language::kGerman : ui::Language::kEnglish);
-  for (ListKind kind : {ListKind::kEncryption, ListKind::kDecryption}) {
-    const bool reset = kind == ListKind::kEncryption ? encryptionResetDone_ : decryptionResetDone_;
-    const std::size_t count = lists_[kind].Count();
-    SetFilesCount(kind, count == 0 && reset ? language_.Str(kind == ListKind::kEncryption ? 94 : 99)
-                                            : FilesCountText(count, language_));
+  for (auto [kind, message] :
+       {std::pair{ListKind::kEncryption, encryption_.CountMessage()},
+        std::pair{ListKind::kDecryption, decryption_.CountMessage()}}) {
+    SetFilesCount(kind, message != 0 ? language_.Str(message)
+                                     : FilesCountText(lists_[kind].Count(), language_));
   }
-  UpdatePasswordMeter();
 }
 
 // ---- Navigation -------------------------------------------------------------------------
 
+void FormMain::ShowWizardPage() {
+  const bool encrypting = wizards_.Visible() == ListKind::kEncryption;
+  QWidget* page = encrypting ? encPages_[encryption_.Page() - 1] : decPages_[decryption_.Page() - 1];
+  if (page != pageShown_) ShowPage(page);
+}
+
 void FormMain::ShowPage(QWidget* page) {
+  pageShown_ = page;
   for (QWidget* p : encPages_) p->setVisible(p == page);
   for (QWidget* p : decPages_) p->setVisible(p == page);
   buttonEncrypt_->setChecked(std::find(std::begin(encPages_), std::end(encPages_), page) !=
@@ -490,24 +495,12 @@ void FormMain::ShowPage(QWidget* page) {
   }
 }
 
-void FormMain::SwitchToEncryption(bool fromButton) {
-  if (state_.Run.InProgress) return;
+void FormMain::SwitchTo(ListKind kind, SwitchOrigin origin) {
+  const std::optional<PanelsToHide> hide = wizards_.SwitchTo(kind, origin);
+  if (!hide) return;
   supportPanel_->hide();
-  if (fromButton) HidePanels();
-  for (int i = 0; i < 4; ++i) {
-    if (decPages_[i]->isVisible()) decryptTab_ = i + 1;
-  }
-  ShowPage(encPages_[encryptTab_ <= 1 ? 0 : encryptTab_ - 1]);
-}
-
-void FormMain::SwitchToDecryption(bool fromButton) {
-  if (state_.Run.InProgress) return;
-  supportPanel_->hide();
-  if (fromButton) HidePanels();
-  for (int i = 0; i < 4; ++i) {
-    if (encPages_[i]->isVisible()) encryptTab_ = i + 1;
-  }
-  ShowPage(decPages_[decryptTab_ <= 1 ? 0 : decryptTab_ - 1]);
+  if (*hide == PanelsToHide::kAll) HidePanels();
+  ShowWizardPage();
 }
 
 void FormMain::HidePanels() {
@@ -657,7 +650,7 @@ void FormMain::SetFormEnabled(bool enabled) {
 }
 
 void FormMain::ShowWizard(ListKind kind) {
-  kind == ListKind::kEncryption ? SwitchToEncryption(false) : SwitchToDecryption(false);
+  SwitchTo(kind, SwitchOrigin::kProgram);
 }
 
 void FormMain::SetInstruction(ListKind kind, const std::string& text) {
@@ -678,24 +671,29 @@ void FormMain::Warn(const std::string& text, bool) {
   ui::ShowWarning(this, Q(text));
 }
 
-void FormMain::SetOutputFolder(const std::string& folder) {
-  ui::SetText(editOutput_, Q(folder));
-  outputDialogFolder_ = folder;
+// ---- WizardModelView --------------------------------------------------------------------
+
+void FormMain::WizardChanged(ListKind wizard) {
+  wizard == ListKind::kEncryption ? ShowEncryptionState() : ShowDecryptionState();
+  if (wizard == wizards_.Visible()) ShowWizardPage();
 }
 
-void FormMain::SetArchiveFile(const std::string& path) {
-  ui::SetText(editArchive_, Q(path));
-  archiveDialogFile_ = path;
+void FormMain::Complain(ListKind wizard, WizardPage step, int message) {
+  const int line = step - 1;
+  if (wizard == ListKind::kEncryption) {
+    Complain(encInstruction_[line], encTimer_[line], message);
+  } else {
+    Complain(decInstruction_[line], decTimer_[line], message);
+  }
 }
 
-void FormMain::SetSelfExtracting(bool checked) {
-  checkSfx_->setChecked(checked);
+void FormMain::RunStarting(ListKind wizard) {
+  (wizard == ListKind::kEncryption ? encProgress_ : decProgress_)->Prepare();
+  Pump();
 }
 
-void FormMain::SetSaveJob(const std::string& path) {
-  checkSave_->setChecked(true);
-  ui::SetText(editSave_, Q(path));
-  saveDialogFile_ = path;
+void FormMain::ListCleared(ListKind wizard, int countMessage) {
+  SetFilesCount(wizard, language_.Str(countMessage));
 }
 
 // ---- Lists ------------------------------------------------------------------------------

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/decryption_wizard.h"
+#include "app/encryption_wizard.h"
 #include "app/file_list.h"
 #include "app/language.h"
 #include "app/startup.h"
+#include "app/wizard_model_view.h"
+#include "app/wizard_switch.h"
 #include "app/wizard_view.h"
 #include "platform/settings_store.h"
 #include "ui/frameless_window.h"
@@ -52,7 +56,10 @@ struct FormMainSetup {
   update::UpdateSetup update;
 };
 
-class FormMain : public ui::FramelessWindow, public WizardView, public LanguageView {
+class FormMain : public ui::FramelessWindow,
+                 public WizardView,
+                 public WizardModelView,
+                 public LanguageView {
   Q_OBJECT
  public:
   explicit FormMain(FormMainSetup setup = {}, QWidget* parent = nullptr);
@@ -63,6 +70,8 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   bool Start(const std::vector<std::string>& args);
 
   const FileLists& lists() const { return lists_; }
+  const EncryptionWizard& encryption() const { return encryption_; }
+  const DecryptionWizard& decryption() const { return decryption_; }
   const Language& language() const { return language_; }
   StartupState& state() { return state_; }
 
@@ -87,11 +96,12 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   void SetInstruction(ListKind kind, const std::string& text) override;
   void SetFilesCount(ListKind kind, const std::string& text) override;
   void Warn(const std::string& text, bool systemModal) override;
-  void ChooseEncryptionMode(EncryptionMode mode) override;
-  void SetOutputFolder(const std::string& folder) override;
-  void SetArchiveFile(const std::string& path) override;
-  void SetSelfExtracting(bool checked) override;
-  void SetSaveJob(const std::string& path) override;
+
+  // WizardModelView
+  void WizardChanged(ListKind wizard) override;
+  void Complain(ListKind wizard, WizardPage step, int message) override;
+  void RunStarting(ListKind wizard) override;
+  void ListCleared(ListKind wizard, int countMessage) override;
 
   // LanguageView
   void LanguageFilesMissing(const std::string& text) override;
@@ -139,8 +149,9 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   void RestLine(QLabel* line);
 
   // Navigation.
-  void SwitchToEncryption(bool fromButton);
-  void SwitchToDecryption(bool fromButton);
+  void SwitchTo(ListKind kind, SwitchOrigin origin);
+  // The page of the wizard in view, as its model says.
+  void ShowWizardPage();
   void ShowPage(QWidget* page);
   void ShowPanel(QWidget* panel);
   void HidePanels();
@@ -162,22 +173,10 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   void BackToList(ListKind kind);
   void TakeDrop(ListKind kind, const QStringList& paths);
 
-  // Encryption wizard.
-  void ChooseMode(QCheckBox* box);
-  void RefreshEncryptionState();
-  void EncryptionNext2();
-  void EncryptionFinish();
-  void EncryptionCancelClick();
-  void ResetEncryption();
-  void UpdatePasswordMeter();
-
-  // Decryption wizard.
-  void ChooseDecryptionMode(QCheckBox* box);
-  void RefreshDecryptionState();
-  void DecryptionNext2();
-  void DecryptionFinish();
-  void DecryptionCancelClick();
-  void ResetDecryption();
+  // The wizards' widgets show their model's state.
+  void ShowEncryptionState();
+  void ShowDecryptionState();
+  void ShowStrength(int position);
 
   void RunEnded();
 
@@ -188,19 +187,13 @@ class FormMain : public ui::FramelessWindow, public WizardView, public LanguageV
   Language language_;
   FileLists lists_;
   StartupState state_;
-  int encryptTab_ = 0;
-  int decryptTab_ = 0;
+  EncryptionWizard encryption_;
+  DecryptionWizard decryption_;
+  WizardSwitch wizards_;
+  QWidget* pageShown_ = nullptr;
   bool closeRequested_ = false;
   QPointer<QWidget> focusBeforeDisabling_;
-  bool encryptionResetDone_ = false;
-  bool decryptionResetDone_ = false;
   std::map<std::string, std::vector<std::string>> builtIn_;
-
-  // What the dialogs start with.
-  std::string outputDialogFolder_;
-  std::string archiveDialogFile_;
-  std::string saveDialogFile_;
-  std::string decryptOutputDialogFolder_;
 
   // Top row.
   QWidget* headerRow_ = nullptr;

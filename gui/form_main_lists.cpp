@@ -44,7 +44,7 @@ void FormMain::LoadJobByDialog() {
                                            FormText("OpenDialogLoad", "Filter"),
                                            QString::fromStdString(home_), QStringLiteral("vmf")});
   if (!job) return;
-  LoadJob(job->toStdString(), lists_.Encryption, language_, *this);
+  LoadJob(job->toStdString(), encryption_, language_, *this);
   RefreshLists();
   BackToList(ListKind::kEncryption);
 }

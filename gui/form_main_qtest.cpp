@@ -215,16 +215,80 @@ class FormMainTest : public QObject {
       QTest::keyClicks(edit, QString::fromUtf8(c.password));
       QCOMPARE(bar->value(), c.position);
     }
-    // A date in the user's locale is measured without its separators.
+  }
+
+  void aDateInTheUsersLocaleIsMeasuredWithoutItsSeparators() {
+    const auto position = [this](const char* password) {
+      auto* edit = Find<QLineEdit>(*window_, "EditEncryptionPassword");
+      edit->setText(QString::fromUtf8(password));
+      return Find<QProgressBar>(*window_, "ProgressBarPassword")->value();
+    };
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    edit->setText(QStringLiteral("24122026"));
-    const int digitsOnly = bar->value();
-    edit->setText(QStringLiteral("24.12.2026"));
-    QCOMPARE(bar->value(), digitsOnly);
+    Open({});
+    const int digitsOnly = position("24122026");
+    QCOMPARE(position("24.12.2026"), digitsOnly);
+    // The German way of writing a day without its year.
+    QCOMPARE(position("24.12."), position("2412"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    edit->clear();
-    edit->setText(QStringLiteral("24.12.2026"));
-    QVERIFY(bar->value() > digitsOnly);
+    Open({});
+    QVERIFY(position("24.12.2026") > digitsOnly);
+    QVERIFY(position("24.12.") > position("2412"));
+  }
+
+  // Assistive technologies switch a box by its toggle action, not by a click: the boxes stay
+  // exclusive, and what runs is what the boxes show.
+  void theModeBoxesStayExclusiveWhenToggledByAnAssistiveTechnology() {
+    Open({});
+    const auto toggle = [this](const char* name) {
+      QAccessibleInterface* box = QAccessible::queryAccessibleInterface(
+          Find<QCheckBox>(*window_, name));
+      QVERIFY(box && box->actionInterface());
+      box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    const auto checked = [this](std::initializer_list<const char*> names) {
+      QStringList on;
+      for (const char* name : names) {
+        if (Find<QCheckBox>(*window_, name)->isChecked()) on << QString::fromLatin1(name);
+      }
+      return on.join(QLatin1Char(' '));
+    };
+    const std::initializer_list<const char*> encryption = {"CheckBoxOriginals", "CheckBoxCopies",
+                                                           "CheckBoxArchive"};
+    const std::initializer_list<const char*> decryption = {"CheckBoxDecryptOriginals",
+                                                           "CheckBoxDecryptCopies"};
+    const struct {
+      const char* box;
+      const char* shown;  // the boxes checked afterwards
+      vm::EncryptionMode mode;
+    } encryptionSteps[] = {
+        {"CheckBoxCopies", "CheckBoxCopies", vm::EncryptionMode::kCopies},
+        {"CheckBoxCopies", "CheckBoxCopies", vm::EncryptionMode::kCopies},  // stays checked
+        {"CheckBoxArchive", "CheckBoxArchive", vm::EncryptionMode::kArchive},
+        {"CheckBoxOriginals", "CheckBoxOriginals", vm::EncryptionMode::kOriginals},
+    };
+    for (const auto& step : encryptionSteps) {
+      toggle(step.box);
+      QCOMPARE(checked(encryption), QString::fromLatin1(step.shown));
+      QCOMPARE(window_->encryption().Mode(), step.mode);
+      QCOMPARE(Find<QCheckBox>(*window_, "CheckBoxEncryptionSfx")->isEnabled(),
+               step.mode != vm::EncryptionMode::kArchive);
+    }
+    const struct {
+      const char* box;
+      const char* shown;
+      vm::DecryptionMode mode;
+    } decryptionSteps[] = {
+        {"CheckBoxDecryptCopies", "CheckBoxDecryptCopies", vm::DecryptionMode::kCopies},
+        {"CheckBoxDecryptCopies", "CheckBoxDecryptCopies", vm::DecryptionMode::kCopies},
+        {"CheckBoxDecryptOriginals", "CheckBoxDecryptOriginals", vm::DecryptionMode::kOriginals},
+    };
+    for (const auto& step : decryptionSteps) {
+      toggle(step.box);
+      QCOMPARE(checked(decryption), QString::fromLatin1(step.shown));
+      QCOMPARE(window_->decryption().Mode(), step.mode);
+      QCOMPARE(Find<QCheckBox>(*window_, "CheckBoxDecryptionDeleteAfter")->isEnabled(),
+               step.mode == vm::DecryptionMode::kCopies);
+    }
   }
 
   void dependentBoxesFollowTheModes() {

@@ -78,8 +78,6 @@ void ProgressPage::SetCancelCaption(const QString& caption) {
 }
 
 void ProgressPage::Prepare() {
-  running_ = true;
-  afterRun_ = false;
   statusText_.clear();
   status_->clear();
   summary_->clear();
@@ -165,11 +163,8 @@ void ProgressPage::Pump() {
 }
 
 void ProgressPage::EndOfRun(const std::string& cancelCaption) {
-  if (clearPasswords_) clearPasswords_();
   SetCancelCaption(QString::fromStdString(cancelCaption));
   cancel_->setEnabled(true);
-  running_ = false;
-  afterRun_ = true;
   // Starting over is what is left to do.
   ui::SetRole(cancel_, "primary");
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 #include "app/batch_view.h"
 #include "ui/language.h"
@@ -34,17 +33,8 @@ class ProgressPage : public QWidget, public TBatchView {
   QPushButton* cancelButton() const { return cancel_; }
   // The language of the buttons of the message boxes.
   void SetBoxLanguage(ui::Language language) { language_ = language; }
-  // Called by EndOfRun before the caption changes: the wizard clears its password fields.
-  void OnEndOfRun(std::function<void()> clearPasswords) {
-    clearPasswords_ = std::move(clearPasswords);
-  }
-
   // A new run: both lines empty, both bars at 0, the cancel button enabled.
   void Prepare();
-  // True between Prepare and EndOfRun.
-  bool running() const { return running_; }
-  // True from the end of a run until the next one starts: the cancel button starts over.
-  bool afterRun() const { return afterRun_; }
   void SetCancelCaption(const QString& caption);
 
   // TBatchView
@@ -73,9 +63,6 @@ class ProgressPage : public QWidget, public TBatchView {
   QString statusText_;
   TStatusFit statusFit_ = TStatusFit::kAsIs;
   ui::Language language_ = ui::Language::kGerman;
-  std::function<void()> clearPasswords_;
-  bool running_ = false;
-  bool afterRun_ = false;
 };
 
 }  // namespace vm::gui
