@@ -184,6 +184,10 @@ void ArchiveController::Extract() {
       state_.destination, platform::FolderOf(setup_.ownProgramPath), setup_.homeFolder);
   options.recreateFolders = state_.keepStructureChecked;
   options.overwrite = state_.replaceChecked ? OverwriteMode::kAlways : OverwriteMode::kIfNewer;
+  if (askBeforeReplacing_) {
+    options.overwrite = OverwriteMode::kAsk;
+    options.confirmReplace = [this](const std::string& path) { return view_.ConfirmReplace(path); };
+  }
   // Entries encrypted inside the archive open with the same password; the main program's
   // archives have none, so for them this changes nothing.
   std::vector<SecretBytes> passwords = platform::PasswordBytesForDecryption(password_);
@@ -210,6 +214,25 @@ void ArchiveController::Extract() {
   busy_ = false;
   Show();
   if (closeRequested_) CloseNow();
+}
+
+std::vector<std::string> ArchiveController::CheckEntriesNamed(
+    const std::vector<std::string>& names) {
+  std::vector<std::string> unmatched;
+  for (const std::string& name : names) {
+    const std::string folder = platform::IncludeTrailingSlash(name);
+    bool matched = false;
+    for (ArchiveRow& row : state_.rows) {
+      const std::string stored = row.folderPath + row.fileName;
+      if (stored == name || stored.starts_with(folder)) {
+        row.checked = true;
+        matched = true;
+      }
+    }
+    if (!matched) unmatched.push_back(name);
+  }
+  Show();
+  return unmatched;
 }
 
 void ArchiveController::MenuSelect(const std::vector<int>& highlighted) {

@@ -72,6 +72,12 @@ class ArchiveView {
   virtual void Pump() = 0;
   virtual void Beep() = 0;
   virtual void FocusPassword() = 0;
+  // Asked for each existing file that an extraction would replace, once SetAskBeforeReplacing
+  // is on (the terminal asks, the window has its check box instead): true replaces it.
+  virtual bool ConfirmReplace(const std::string& path) {
+    (void)path;
+    return false;
+  }
   // Ends the program: the window closes without asking the controller again.
   virtual void EndProgram() = 0;
 };
@@ -109,6 +115,11 @@ class ArchiveController {
   void SetKeepStructure(bool checked);
   void SetReplace(bool checked);
   void SetRowChecked(int row, bool checked);
+  // Instead of the replace check box, asks the view before each file that would be replaced.
+  void SetAskBeforeReplacing(bool ask) { askBeforeReplacing_ = ask; }
+  // Checks the rows of the entries named by their stored paths; a name ending in "/" (or naming
+  // a folder) checks every entry below it. Returns the names that matched no entry.
+  std::vector<std::string> CheckEntriesNamed(const std::vector<std::string>& names);
 
   // Decrypts the payload and lists the archive. Only while asking, one attempt at a time.
   void ShowContent();
@@ -152,6 +163,7 @@ class ArchiveController {
   int errFiles_ = 0;
   bool busy_ = false;
   bool closeRequested_ = false;
+  bool askBeforeReplacing_ = false;
 };
 
 }  // namespace vm::stubs

@@ -217,6 +217,11 @@ int ZipArchive::Extract(const std::vector<int64_t>& indices, const ExtractOption
           continue;
         }
       }
+      if (options.overwrite == OverwriteMode::kAsk &&
+          !(options.confirmReplace && options.confirmReplace(target.string()))) {
+        finishSkipped(SkipReason::kNotReplaced);
+        continue;
+      }
     }
 
     platform::OutputFile output =

@@ -25,19 +25,23 @@ struct ZipEntry {
   bool executable = false;  // stored with an execute permission
 };
 
-// kAlways replaces an existing file; kIfNewer only when the entry is newer than it.
-enum class OverwriteMode { kAlways, kIfNewer };
+// kAlways replaces an existing file; kIfNewer only when the entry is newer than it; kAsk when
+// ExtractOptions::confirmReplace agrees.
+enum class OverwriteMode { kAlways, kIfNewer, kAsk };
 
 struct ExtractOptions {
   std::string destination;      // folder; created when missing
   bool recreateFolders = true;  // false puts every entry directly into the destination
   OverwriteMode overwrite = OverwriteMode::kAlways;
   SecretBytes password;  // for entries encrypted inside the archive; empty for none
+  // Asked with the path of an existing file under kAsk: true replaces it.
+  std::function<bool(const std::string& target)> confirmReplace;
 };
 
 enum class SkipReason {
   kUnsafePath,   // absolute, "..", a link in the way, or a link entry
   kNotNewer,     // kIfNewer and the existing file is at least as new
+  kNotReplaced,  // kAsk and the replacement was declined
   kWriteFailed,  // the folder or the file could not be made
   kDamaged,      // the entry could not be read back intact
 };

@@ -124,6 +124,23 @@ TEST_F(ZipArchiveTest, ReplacesOnlyOlderFilesWhenAskedTo) {
   EXPECT_EQ(skipped[0].name, "newer.txt");
   EXPECT_EQ(skipped[0].reason, SkipReason::kNotNewer);
 
+  // kAsk asks once per existing file, whatever its age, and keeps what is declined.
+  WriteText(dir / "out/older.txt", "mine");
+  ExtractOptions ask = Into(dir / "out");
+  ask.overwrite = OverwriteMode::kAsk;
+  std::vector<std::string> asked;
+  ask.confirmReplace = [&](const std::string& target) {
+    asked.push_back(target);
+    return target.ends_with("older.txt");
+  };
+  skipped.clear();
+  EXPECT_EQ(ExtractAll(ask, &skipped), 1);
+  EXPECT_EQ(asked, (std::vector<std::string>{dir / "out/newer.txt", dir / "out/older.txt"}));
+  EXPECT_EQ(ReadText(dir / "out/older.txt"), "from zip");
+  EXPECT_EQ(ReadText(dir / "out/newer.txt"), "mine");
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].reason, SkipReason::kNotReplaced);
+
   EXPECT_EQ(ExtractAll(Into(dir / "out")), 2);  // kAlways
   EXPECT_EQ(ReadText(dir / "out/newer.txt"), "from zip");
 }

@@ -13,6 +13,7 @@
 #include "platform/password.h"
 #include "platform/paths.h"
 #include "platform/shell_open.h"
+#include "platform/shred_io.h"
 #include "shredder/file_shredder.h"
 
 namespace vm::stubs {
@@ -105,6 +106,10 @@ bool EngineBackend::FolderExists(const std::string& path) {
 
 bool EngineBackend::CreateFolders(const std::string& path) {
   return platform::ForceDirectories(path);
+}
+
+bool EngineBackend::RemoveEmptyFolder(const std::string& path) {
+  return platform::RemoveFolder(path);
 }
 
 bool EngineBackend::IsEncryptedFile(const std::string& path) {

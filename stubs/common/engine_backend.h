@@ -18,6 +18,7 @@ class EngineBackend : public StubEngine {
   bool FileExists(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
   bool CreateFolders(const std::string& path) override;
+  bool RemoveEmptyFolder(const std::string& path) override;
   bool IsEncryptedFile(const std::string& path) override;
   void Decode(const std::string& source, const std::string& target, const std::string& passwordText,
               const DecodeProgress& progress) override;

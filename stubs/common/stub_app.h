@@ -25,23 +25,14 @@ struct StubStart {
 // returns nullopt: the program must end.
 std::optional<StubStart> StartStub(QApplication& app);
 
-// Which of the two programs is starting, for what it says on a terminal.
-enum class StubKind { kSingleFile, kArchive };
-
-// What a program started from a terminal handles before any window: --help and --version are
-// answered there, and without a graphical session it explains that it needs one. Returns the
-// exit code when the program must end, nullopt when the window is to open.
-std::optional<int> HandleTerminalStart(int argc, char** argv, StubKind kind);
-
 // Makes SIGINT, SIGTERM and SIGHUP close `window` the way its close button does.
 void CloseOnTerminationSignals(QWidget& window);
 
-// The whole of a stub program's main(): starts the application, opens a `Window` on a `Setup`
-// of the program's own file and folders over the real engine, and runs until the program ends.
+// The window of a stub program: starts the application, opens a `Window` on a `Setup` of the
+// program's own file and folders over the real engine, and runs until the program ends.
 // Leftovers of a crashed run are removed first.
 template <typename Window, typename Setup>
-int RunStub(int& argc, char** argv, StubKind kind) {
-  if (const std::optional<int> code = HandleTerminalStart(argc, argv, kind)) return *code;
+int RunStub(int& argc, char** argv) {
   RemoveLeftoversOfEndedRuns();
   QApplication app(argc, argv);
   const auto start = StartStub(app);

@@ -40,6 +40,8 @@ class StubEngine {
   virtual bool FolderExists(const std::string& path) = 0;
   // Creates the folder with all missing parents; true when it exists afterwards.
   virtual bool CreateFolders(const std::string& path) = 0;
+  // Removes the folder if it is empty; true when it is gone.
+  virtual bool RemoveEmptyFolder(const std::string& path) = 0;
 
   // True when the file is an encrypted container.
   virtual bool IsEncryptedFile(const std::string& path) = 0;

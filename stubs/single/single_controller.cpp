@@ -59,6 +59,7 @@ void SingleController::SetDeleteChecked(bool checked) {
 void SingleController::Decrypt() {
   if (busy_ || finished_ || password_.empty()) return;
   busy_ = true;
+  decodingFailed_ = false;
   // Nothing the attempt depends on may change under it.
   state_.buttonEnabled = false;
   state_.passwordEnabled = false;
@@ -129,8 +130,6 @@ SingleController::Outcome SingleController::Attempt() {
   const std::string folder = ResolveDestinationFolder(
       state_.destination, platform::FolderOf(setup_.ownProgramPath), setup_.homeFolder);
   const std::string output = folder + files.baseName;
-  // A folder that cannot be created shows up as a decoding failure below.
-  if (!engine_.FolderExists(folder)) engine_.CreateFolders(folder);
 
   // A folder at the output name is no file to replace: said as it is, before any question.
   if (engine_.FolderExists(output)) {
@@ -138,7 +137,7 @@ SingleController::Outcome SingleController::Attempt() {
     view_.ShowMessage(texts_.folderInTheWay + output);
     return Outcome::kFailed;
   }
-  if (engine_.FileExists(output) && !view_.Confirm(OverwriteQuestion(texts_, output))) {
+  if (engine_.FileExists(output) && !view_.ConfirmReplace(output)) {
     RemovePayloadCopy(files.payloadCopy);
     return Outcome::kFailed;
   }
@@ -147,6 +146,18 @@ SingleController::Outcome SingleController::Attempt() {
     view_.ShowMessage(texts_.notContainer);
     return Outcome::kFailed;
   }
+
+  // The folders made for this attempt, deepest first: an attempt that writes no file takes them
+  // away again. A folder that cannot be created shows up as a decoding failure below.
+  std::vector<std::string> madeFolders;
+  for (std::string at = folder; at.size() > 1 && !engine_.FolderExists(at);
+       at = platform::FolderOf(at.substr(0, at.size() - 1))) {
+    madeFolders.push_back(at);
+  }
+  if (!madeFolders.empty()) engine_.CreateFolders(folder);
+  auto removeMadeFolders = [&] {
+    for (const std::string& made : madeFolders) engine_.RemoveEmptyFolder(made);
+  };
 
   // From here on a close of the window stops the decode, also during the first pump.
   decoding_ = true;
@@ -189,9 +200,12 @@ SingleController::Outcome SingleController::Attempt() {
   decoding_ = false;
   if (stopped) {
     RemovePayloadCopy(files.payloadCopy);
+    removeMadeFolders();
     return Outcome::kFailed;
   }
   if (!decoded) {
+    removeMadeFolders();
+    decodingFailed_ = true;
     view_.ShowMessage(texts_.decodeFailed);
     RemovePayloadCopy(files.payloadCopy);
     return Outcome::kFailed;

@@ -40,8 +40,8 @@ class SingleView {
   virtual ~SingleView() = default;
   virtual void Render(const SingleState& state) = 0;
   virtual void ShowMessage(const std::string& text) = 0;
-  // OK and Cancel; true for OK.
-  virtual bool Confirm(const std::string& text) = 0;
+  // Asks whether the existing file `outputPath` may be replaced; true for yes.
+  virtual bool ConfirmReplace(const std::string& outputPath) = 0;
   // Lets pending window events through (repaints, the close button).
   virtual void Pump() = 0;
   // Ends the program: the window closes without asking the controller again.
@@ -83,6 +83,11 @@ class SingleController {
   bool RequestClose();
 
   bool busy() const { return busy_; }
+  // True when the last attempt failed in the decoding (a wrong password, damaged data): the one
+  // failure that another password may mend.
+  bool decodingFailed() const { return decodingFailed_; }
+  // True once the file has been decrypted.
+  bool finished() const { return finished_; }
 
  private:
   enum class Outcome { kFailed, kDone, kEnded };
@@ -101,6 +106,7 @@ class SingleController {
   bool decoding_ = false;
   bool closeRequested_ = false;
   bool finished_ = false;
+  bool decodingFailed_ = false;
 };
 
 }  // namespace vm::stubs

@@ -20,8 +20,8 @@ class RecordingView : public SingleView {
     if (onRender) onRender(state);
   }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  bool Confirm(const std::string& text) override {
-    questions.push_back(text);
+  bool ConfirmReplace(const std::string& outputPath) override {
+    questions.push_back(outputPath);
     bool answer = answers.empty() ? true : answers.front();
     if (!answers.empty()) answers.pop_front();
     return answer;
@@ -184,6 +184,16 @@ TEST_F(SingleControllerTest, CreatesAMissingDeepDestinationBeforeDecoding) {
   SingleController& c = Make();
   c.SetOpenChecked(false);
   c.SetDestination("/home/ann/a/b/c");
+  // A wrong password writes no file, and the folders made for it go again, deepest first.
+  c.SetPassword("wrong");
+  c.Decrypt();
+  EXPECT_EQ(engine.folders.count("/home/ann/a/b/c/"), 0u);
+  const int removed = engine.IndexOf("remove folder /home/ann/a/b/c/");
+  ASSERT_NE(removed, -1);
+  EXPECT_EQ(engine.log[removed + 1], "remove folder /home/ann/a/b/");
+  EXPECT_EQ(engine.log[removed + 2], "remove folder /home/ann/a/");
+  engine.log.clear();
+
   c.SetPassword("secret");
   c.Decrypt();
   const int created = engine.IndexOf("create folders /home/ann/a/b/c/");
@@ -221,8 +231,8 @@ TEST_F(SingleControllerTest, DecliningTheOverwriteKeepsTheExistingFile) {
   view.answers = {false};
   c.SetPassword("secret");
   c.Decrypt();
-  ASSERT_EQ(view.questions.size(), 1u);
-  EXPECT_EQ(view.questions[0],
+  EXPECT_EQ(view.questions, std::vector<std::string>{"/home/ann/report.doc"});
+  EXPECT_EQ(OverwriteQuestion(c.texts(), "/home/ann/report.doc"),
             "There is already a file of the same name in the destination folder:\r\r"
             "/home/ann/report.doc\r\r"
             "To replace the existing file, please click \"OK\".\r"

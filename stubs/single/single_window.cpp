@@ -163,8 +163,9 @@ void SingleWindow::ShowMessage(const std::string& text) {
   ui::ShowWarning(this, Q(text));
 }
 
-bool SingleWindow::Confirm(const std::string& text) {
-  return ui::ConfirmOkCancel(this, Q(text), language_);
+bool SingleWindow::ConfirmReplace(const std::string& outputPath) {
+  return ui::ConfirmOkCancel(this, Q(OverwriteQuestion(controller_->texts(), outputPath)),
+                             language_);
 }
 
 void SingleWindow::Pump() {

@@ -28,7 +28,7 @@ class SingleWindow : public StubWindow, public SingleView {
   // SingleView
   void Render(const SingleState& state) override;
   void ShowMessage(const std::string& text) override;
-  bool Confirm(const std::string& text) override;
+  bool ConfirmReplace(const std::string& outputPath) override;
   void Pump() override;
   void EndProgram() override;
 

@@ -180,8 +180,9 @@ class EndToEndTest : public QObject {
     }
   }
 
-  // On a terminal: --version and --help answer without a window, and without a graphical
-  // session the program says that it needs one.
+  // On a terminal: --version and --help answer without a window, a wrong option is a usage
+  // error, and without a graphical session the program works in the terminal, where with no
+  // one to ask it says how a script gives the password.
   void eachProgramAnswersOnATerminal() {
     for (const char* name : {"made2/report.doc.run", "made2/bundle.run"}) {
       const QString program = QString::fromStdString(*dir_ / name);
@@ -195,8 +196,9 @@ class EndToEndTest : public QObject {
         const char* says;
       } cases[] = {
           {{"--version"}, 0, "Vaultmere self-"},
-          {{"--help"}, 0, "needs a graphical session"},
-          {{}, 1, "needs a graphical session"},
+          {{"--help"}, 0, "--password-stdin"},
+          {{"--bogus"}, 2, "Unknown option: --bogus"},
+          {{}, 1, "give it on standard input with --password-stdin"},
       };
       for (const auto& c : cases) {
         QProcess process;

@@ -55,6 +55,12 @@ class FakeEngine : public StubEngine {
     folders.insert(path);
     return true;
   }
+  bool RemoveEmptyFolder(const std::string& path) override {
+    log.push_back("remove folder " + path);
+    for (const auto& [file, content] : files)
+      if (file.starts_with(path)) return false;
+    return folders.erase(path) != 0;
+  }
   bool IsEncryptedFile(const std::string& path) override {
     return FileExists(path) && payloadIsContainer;
   }

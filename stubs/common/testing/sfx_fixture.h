@@ -75,11 +75,18 @@ inline void MakeContainer(const std::string& plainFile, const std::string& conta
 }
 
 // Makes `programPath` a self-extracting program carrying the container of `plainFile`, with the
-// plain file's times, as the batch does. `scratch` holds the intermediate container.
+// plain file's times, as the batch does. `scratch` holds the intermediate container. The program
+// is a copy of `stubProgram` when one is given, else a stub image of a few bytes.
 inline void MakeSelfExtracting(const std::string& plainFile, const std::string& programPath,
-                               const std::string& password, const std::string& scratchContainer) {
+                               const std::string& password, const std::string& scratchContainer,
+                               const std::string& stubProgram = {}) {
   MakeContainer(plainFile, scratchContainer, password);
-  WriteStubImage(programPath);
+  if (stubProgram.empty()) {
+    WriteStubImage(programPath);
+  } else {
+    std::filesystem::copy_file(stubProgram, programPath,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   platform::File container = platform::File::OpenRead(scratchContainer);
   AppendPayload(programPath, container);
   container.Close();

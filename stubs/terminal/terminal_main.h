@@ -1,0 +1,40 @@
+// The start of a self-extracting program: --help, --version and usage errors are answered on
+// the command line; then the window opens where it can, and otherwise the program works in the
+// terminal. Qt-free, so that a program without its window still starts.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "stubs/common/stub_engine.h"
+#include "stubs/terminal/terminal_session.h"
+
+namespace vm::stubs {
+
+// Which of the two programs is starting.
+enum class StubKind { kSingleFile, kArchive };
+
+// The files and folders of one run.
+struct StubPlaces {
+  std::string ownProgramPath;  // the running program file, which carries the payload
+  std::string tempFolder;      // the user's private temporary folder, ending in "/"
+  std::string homeFolder;
+  bool german = false;
+};
+
+// Runs the program's flow in the terminal and returns its exit code.
+using TerminalRun =
+    std::function<int(const StubPlaces& places, StubEngine& engine, TerminalSession& session)>;
+// Runs the program's window and returns its exit code; nullopt when the window cannot open
+// here (the program then works in the terminal).
+using WindowRun = std::function<std::optional<int>()>;
+
+// True when the environment names a display (X11, Wayland, or a Qt platform).
+bool HasGraphicalSession();
+
+// The whole of a program's main(): `arguments` are those after the program's name.
+int StubMain(const std::vector<std::string>& arguments, const std::string& programName,
+             StubKind kind, const TerminalRun& terminal, const WindowRun& window);
+
+}  // namespace vm::stubs
