@@ -87,14 +87,17 @@ int64_t BZCompressInto(const void* input, int32_t inputSize, int blockSize100k, 
 }
 
 int64_t BZDecompressInto(const void* input, int32_t inputSize, uint8_t* out, int64_t room,
-                         CodecMemory& memory) {
+                         CodecMemory& memory, int32_t* unread) {
   if (inputSize < 0) throw EBZDecompressionError(ErrorText(BZ_PARAM_ERROR));
   Stream stream(Stream::kDecompress, 0, input, inputSize, out, room, memory);
   bz_stream& bs = stream.s;
   for (;;) {
     const int rc = BZ2_bzDecompress(&bs);
     if (bs.avail_out == 0) return -1;
-    if (rc == BZ_STREAM_END) return TotalOut(bs);
+    if (rc == BZ_STREAM_END) {
+      if (unread != nullptr) *unread = static_cast<int32_t>(bs.avail_in);
+      return TotalOut(bs);
+    }
     if (rc < 0) throw EBZDecompressionError(ErrorText(rc));
     if (bs.avail_in == 0) throw EBZDecompressionError(ErrorText(BZ_UNEXPECTED_EOF));
   }

@@ -22,8 +22,9 @@ int64_t BZCompressInto(const void* input, int32_t inputSize, int blockSize100k, 
 // from `memory`. Returns the plain length, or -1 when the stream holds `room` bytes or more.
 // Raises EBZDecompressionError "error N" for a stream that fails within the first `room`
 // bytes, also for one that ends before its end-of-stream marker (N is then
-// BZ_UNEXPECTED_EOF).
+// BZ_UNEXPECTED_EOF). `unread`, when given, receives the number of input bytes after the
+// stream's end.
 int64_t BZDecompressInto(const void* input, int32_t inputSize, uint8_t* out, int64_t room,
-                         CodecMemory& memory);
+                         CodecMemory& memory, int32_t* unread = nullptr);
 
 }  // namespace vm

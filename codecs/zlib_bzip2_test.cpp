@@ -103,8 +103,12 @@ CodecCase Zlib(const char* name, int level, uint8_t second) {
 }
 
 CodecCase Bzip2(const char* name, int blockSize100k) {
+  const DecompressInto decompress = [](const void* in, int32_t n, uint8_t* out, int64_t room,
+                                       CodecMemory& memory) {
+    return BZDecompressInto(in, n, out, room, memory);
+  };
   return {name, blockSize100k, {'B', 'Z', 'h', static_cast<uint8_t>('0' + blockSize100k)},
-          BZCompressBound, BZCompressInto, BZDecompressInto};
+          BZCompressBound, BZCompressInto, decompress};
 }
 
 INSTANTIATE_TEST_SUITE_P(

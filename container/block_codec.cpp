@@ -6,6 +6,7 @@
 
 #include "base/exception.h"
 #include "cipher/rijndael.h"
+#include "codecs/bzip2_blocks.h"
 #include "codecs/bzip2_codec.h"
 #include "codecs/zlib_codec.h"
 #include "container/crc32.h"
@@ -28,11 +29,18 @@ MallocBuffer CopyOf(const uint8_t* data, int32_t size) {
   return copy;
 }
 
+// The runner for the blocks of a bzip2 stream (null: the stream in one go) and the areas of
+// its pieces.
+struct Bzip2Pieces {
+  PieceRunner* runner;
+  BZBlockAreas* areas;
+};
+
 // Compresses by the level's method (not kStored, whose payload is the input); false when the
 // method fails or produces nothing. zlib and bzip2 write into `block` after its header and
 // leave `*payload` null; PPM leaves its payload in `out` and points `*payload` at it.
 bool Compress(const uint8_t* input, int32_t size, uint8_t level, PPMWorkspace& ppm,
-              CodecMemory& memory, ReusableBuffer* block, CodecOutput* out,
+              CodecMemory& memory, Bzip2Pieces bzip2, ReusableBuffer* block, CodecOutput* out,
               const uint8_t** payload, int64_t* payloadSize) {
   const format::LevelInfo info = format::Level(level);
   switch (info.method) {
@@ -42,8 +50,14 @@ bool Compress(const uint8_t* input, int32_t size, uint8_t level, PPMWorkspace& p
       const int64_t bound = zlib ? ZCompressBound(size) : BZCompressBound(size);
       uint8_t* body = block->Reserve(format::kBlockHeaderSize + bound) + format::kBlockHeaderSize;
       *payload = nullptr;
-      *payloadSize = zlib ? ZCompressInto(input, size, info.parameter, body, memory)
-                          : BZCompressInto(input, size, info.parameter, body, memory);
+      if (zlib) {
+        *payloadSize = ZCompressInto(input, size, info.parameter, body, memory);
+      } else if (bzip2.runner != nullptr) {
+        *payloadSize = BZCompressBlocksInto(input, size, info.parameter, body, memory,
+                                            *bzip2.runner, *bzip2.areas);
+      } else {
+        *payloadSize = BZCompressInto(input, size, info.parameter, body, memory);
+      }
       return *payloadSize > 0;
     }
     case Method::kPpm:
@@ -63,7 +77,7 @@ bool Compress(const uint8_t* input, int32_t size, uint8_t level, PPMWorkspace& p
 
 // Decompresses by the level's method (not kStored, whose plain data is the payload) into `out`.
 bool Decompress(const uint8_t* payload, int32_t size, int32_t plainSize, uint8_t level,
-                PPMWorkspace& ppm, CodecMemory& memory, DecodedBlock* out) {
+                PPMWorkspace& ppm, CodecMemory& memory, Bzip2Pieces bzip2, DecodedBlock* out) {
   const Method method = format::Level(level).method;
   if (method == Method::kPpm) {
     const bool decoded = PPMFramedDecompress(payload, size, plainSize, ppm, &out->owned);
@@ -76,8 +90,12 @@ bool Decompress(const uint8_t* payload, int32_t size, int32_t plainSize, uint8_t
   // or hostile) shows it and fails, whatever length its header claims.
   constexpr int64_t kRoom = kMaxDecodedSize + 1;
   uint8_t* area = out->area.Reserve(kRoom);
-  const int64_t got = method == Method::kZlib ? ZDecompressInto(payload, size, area, kRoom, memory)
-                                              : BZDecompressInto(payload, size, area, kRoom, memory);
+  const int64_t got =
+      method == Method::kZlib ? ZDecompressInto(payload, size, area, kRoom, memory)
+      : bzip2.runner != nullptr
+          ? BZDecompressBlocksInto(payload, size, area, kRoom, memory, *bzip2.runner,
+                                   *bzip2.areas)
+          : BZDecompressInto(payload, size, area, kRoom, memory);
   if (got <= 0) return false;
   out->data = area;
   out->size = static_cast<int32_t>(got);
@@ -90,6 +108,13 @@ int32_t ECLChunkSize(uint8_t level) {
   return format::Level(level).chunkSize;
 }
 
+int BlockPieces(uint8_t level) {
+  const format::LevelInfo info = format::Level(level);
+  if (info.method != Method::kBzip2) return 1;
+  const int32_t block = 100'000 * info.parameter;
+  return (info.chunkSize + block - 1) / block;
+}
+
 BlockCoder::BlockCoder(const std::string& password) {
   if (!password.empty()) cipher_ = std::make_unique<TCipher_Rijndael>(password);
 }
@@ -97,7 +122,7 @@ BlockCoder::BlockCoder(const std::string& password) {
 BlockCoder::~BlockCoder() = default;
 
 bool BlockCoder::Encode(const uint8_t* plain, int32_t inputSize, uint8_t level, bool skipChecksum,
-                        ReusableBuffer* out, int32_t* outSize) {
+                        ReusableBuffer* out, int32_t* outSize, PieceRunner* pieces) {
   if (inputSize <= 0 || plain == nullptr) return false;
   try {
     // The payload to place after the header, or null when the codec wrote it there.
@@ -105,8 +130,8 @@ bool BlockCoder::Encode(const uint8_t* plain, int32_t inputSize, uint8_t level, 
     int64_t payloadSize = inputSize;
     CodecOutput compressed;
     if (format::Level(level).method != Method::kStored &&
-        !Compress(plain, inputSize, level, ppm_, memory_, out, &compressed, &payload,
-                  &payloadSize)) {
+        !Compress(plain, inputSize, level, ppm_, memory_, {pieces, &bzip2Blocks_}, out,
+                  &compressed, &payload, &payloadSize)) {
       return false;
     }
     const int64_t total = int64_t{format::kBlockHeaderSize} + payloadSize;
@@ -142,7 +167,8 @@ bool BlockCoder::Encode(const uint8_t* plain, int32_t inputSize, uint8_t level, 
   }
 }
 
-bool BlockCoder::Decode(uint8_t* block, int32_t inputSize, DecodedBlock* out) {
+bool BlockCoder::Decode(uint8_t* block, int32_t inputSize, DecodedBlock* out,
+                        PieceRunner* pieces) {
   if (inputSize <= 0 || block == nullptr) return false;
   if (inputSize < format::kBlockHeaderSize || std::memcmp(block, format::kBlockMagic, 4) != 0) {
     return false;
@@ -167,7 +193,8 @@ bool BlockCoder::Decode(uint8_t* block, int32_t inputSize, DecodedBlock* out) {
       if (dataSize > kMaxDecodedSize) return false;
       out->data = payload;
       out->size = dataSize;
-    } else if (!Decompress(payload, dataSize, plainSize, level, ppm_, memory_, out)) {
+    } else if (!Decompress(payload, dataSize, plainSize, level, ppm_, memory_,
+                           {pieces, &bzip2Blocks_}, out)) {
       return false;
     }
     return block[format::kBlockHasChecksumOffset] == 0 ||

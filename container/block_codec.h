@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "codecs/bzip2_blocks.h"
 #include "codecs/codec_buffer.h"
 #include "codecs/codec_memory.h"
+#include "codecs/piece_runner.h"
 #include "codecs/ppm.h"
 
 namespace vm {
@@ -16,6 +18,10 @@ class TCipher_Rijndael;
 
 // The chunk size of a compression level (1,048,576 for levels without a method).
 int32_t ECLChunkSize(uint8_t level);
+
+// How many pieces a whole chunk of `level` is coded in when a block coder is given a piece
+// runner: the bzip2 blocks of the chunk, else 1.
+int BlockPieces(uint8_t level);
 
 // Encodes `inputSize` bytes into a new block. `password` holds password bytes (empty: no
 // encryption). Returns false, with nothing allocated, on every failure.
@@ -54,17 +60,23 @@ class BlockCoder {
   BlockCoder(const BlockCoder&) = delete;
   BlockCoder& operator=(const BlockCoder&) = delete;
 
-  // As ECLCompressAndEncryptBuffer, into `block` (kept from call to call by the caller).
+  // As ECLCompressAndEncryptBuffer, into `block` (kept from call to call by the caller). With
+  // `pieces`, the bzip2 blocks of the stream are coded as its pieces; the bytes are the same.
   bool Encode(const uint8_t* input, int32_t inputSize, uint8_t level, bool skipChecksum,
-              ReusableBuffer* block, int32_t* blockSize);
+              ReusableBuffer* block, int32_t* blockSize, PieceRunner* pieces = nullptr);
   // As ECLDecompressAndDecryptBuffer. The payload of `block` is decrypted in place, so its
-  // bytes change, and a stored block's plain data is left there.
-  bool Decode(uint8_t* block, int32_t inputSize, DecodedBlock* plain);
+  // bytes change, and a stored block's plain data is left there. With `pieces`, as Encode.
+  bool Decode(uint8_t* block, int32_t inputSize, DecodedBlock* plain,
+              PieceRunner* pieces = nullptr);
+
+  // The library memory of this coder, for pieces of another coder's block run on its thread.
+  CodecMemory& memory() { return memory_; }
 
  private:
   std::unique_ptr<TCipher_Rijndael> cipher_;
   PPMWorkspace ppm_;
   CodecMemory memory_;
+  BZBlockAreas bzip2Blocks_;
 };
 
 }  // namespace vm

@@ -101,10 +101,11 @@ bool EncodeBlocks(File& source, int64_t size, File& dest, const std::string& sou
                   const StopAfter& stop) {
   const int32_t chunk = ECLChunkSize(level);
   if (size == 0) return true;
-  // No more workers than chunks; a source of unknown length may need them all.
+  // No more workers than pieces of chunks; a source of unknown length may need them all.
   const int workers = static_cast<int>(
       size < 0 ? PipelineWorkers(level)
-               : std::min<int64_t>(PipelineWorkers(level), (size + chunk - 1) / chunk));
+               : std::min<int64_t>(PipelineWorkers(level),
+                                   (size + chunk - 1) / chunk * BlockPieces(level)));
   WorkerCoders coders(workers, password);
   int64_t position = 0;
   bool readFailed = false;
@@ -128,8 +129,9 @@ bool EncodeBlocks(File& source, int64_t size, File& dest, const std::string& sou
   };
   OrderedPipeline<EncodeSlot> pipeline(
       workers, SlotsFor(workers), ReadingFor(size), fill, [&](int worker, EncodeSlot& slot) {
+        WorkerPieces pieces(pipeline, coders, worker);
         if (!coders[worker].Encode(slot.chunk.data(), slot.chunkSize, level, true, &slot.block,
-                                   &slot.blockSize)) {
+                                   &slot.blockSize, PiecesIfShared(workers, pieces))) {
           throw Exception(msg::kCompressionError);
         }
       });
@@ -231,7 +233,9 @@ bool DecodeBlocks(File& source, int64_t total, const TECLPlainSink& consume, con
   };
   OrderedPipeline<DecodeSlot> pipeline(
       workers, SlotsFor(workers), ReadingFor(total), fill, [&](int worker, DecodeSlot& slot) {
-        if (!coders[worker].Decode(slot.block, slot.blockSize, &slot.plain)) {
+        WorkerPieces pieces(pipeline, coders, worker);
+        if (!coders[worker].Decode(slot.block, slot.blockSize, &slot.plain,
+                                   PiecesIfShared(workers, pieces))) {
           throw Exception(msg::kDecompressionError);
         }
       });

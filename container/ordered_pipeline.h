@@ -8,6 +8,9 @@
 // or on the caller's thread inside TakeNext (for a source that may block for ever, such as a
 // pipe, which a thread could not be stopped from). With one worker there is no thread at all:
 // each slot is read and worked on at once on the caller's thread, as a plain loop would.
+//
+// The work on one slot may be cut into pieces (RunPieces) that idle workers help with, so that
+// a few large slots still keep every worker busy.
 #pragma once
 
 #include <algorithm>
@@ -91,6 +94,36 @@ class OrderedPipeline {
     return &entry->slot;
   }
 
+  // Runs piece(worker, 0) to piece(worker, count - 1), to be called from the work on a slot by
+  // `worker`: it takes pieces itself, and workers without work take the others (and run them
+  // with their own number). Returns once every piece has ended; then raises the exception of
+  // the first piece that failed, if one did.
+  using Piece = std::function<void(int worker, int piece)>;
+  void RunPieces(int worker, int count, const Piece& piece) {
+    Pieces pieces{&piece, count, 0, 0, nullptr};
+    if (workers_ > 1 && count > 1) {
+      {
+        std::lock_guard lock(mutex_);
+        pieces_.push_back(&pieces);
+        StartWorkerUnlessIdle(count - 1);
+      }
+      for (int i = 1; i < count; ++i) wake_.notify_one();
+    }
+    for (;;) {
+      int next = 0;
+      {
+        std::lock_guard lock(mutex_);
+        if (pieces.next >= pieces.count) break;
+        next = pieces.next++;
+        if (pieces.next == pieces.count) std::erase(pieces_, &pieces);
+      }
+      RunPiece(worker, pieces, next);
+    }
+    std::unique_lock lock(mutex_);
+    piecesEnded_.wait(lock, [&] { return pieces.running == 0; });
+    if (pieces.error) std::rethrow_exception(pieces.error);
+  }
+
   // Gives a slot from TakeNext back for filling.
   void Release(Slot* slot) {
     {
@@ -106,6 +139,33 @@ class OrderedPipeline {
     bool done = true;
     std::exception_ptr error;
   };
+
+  // The pieces of one slot's work.
+  struct Pieces {
+    const Piece* run;
+    int count;
+    int next = 0;     // the first not yet taken
+    int running = 0;  // taken by other workers and not yet ended
+    std::exception_ptr error;
+  };
+
+  void RunPiece(int worker, Pieces& pieces, int piece) {
+    try {
+      (*pieces.run)(worker, piece);
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      if (!pieces.error) pieces.error = std::current_exception();
+    }
+  }
+
+  // Starts another worker thread when fewer are idle than `waiting` items need (under the
+  // lock).
+  void StartWorkerUnlessIdle(int waiting) {
+    if (idle_ < waiting && static_cast<int>(threads_.size()) < workers_) {
+      const int worker = static_cast<int>(threads_.size());
+      threads_.emplace_back([this, worker] { WorkerLoop(worker); });
+    }
+  }
 
   Entry* EntryOf(Slot* slot) const {
     for (const auto& entry : entries_) {
@@ -177,11 +237,7 @@ class OrderedPipeline {
       entry->done = false;
       order_.push_back(entry);
       pending_.push_back(entry);
-      if (idle_ < static_cast<int>(pending_.size()) &&
-          static_cast<int>(threads_.size()) < workers_) {
-        const int worker = static_cast<int>(threads_.size());
-        threads_.emplace_back([this, worker] { WorkerLoop(worker); });
-      }
+      StartWorkerUnlessIdle(static_cast<int>(pending_.size()));
     }
     wake_.notify_one();
   }
@@ -198,9 +254,21 @@ class OrderedPipeline {
     std::unique_lock lock(mutex_);
     for (;;) {
       ++idle_;
-      wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || !pieces_.empty() || !pending_.empty(); });
       --idle_;
       if (stopping_) return;
+      // Pieces first: they hold up a slot that is already in work.
+      if (!pieces_.empty()) {
+        Pieces& pieces = *pieces_.front();
+        const int piece = pieces.next++;
+        if (pieces.next == pieces.count) pieces_.pop_front();
+        ++pieces.running;
+        lock.unlock();
+        RunPiece(worker, pieces, piece);
+        lock.lock();
+        if (--pieces.running == 0) piecesEnded_.notify_all();
+        continue;
+      }
       Entry* entry = pending_.front();
       pending_.pop_front();
       lock.unlock();
@@ -221,9 +289,11 @@ class OrderedPipeline {
   std::condition_variable wake_;      // work queued, or stopping
   std::condition_variable finished_;  // the oldest slot done, or reading ended
   std::condition_variable freed_;     // a slot free again, or stopping
+  std::condition_variable piecesEnded_;  // a piece taken by another worker ended
   std::vector<Entry*> free_;
   std::deque<Entry*> order_;    // read, oldest first, until taken back
   std::deque<Entry*> pending_;  // read and not yet picked up by a worker
+  std::deque<Pieces*> pieces_;  // pieces of work in hand not all taken yet
   int idle_ = 0;                // workers waiting for work
   bool readingDone_ = false;
   std::exception_ptr fillError_;

@@ -30,6 +30,30 @@ class WorkerCoders {
   const std::string& password_;
 };
 
+// The pieces of one block's coding, run on the idle workers of `pipeline` too, each with the
+// library memory of its own worker's coder.
+template <typename Pipeline>
+class WorkerPieces final : public PieceRunner {
+ public:
+  WorkerPieces(Pipeline& pipeline, WorkerCoders& coders, int worker)
+      : pipeline_(pipeline), coders_(coders), worker_(worker) {}
+  void Run(int count, const PieceTask& task) override {
+    pipeline_.RunPieces(worker_, count,
+                        [&](int worker, int piece) { task(piece, coders_[worker].memory()); });
+  }
+
+ private:
+  Pipeline& pipeline_;
+  WorkerCoders& coders_;
+  int worker_;
+};
+
+// With one worker there is nobody to share pieces with: the block is coded in one go.
+template <typename Pipeline>
+PieceRunner* PiecesIfShared(int workers, WorkerPieces<Pipeline>& pieces) {
+  return workers > 1 ? &pieces : nullptr;
+}
+
 // One worker works on one block at a time, on the caller's thread, as a plain loop would.
 inline int SlotsFor(int workers) {
   return workers == 1 ? 1 : PipelineSlots(workers);

@@ -2,6 +2,8 @@
 // aborts and failures as with one.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "container/block_codec.h"
 #include "container/container.h"
 #include "container/format.h"
+#include "container/ordered_pipeline.h"
 #include "container/pipeline_threads.h"
 #include "container/test_support.h"
 
@@ -196,6 +199,43 @@ TEST_F(PipelineTest, TheFirstFailingBlockInFileOrderDecidesTheMessage) {
       EXPECT_EQ(Decode(workers), byOne);
       EXPECT_FALSE(std::filesystem::exists(dir_ / "decoded.bin"));
     }
+  }
+}
+
+// The pieces of a slot's work each run once, on whichever worker takes them, and a failed
+// piece fails its slot once every piece of it has ended.
+TEST(OrderedPipelinePieces, EachRunsOnceAndAFailureWaitsForTheRest) {
+  constexpr int kSlots = 6;
+  constexpr int kPieces = 5;
+  std::atomic<int> runs[kSlots][kPieces] = {};
+  int next = 0;
+  OrderedPipeline<int> pipeline(
+      4, 8, PipelineReading::kOnCallersThread,
+      [&](int& slot) {
+        slot = next++;
+        return slot < kSlots;
+      },
+      [&](int worker, int& slot) {
+        pipeline.RunPieces(worker, kPieces, [&](int, int piece) {
+          ++runs[slot][piece];
+          if (slot == 2 && piece == 1) throw std::runtime_error("piece");
+        });
+      });
+  std::vector<int> taken;
+  for (;;) {
+    try {
+      int* slot = pipeline.TakeNext();
+      if (slot == nullptr) break;
+      taken.push_back(*slot);
+      pipeline.Release(slot);
+    } catch (const std::runtime_error&) {
+      taken.push_back(-1);
+      for (auto& piece : runs[2]) EXPECT_EQ(piece, 1);  // all ended before the failure came
+    }
+  }
+  EXPECT_EQ(taken, (std::vector<int>{0, 1, -1, 3, 4, 5}));
+  for (auto& slot : runs) {
+    for (auto& piece : slot) EXPECT_EQ(piece, 1);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "codecs/codec_buffer.h"
+#include "container/block_codec.h"
 #include "container/format.h"
 #include "platform/system_resources.h"
 
@@ -24,10 +26,14 @@ int ECLThreads() {
 int64_t WorkerMemoryBytes(uint8_t level) {
   const format::LevelInfo info = format::Level(level);
   // Per slot: the chunk, its block and the codec's own output before it is framed; per
-  // worker: the PPM model, or the state of the zlib or bzip2 library (at most about 8 MiB).
+  // worker: the PPM model, or the state of the zlib or bzip2 library (at most about 8 MiB) and
+  // for bzip2 the areas of the blocks coded apart (a stream and a decoded block each).
   const int64_t slot = 3 * (int64_t{info.chunkSize} + info.chunkSize / 10 + 1024);
   const int64_t codec = info.ppmMemoryMiB > 0 ? int64_t{info.ppmMemoryMiB} << 20 : 8 << 20;
-  return codec + PipelineSlots(1) * slot;
+  const int64_t blocks = info.method == format::Method::kBzip2
+                             ? BlockPieces(level) * (info.chunkSize + kMaxDecodedSize)
+                             : 0;
+  return codec + blocks + PipelineSlots(1) * slot;
 }
 
 int PipelineWorkers(uint8_t level) {

@@ -23,11 +23,11 @@ using platform::File;
 const std::string kNoPassword;
 
 // The workers for `bytes` of data (-1: not known) in chunks of `level`: no more than there are
-// chunks, so a small file starts no threads it cannot use.
+// pieces of chunks, so a small file starts no threads it cannot use.
 int WorkersFor(uint8_t level, int64_t bytes) {
   if (bytes < 0) return PipelineWorkers(level);  // a length not known beforehand
   const int64_t chunks = bytes / ECLChunkSize(level) + 1;
-  return static_cast<int>(std::min<int64_t>(PipelineWorkers(level), chunks));
+  return static_cast<int>(std::min<int64_t>(PipelineWorkers(level), chunks * BlockPieces(level)));
 }
 
 // One chunk of the source on its way to the container.
@@ -104,8 +104,10 @@ bool EncodeSealed(File& source, int64_t size, File& dest, const std::string& sou
   OrderedPipeline<SealSlot> pipeline(
       workers, SlotsFor(workers), ReadingFor(size), fill, [&](int worker, SealSlot& slot) {
         int32_t blockSize = 0;
-        if (slot.chunkSize > 0 && !coders[worker].Encode(slot.chunk.data(), slot.chunkSize, level,
-                                                         true, &slot.block, &blockSize)) {
+        WorkerPieces pieces(pipeline, coders, worker);
+        if (slot.chunkSize > 0 &&
+            !coders[worker].Encode(slot.chunk.data(), slot.chunkSize, level, true, &slot.block,
+                                   &blockSize, PiecesIfShared(workers, pieces))) {
           throw Exception(msg::kCompressionError);
         }
         if (static_cast<std::size_t>(blockSize) > sealed::kMaxChunkPlainSize) {
@@ -199,8 +201,9 @@ bool DecodeSealedChunks(File& source, int64_t total, const uint8_t* ahead, std::
         }
         const std::size_t blockSize = slot.sealed.size() - sealed::kTagSize;
         slot.plain.Reset();
-        if (blockSize > 0 &&
-            !coders[worker].Decode(bytes, static_cast<int32_t>(blockSize), &slot.plain)) {
+        WorkerPieces pieces(pipeline, coders, worker);
+        if (blockSize > 0 && !coders[worker].Decode(bytes, static_cast<int32_t>(blockSize),
+                                                    &slot.plain, PiecesIfShared(workers, pieces))) {
           throw Exception(msg::kDecompressionError);
         }
       });
