@@ -100,6 +100,7 @@ int32_t DecodeBody(Model& model, const uint8_t* in, const uint8_t* inEnd, uint8_
                    int32_t capacity) {
   ppm::RangeDecoder coder(in, inEnd);
   int32_t produced = 0;
+  State* open[256];  // the unmasked states of an escape's context
   for (;;) {
     Context* cur = model.Current();
     if (cur->symbolCount == 1) {
@@ -142,15 +143,17 @@ int32_t DecodeBody(Model& model, const uint8_t* in, const uint8_t* inEnd, uint8_
       if (!model.EscapeToSuffix()) return model.Broken() ? -1 : produced;
       uint32_t escape;
       SeeCell* cell = model.EscapeEstimate(escape);
-      const uint32_t sum = model.UnmaskedSum();
+      int openCount;
+      const uint32_t sum = model.CollectUnmasked(open, openCount);
       const uint32_t count = coder.Count(sum + escape);
       if (count < sum) {
         uint32_t lo;
-        State* found = model.UnmaskedAt(count, lo);
+        State* found = Model::UnmaskedAt(open, count, lo);
         coder.Decode(lo, found->freq);
         model.MaskedHit(cell, found);
       } else {
         coder.Decode(sum, escape);
+        model.Mask(open, openCount);
         model.MaskedEscape(cell, sum + escape);
       }
     }

@@ -14,7 +14,8 @@ constexpr uint32_t kSuffixRaiseLimit = 108;
 
 }  // namespace
 
-Model::Model(Heap& heap, int maxOrder) : heap_(heap), maxOrder_(maxOrder) {}
+Model::Model(Heap& heap, int maxOrder)
+    : heap_(heap), base_(heap.At<uint8_t>(0)), maxOrder_(maxOrder) {}
 
 void Model::Reset() {
   heap_.Restart();
@@ -227,7 +228,7 @@ bool Model::LearnSymbolOrFail() {
     } else {
       const uint32_t array = heap_.TakeUnits(1);
       if (array == 0) return false;
-      State* s = heap_.At<State>(array);
+      State* s = reinterpret_cast<State*>(base_ + array);
       *s = *c->OnlyState();
       c->states = array;
       s->freq = static_cast<uint8_t>(s->freq < 30 ? s->freq * 2 : 120);

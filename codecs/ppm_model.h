@@ -73,8 +73,8 @@ class Model {
   Context* Current() const { return cur_; }
   bool Found() const { return hit_ != nullptr; }
   const State* Hit() const { return hit_; }
-  State* StatesOf(Context* c) const { return heap_.At<State>(c->states); }
-  Context* Ctx(uint32_t ref) const { return heap_.At<Context>(ref); }
+  State* StatesOf(Context* c) const { return reinterpret_cast<State*>(base_ + c->states); }
+  Context* Ctx(uint32_t ref) const { return reinterpret_cast<Context*>(base_ + ref); }
 
   // --- binary context (one inline state) ---
   // The probability b (of 2^14) that the inline state's symbol follows: the interval is
@@ -148,54 +148,70 @@ class Model {
   // plus `escape`; after coding, call MaskedHit or MaskedEscape with the returned cell.
   SeeCell* EscapeEstimate(uint32_t& escape);
   // Encoder: the unmasked state of `symbol` (null when there is none, i.e. an escape), with
-  // `lo` the unmasked total before it and `sum` the unmasked total of the context.
+  // `lo` the unmasked total before it and `sum` the unmasked total of the context. Every
+  // unmasked state is masked on the way: an escape needs them masked, and a hit voids every
+  // mask anyway.
   State* FindUnmasked(int symbol, uint32_t& lo, uint32_t& sum) {
     State* s = StatesOf(cur_);
-    const int n = cur_->symbolCount;
+    State* const end = s + cur_->symbolCount;
+    const uint8_t stamp = maskStamp_;
     State* match = nullptr;
     uint32_t total = 0;
     uint32_t before = 0;
-    int unmasked = 0;
-    for (int i = 0; i < n; ++i) {
-      const bool open = symbolMask_[s[i].symbol] != maskStamp_;
-      if (open && s[i].symbol == symbol) {
-        match = s + i;
+    // The masked states are those of the context escaped from, all of which this one holds.
+    for (int open = cur_->symbolCount - maskedCount_; open > 0; ++s) {
+      if (s == end) {
+        broken_ = true;
+        break;
+      }
+      if (symbolMask_[s->symbol] == stamp) continue;
+      symbolMask_[s->symbol] = stamp;
+      if (s->symbol == symbol) {
+        match = s;
         before = total;
       }
-      total += open ? s[i].freq : 0;
-      unmasked += open;
+      total += s->freq;
+      --open;
     }
-    if (unmasked != n - maskedCount_) broken_ = true;
     lo = before;
     sum = total;
     return match;
   }
-  // Decoder: the unmasked frequency total of the context.
-  uint32_t UnmaskedSum() {
-    const State* s = StatesOf(cur_);
-    const int n = cur_->symbolCount;
+  // Decoder: the unmasked states in order into `open` (room for 256), their number into
+  // `count`; returns their frequency total.
+  uint32_t CollectUnmasked(State** open, int& count) {
+    State* s = StatesOf(cur_);
+    State* const end = s + cur_->symbolCount;
+    const uint8_t stamp = maskStamp_;
     uint32_t total = 0;
-    int unmasked = 0;
-    for (int i = 0; i < n; ++i) {
-      const bool open = symbolMask_[s[i].symbol] != maskStamp_;
-      total += open ? s[i].freq : 0;
-      unmasked += open;
+    const int wanted = cur_->symbolCount - maskedCount_;
+    int n = 0;
+    for (; n < wanted; ++s) {
+      if (s == end) {
+        broken_ = true;
+        break;
+      }
+      if (symbolMask_[s->symbol] == stamp) continue;
+      open[n++] = s;
+      total += s->freq;
     }
-    if (unmasked != n - maskedCount_) broken_ = true;
+    count = n;
     return total;
   }
-  // Decoder: the first unmasked state at which the running unmasked total exceeds `count`
-  // (which must lie below UnmaskedSum()); `lo` receives the total before it.
-  State* UnmaskedAt(uint32_t count, uint32_t& lo) {
-    State* s = StatesOf(cur_);
+  // Decoder: the first of the `open` states at which their running total exceeds `count`
+  // (which must lie below their total); `lo` receives the total before it.
+  static State* UnmaskedAt(State* const* open, uint32_t count, uint32_t& lo) {
     uint32_t total = 0;
-    for (;; ++s) {
-      const uint32_t f = symbolMask_[s->symbol] != maskStamp_ ? s->freq : 0;
-      if (total + f > count) break;
-      total += f;
+    for (;; ++open) {
+      if (total + (*open)->freq > count) break;
+      total += (*open)->freq;
     }
     lo = total;
-    return s;
+    return *open;
+  }
+  // Decoder: masks the `open` states before an escape.
+  void Mask(State* const* open, int count) {
+    for (int i = 0; i < count; ++i) symbolMask_[open[i]->symbol] = maskStamp_;
   }
   void MaskedHit(SeeCell* cell, State* s) {
     if (cell->shift < 7 && --cell->count == 0) {
@@ -209,13 +225,11 @@ class Model {
     if (s->freq > kMaxFreq) HalveFrequencies(cur_);
     ++maskStamp_;
   }
-  // `total` is the unmasked sum plus the escape estimate. Every state is masked afterwards.
+  // `total` is the unmasked sum plus the escape estimate. Every state of the context must be
+  // masked by now (FindUnmasked, Mask).
   void MaskedEscape(SeeCell* cell, uint32_t total) {
     cell->sum = static_cast<uint16_t>(cell->sum + total);
-    const State* s = StatesOf(cur_);
-    const int n = cur_->symbolCount;
-    for (int i = 0; i < n; ++i) symbolMask_[s[i].symbol] = maskStamp_;
-    maskedCount_ = n;
+    maskedCount_ = cur_->symbolCount;
     hit_ = nullptr;
   }
 
@@ -251,6 +265,8 @@ class Model {
   bool MakeSuccessors(Successors mode, State* start);
 
   Heap& heap_;
+  // The heap's base, held here so that a record's address costs one load less.
+  uint8_t* const base_;
   const int maxOrder_;
   Context* cur_ = nullptr;
   Context* top_ = nullptr;
