@@ -85,6 +85,16 @@ class TBatchRun {
     }
   }
 
+  // A shredding that stopped part-way: `file` was not deleted, and the warning says where what is
+  // left of it is kept.
+  void WarnShredIncomplete(const std::string& file, const TShredIncomplete& e) {
+    view_.Warn(BatchText(language_, TBatchText::kShredIncomplete) + CR + CR + file + CR +
+                   e.KeptAs() + CR + CR + e.what(),
+               false);
+    state_.ErrorOccured = true;
+    ++result_.Failed;
+  }
+
   void NoteOutput(const std::string& output, const std::string& source) {
     written_.emplace(output, source);
   }

@@ -57,7 +57,7 @@ TECLProgressEvent MakeBatchProgressCallback(TBatchView& view, const TBatchState&
 }
 
 bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::string& statusText,
-                  TBatchView& view, TBatchState& state) {
+                  TBatchView& view, TBatchState& state, const platform::EntryInfo* expected) {
   // Checked before the permissions change, which the other names share.
   if (const auto entry = platform::LookUpEntry(path); entry && entry->links > 1) {
     throw platform::FileHasOtherLinks(path);
@@ -79,7 +79,7 @@ bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::stri
     }
     view.Pump();
   });
-  return shredder.DeleteFile(path, false);
+  return shredder.DeleteFile(path, false, expected);
 }
 
 void VerifyContainer(const std::string& container, const std::string& original,
@@ -145,6 +145,10 @@ const char* BatchTextKey(TBatchText text) {
       return "OtherLinksKeepPlainData";
     case TBatchText::kInUseByOtherRun:
       return "InUseByOtherRun";
+    case TBatchText::kShredIncomplete:
+      return "ShredIncomplete";
+    case TBatchText::kChangedWhileEncrypted:
+      return "ChangedWhileEncrypted";
   }
   return "";
 }

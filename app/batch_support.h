@@ -28,9 +28,11 @@ TECLProgressEvent MakeBatchProgressCallback(TBatchView& view, const TBatchState&
 // Shreds `path` at `level` with `statusText` on the status line and the shredder's progress on
 // the file bar; cancelling is disabled meanwhile (and enabled again on every way out). The file
 // is made writable first. Returns the shredder's result; raises its errors, and
-// platform::FileHasOtherLinks, with nothing changed, for a file with other hard links.
+// platform::FileHasOtherLinks, with nothing changed, for a file with other hard links. With
+// `expected`, only that file (same object and size) is shredded.
 bool ShredInBatch(const std::string& path, TSecurityLevel level, const std::string& statusText,
-                  TBatchView& view, TBatchState& state);
+                  TBatchView& view, TBatchState& state,
+                  const platform::EntryInfo* expected = nullptr);
 
 // Decodes `container` with `password` and compares its plain data with the file `original`,
 // both read as streams, so memory stays within a few chunks. Returns when they match; raises
@@ -61,12 +63,15 @@ enum class TBatchText {
   kNotVerified,               // followed by CR CR, the original, CR CR and the reason
   kOtherLinksKeepPlainData,   // followed by CR CR and the original's path
   kInUseByOtherRun,           // followed by CR CR and the path another run is working on
+  kShredIncomplete,           // followed by CR CR, the file, CR, where it is kept, CR CR, the cause
+  kChangedWhileEncrypted,     // followed by CR CR and the original's path
 };
 inline constexpr TBatchText kAllBatchTexts[] = {
     TBatchText::kPasswordNotRepresentable, TBatchText::kPayloadTooLarge,
     TBatchText::kArchiveStubMissing,       TBatchText::kProgramNotMade,
     TBatchText::kOutputOfEarlierRow,       TBatchText::kNotVerified,
-    TBatchText::kOtherLinksKeepPlainData,  TBatchText::kInUseByOtherRun};
+    TBatchText::kOtherLinksKeepPlainData,  TBatchText::kInUseByOtherRun,
+    TBatchText::kShredIncomplete,          TBatchText::kChangedWhileEncrypted};
 const char* BatchTextKey(TBatchText text);
 std::string BatchText(const Language& language, TBatchText text);
 

@@ -102,7 +102,11 @@ class DecryptionRun : public TBatchRun {
         if (options_.DeleteAfterAccess && !options_.DecryptOriginals) {
           platform::ShellOpenAndWait(
               output, [this] { view_.Pump(); }, options_.WaitTiming);
-          ShredInBatch(output, options_.ShredLevel, ShredStatus(), view_, state_);
+          try {
+            ShredInBatch(output, options_.ShredLevel, ShredStatus(), view_, state_);
+          } catch (const TShredIncomplete& e) {
+            WarnShredIncomplete(output, e);
+          }
         } else {
           platform::ShellOpen(output);
         }

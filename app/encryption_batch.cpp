@@ -95,6 +95,9 @@ class EncryptionRun : public TBatchRun {
     try {
       // Taken before the source is read, which may move its access time.
       const platform::FileTimes times = platform::GetFileTimes(source);
+      // What the source is as encoding begins: it is shredded only if it is still that.
+      const std::optional<platform::EntryInfo> before = platform::LookUpEntry(source);
+      if (!before) return Step::kGoOn;
       if (ECLIsEncryptedFile(source)) return Step::kGoOn;
       bool encoderFailed = false;
       try {
@@ -146,10 +149,21 @@ class EncryptionRun : public TBatchRun {
         }
       }
       if (options_.Mode == EncryptionMode::kOriginals) {
+        if (ChangedSince(*before, source)) {
+          platform::DeleteFile(output);
+          view_.Warn(BatchText(language_, TBatchText::kChangedWhileEncrypted) + CR + CR + source,
+                     false);
+          state_.ErrorOccured = true;
+          ++result_.Failed;
+          return Step::kGoOn;
+        }
         // The encrypted form must be on the disk before the only plain copy goes.
         FlushToDisk(output);
         try {
-          ShredInBatch(source, options_.ShredLevel, ShredStatus(), view_, state_);
+          ShredInBatch(source, options_.ShredLevel, ShredStatus(), view_, state_, &*before);
+        } catch (const TShredIncomplete& e) {
+          // The container is whole and verified: the row is done, with what is left said.
+          WarnShredIncomplete(source, e);
         } catch (const platform::FileHasOtherLinks& e) {
           // Overwriting would destroy the data of the other names too: only this name goes.
           if (!platform::DeleteFile(source)) throw;
@@ -183,6 +197,14 @@ class EncryptionRun : public TBatchRun {
       ++result_.Failed;
       return false;
     }
+  }
+
+  // Whether the source is no longer what `before` describes: another object under its name, or
+  // written to (size or status-change time moved) since encoding began.
+  static bool ChangedSince(const platform::EntryInfo& before, const std::string& source) {
+    const std::optional<platform::EntryInfo> now = platform::LookUpEntry(source);
+    return !now || now->device != before.device || now->inode != before.inode ||
+           now->size != before.size || now->changeNs != before.changeNs;
   }
 
   std::string ShredStatus() const {

@@ -1,7 +1,13 @@
 #include "app/encryption_batch.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <fstream>
 
@@ -154,6 +160,36 @@ TEST_F(EncryptionBatchTest, AFileAnotherRunIsWorkingOnIsLeftAlone) {
   }
 }
 
+TEST_F(EncryptionBatchTest, AShreddingThatFailsPartWayKeepsTheOriginalAsideAndSaysSo) {
+  // A file size limit below the original's size makes the overwriting fail part-way, as a full
+  // disk on a file system that writes to new blocks would. Run in a child, which the limit binds.
+  const std::string a = Write("docs/a.txt", std::string(20000, 'a'));
+  const std::string report = Path("warnings");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{8192, 8192};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
+    const TBatchResult result = RunEncryptionBatch(Options({a}), view_, state_, language_);
+    std::ofstream(report) << (view_.Of("warn").empty() ? "" : view_.Of("warn")[0]);
+    ::_exit(result.Done * 10 + result.Failed);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 11);  // done (the container is whole), and a warning
+
+  EXPECT_FALSE(Exists(a));
+  EXPECT_EQ(Decrypt(a + ".vma", "secret"), std::string(20000, 'a'));
+  const std::string warning = Read(report);
+  const std::string head = BatchText(language_, TBatchText::kShredIncomplete) + "\r\r" + a + "\r";
+  ASSERT_EQ(warning.rfind(head, 0), 0u) << warning;
+  const std::string keptAs = warning.substr(head.size(), warning.find('\r', head.size()) - head.size());
+  EXPECT_EQ(std::filesystem::file_size(keptAs), 20000u);
+  EXPECT_NE(warning.find(std::strerror(EFBIG)), std::string::npos);
+}
+
 TEST_F(EncryptionBatchTest, AnOriginalWithOtherHardLinksLosesOnlyThisName) {
   const std::string a = Write("docs/a.txt", "shared plain data");
   const std::string outside = Path("elsewhere");
@@ -201,10 +237,14 @@ TEST_F(EncryptionBatchTest, AContainerThatDoesNotDecodeToItsOriginalKeepsTheOrig
       EXPECT_EQ(result.Failed, 1);
       EXPECT_EQ(result.Done, 1);
     } else {
-      // Without the check the changed original is shredded: the loss the check prevents.
-      EXPECT_FALSE(Exists(a));
-      EXPECT_EQ(Decrypt(a + ".vma", "secret"), "the content that was encoded");
-      EXPECT_EQ(result.Done, 2);
+      // Without the check the change shows in the size and status-change time.
+      EXPECT_EQ(Read(a), "the content that was encoded and more");
+      EXPECT_FALSE(Exists(a + ".vma"));
+      EXPECT_EQ(view_.Of("warn"),
+                std::vector<std::string>{
+                    BatchText(language_, TBatchText::kChangedWhileEncrypted) + "\r\r" + a});
+      EXPECT_EQ(result.Failed, 1);
+      EXPECT_EQ(result.Done, 1);
     }
   }
 }

@@ -39,7 +39,7 @@ const char* const kCliKeys[] = {
     "PasswordFileUnreadable", "PasswordNotRepresentable", "EmptyPasswordForEncode",
     // Progress bars and shred.
     "EncodingLabel", "DecodingLabel", "ShredPass", "WholeRunShare", "CannotShred",
-    "ShredNoSuchFile", "ShredNotDeleted", "ShredDeletedIncompletely", "ReplaceDestinationQuestion",
+    "ShredNoSuchFile", "ShredNotDeleted", "ShredKeptAside", "ReplaceDestinationQuestion",
     "DestinationExists", "ProbeEncrypted", "ProbeNotEncrypted", "ShredHasOtherLinks",
     // The batches on a terminal.
     "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers", "ClickOkWords",

@@ -48,18 +48,9 @@ bool ShredOne(TSecurityLevel level, bool force, const std::string& file) {
   } catch (const platform::FileHasOtherLinks& e) {
     bar.Finish();
     Report(file, Text("ShredHasOtherLinks", {e.what()}));
-  } catch (const platform::OsError& e) {
+  } catch (const TShredIncomplete& e) {
     bar.Finish();
-    std::string problem = e.what();
-    // Failures after the file was opened still remove it: say so, so that nobody takes it for
-    // an untouched file or for a fully overwritten one.
-    try {
-      if (!platform::LookUpEntry(file)) {
-        problem = Text("ShredDeletedIncompletely", {problem});
-      }
-    } catch (const Exception&) {
-    }
-    Report(file, problem);
+    Report(file, Text("ShredKeptAside", {e.what(), e.KeptAs()}));
   } catch (const Exception& e) {
     bar.Finish();
     Report(file, e.what());

@@ -30,6 +30,12 @@ class Journal {
 
   void Add(const std::string& path, char kind) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (const std::string run = OwnRunName(); run != run_) {
+      // A forked child keeps a journal of its own: the parent's records are the parent's.
+      file_.Close();
+      pending_.clear();
+      run_ = run;
+    }
     if (!file_) Open();
     Append(std::string("+") + kind + path);
     pending_.insert(path);
@@ -51,7 +57,7 @@ class Journal {
   void Open() {
     const std::string folder = JournalFolder();
     if (!ForceDirectories(folder, true)) return;
-    path_ = folder + OwnRunName();
+    path_ = folder + run_;
     file_ = File::OpenAppend(path_);
   }
 
@@ -63,6 +69,7 @@ class Journal {
   }
 
   std::mutex mutex_;
+  std::string run_;
   std::string path_;
   File file_;
   std::multiset<std::string> pending_;

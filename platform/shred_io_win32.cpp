@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/os_error.h"
+#include "platform/paths.h"
 #include "platform/shred_io.h"
 #include "platform/wide_path.h"
 
@@ -47,6 +48,30 @@ int64_t LinkCount(const std::wstring& wide) {
   return links;
 }
 
+// Fills the object's identity (volume and file index) and change time from an open handle.
+void FillIdentity(HANDLE handle, EntryInfo* entry) {
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_BASIC_INFO basic;
+  if (::GetFileInformationByHandle(handle, &info)) {
+    entry->device = info.dwVolumeSerialNumber;
+    entry->inode = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  }
+  if (::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
+    entry->changeNs = basic.ChangeTime.QuadPart * 100;
+  }
+}
+
+// The identity of the entry (of a link itself unless `follow`); zeros when it cannot be read.
+EntryInfo IdentityOf(const std::wstring& wide, bool follow = false) {
+  EntryInfo entry{EntryKind::kOther, 0, 1};
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  HANDLE handle = ::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return entry;
+  FillIdentity(handle, &entry);
+  ::CloseHandle(handle);
+  return entry;
+}
+
 }  // namespace
 
 std::optional<EntryInfo> LookUpEntry(const std::string& path) {
@@ -62,7 +87,11 @@ std::optional<EntryInfo> LookUpEntry(const std::string& path) {
   const int64_t size = kind == EntryKind::kRegular
                            ? static_cast<int64_t>((uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow)
                            : 0;
-  return EntryInfo{kind, size, kind == EntryKind::kRegular ? LinkCount(wide) : 1};
+  EntryInfo entry = IdentityOf(wide);
+  entry.kind = kind;
+  entry.size = size;
+  entry.links = kind == EntryKind::kRegular ? LinkCount(wide) : 1;
+  return entry;
 }
 
 FileHasOtherLinks::FileHasOtherLinks(const std::string& path)
@@ -116,7 +145,10 @@ ShredFile ShredFile::Open(const std::string& path, bool allowOtherLinks) {
 }
 
 int ShredFile::WriteAt(int64_t offset, const void* data, std::size_t size) {
-  const auto* p = static_cast<const char*>(data);
+  return Write(offset, static_cast<const char*>(data), size);
+}
+
+int ShredFile::Write(int64_t offset, const char* p, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     OVERLAPPED at{};
@@ -225,6 +257,73 @@ bool FolderIsEmpty(const std::string& path) {
 
 bool RemoveFolder(const std::string& path) {
   if (::RemoveDirectoryW(WidePath(path).c_str())) return true;
+  SetErrnoFromLastError();
+  return false;
+}
+
+// The folder stays open without delete sharing while the file in it is shredded, so that it can
+// be neither moved nor replaced meanwhile; the steps then name the file by its path in it.
+ShredFolder::~ShredFolder() {
+  if (fd_ >= 0) ::_close(fd_);
+}
+
+ShredFolder::ShredFolder(ShredFolder&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
+
+std::optional<ShredFolder> ShredFolder::OpenFolderOf(const std::string& path) {
+  HANDLE handle = ::CreateFileW(WidePath(FolderToOpen(path)).c_str(), FILE_LIST_DIRECTORY,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const int error = SetErrnoFromLastError();
+    if (error == ENOENT || error == ENOTDIR) return std::nullopt;
+    throw OsError(error, path);
+  }
+  const int fd = DescriptorOfHandle(handle);
+  if (fd < 0) throw OsError(errno, path);
+  return ShredFolder(fd, FolderOf(path));
+}
+
+std::optional<EntryInfo> ShredFolder::LookUp(const std::string& name) const {
+  return LookUpEntry(PathOf(name));
+}
+
+ShredFile ShredFolder::OpenFile(const std::string& name, const EntryInfo& checked,
+                                bool allowOtherLinks) const {
+  const std::string path = PathOf(name);
+  if (checked.kind != EntryKind::kRegular) ThrowNotOverwritable(checked.kind, path);
+  ShredFile file = ShredFile::Open(path, allowOtherLinks);
+  EntryInfo opened{EntryKind::kRegular, 0, 1};
+  FillIdentity(Handle(file.fd_), &opened);
+  if (opened.device != checked.device || opened.inode != checked.inode) {
+    throw OsError(kReplacedMeanwhile, path, "was replaced by another file while it was being checked");
+  }
+  return file;
+}
+
+void ShredFolder::CheckStillInPlace() const {
+  EntryInfo held{EntryKind::kDirectory, 0, 1};
+  FillIdentity(Handle(fd_), &held);
+  const EntryInfo now = IdentityOf(WidePath(path_.empty() ? std::string("./") : path_), true);
+  if (now.device != held.device || now.inode != held.inode) {
+    throw OsError(kReplacedMeanwhile, path_,
+                  "was moved or replaced by another folder during the deletion; nothing in it "
+                  "was changed");
+  }
+}
+
+int64_t ShredFolder::ClusterSize() const {
+  return platform::ClusterSize(path_.empty() ? std::string("./") : path_);
+}
+
+bool ShredFolder::RenameNoReplace(const std::string& from, const std::string& to) const {
+  return platform::RenameNoReplace(PathOf(from), PathOf(to));
+}
+
+bool ShredFolder::Delete(const std::string& name) const {
+  if (::DeleteFileW(WidePath(PathOf(name)).c_str())) return true;
   SetErrnoFromLastError();
   return false;
 }

@@ -1,6 +1,7 @@
 #include "shredder/file_shredder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <exception>
 
@@ -25,11 +26,15 @@ class TFileWriter : public TOverwriteWriter {
  public:
   explicit TFileWriter(platform::ShredFile& file) : file_(file) {}
   int WriteAt(int64_t offset, const void* data, std::size_t size) override {
+    touched_ = true;
     return file_.WriteAt(offset, data, size);
   }
+  // Whether a write reached the file (even one that failed part-way).
+  bool touched() const { return touched_; }
 
  private:
   platform::ShredFile& file_;
+  bool touched_ = false;
 };
 
 class TBusyScope {
@@ -53,40 +58,56 @@ void SplitPath(const std::string& path, std::string* folder, std::string* name) 
 
 }  // namespace
 
-bool TFileShredder::DeleteFile(const std::string& fileName, bool detectClusterSize) {
+bool TFileShredder::DeleteFile(const std::string& fileName, bool detectClusterSize,
+                               const platform::EntryInfo* expected) {
   TBusyScope busy(busy_);
   FAbort = false;
-  const std::optional<platform::EntryInfo> entry = platform::LookUpEntry(fileName);
+  std::string folderPath, name;
+  SplitPath(fileName, &folderPath, &name);
+  const std::optional<platform::ShredFolder> folder = platform::ShredFolder::OpenFolderOf(fileName);
+  if (!folder) return false;
+  const std::optional<platform::EntryInfo> entry = folder->LookUp(name);
   if (!entry) return false;
-  // Refuses links, folders and special files, and a file the caller may not write to, before
-  // anything has changed.
-  platform::ShredFile file = platform::ShredFile::Open(fileName, overwriteOtherLinks_);
+  if (checkedHook_) checkedHook_();
+  // Everything that can refuse the file does so before anything has changed.
+  platform::ShredFile file = folder->OpenFile(name, *entry, overwriteOtherLinks_);
+  folder->CheckStillInPlace();
+  if (expected && (expected->device != entry->device || expected->inode != entry->inode ||
+                   expected->size != entry->size)) {
+    throw platform::OsError(platform::kReplacedMeanwhile, fileName,
+                            "was changed or replaced since it was checked");
+  }
+  int64_t chunkSize = detectClusterSize ? folder->ClusterSize() : kDefaultChunkSize;
+  while (chunkSize < entry->size && chunkSize < kMaxChunkSize) chunkSize *= 2;
 
-  // Once the file is open, a failure still leads to the clean-up below and continues after it.
+  const std::string aside = folder->MoveAside(name);
+  TFileWriter fileWriter(file);
   std::exception_ptr failure;
+  int writeError = 0;
   try {
-    int64_t chunkSize = detectClusterSize ? platform::ClusterSize(fileName) : kDefaultChunkSize;
-    while (chunkSize < entry->size && chunkSize < kMaxChunkSize) chunkSize *= 2;
-    TFileWriter fileWriter(file);
     Overwrite(fileWriter, entry->size, static_cast<int32_t>(chunkSize), fileName);
+  } catch (const platform::OsError& e) {
+    writeError = e.ErrorCode();
+    failure = std::current_exception();
   } catch (...) {
+    writeError = EIO;
     failure = std::current_exception();
   }
-
-  if (FAbort) {
-    file.Close();
+  if (!failure && !FAbort) {
+    writeError = file.TruncateToZero();
+    if (writeError == 0) {
+      file.Close();
+      return RenameAndDeleteAside(*folder, aside);
+    }
+  }
+  file.Close();
+  // An untouched file takes its name back; a damaged one stays aside for the next start.
+  if (!fileWriter.touched() && folder->PutBack(aside, name)) {
     if (failure) std::rethrow_exception(failure);
     return false;
   }
-  const int truncateError = file.TruncateToZero();
-  file.Close();
-  if (truncateError != 0) {
-    if (failure) std::rethrow_exception(failure);
-    throw platform::OsError(truncateError, fileName);
-  }
-  const bool deleted = RenameAndDeleteFile(fileName);
-  if (failure) std::rethrow_exception(failure);
-  return deleted;
+  if (FAbort && !failure) return false;
+  throw TShredIncomplete(writeError, fileName, folder->PathOf(aside));
 }
 
 bool TFileShredder::OverwriteUnnamedFile(TOverwriteWriter& writer, int64_t fileSize) {
@@ -174,15 +195,27 @@ void TFileShredder::SignalFinished() {
 }
 
 bool TFileShredder::RenameAndDeleteFile(const std::string& fileName) {
-  std::string folder, name;
-  SplitPath(fileName, &folder, &name);
-  std::string current = fileName;
+  std::string folderPath, name;
+  SplitPath(fileName, &folderPath, &name);
+  const std::optional<platform::ShredFolder> folder = platform::ShredFolder::OpenFolderOf(fileName);
+  if (!folder) return false;
+  std::string current = name;
   for (const char* ch = kRenameCharacters; *ch != '\0'; ++ch) {
-    const std::string next = folder + MaskedFileName(name, *ch);
-    if (platform::RenameNoReplace(current, next)) current = next;
+    const std::string next = MaskedFileName(name, *ch);
+    if (folder->RenameNoReplace(current, next)) current = next;
     Pump();
   }
-  return platform::DeleteFile(current);
+  return folder->Delete(current);
+}
+
+bool TFileShredder::RenameAndDeleteAside(const platform::ShredFolder& folder,
+                                         const std::string& aside) {
+  std::string current = aside;
+  for (const char* ch = kRenameCharacters; *ch != '\0'; ++ch) {
+    current = folder.RenameAside(current, *ch);
+    Pump();
+  }
+  return folder.DeleteAside(current);
 }
 
 bool TFileShredder::DeleteFolder(const std::string& folderName) {

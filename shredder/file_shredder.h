@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/os_error.h"
+#include "platform/shred_io.h"
 #include "shredder/overwrite_writer.h"
 
 namespace vm {
@@ -21,6 +23,20 @@ using TPromille = int;  // progress in thousandths, 0..1000
 using TMaxLoop = int;   // a pass number or pass count, 1..35
 
 class TOverwriteDataThread;
+
+// Raised by DeleteFile when overwriting failed part-way (a full disk, say): the file was not
+// deleted, and what is left of it, partly overwritten, is kept under the private name KeptAs()
+// in its folder, which the next start of any of the programs shreds. ErrorCode() and what()
+// tell the cause.
+class TShredIncomplete : public platform::OsError {
+ public:
+  TShredIncomplete(int errorCode, std::string path, std::string keptAs)
+      : OsError(errorCode, std::move(path)), keptAs_(std::move(keptAs)) {}
+  const std::string& KeptAs() const { return keptAs_; }
+
+ private:
+  std::string keptAs_;
+};
 
 // Not thread-safe: use one instance from one thread, one DeleteFile at a time. The overwriting
 // runs on a worker thread of its own while the calling thread waits, keeps its event loop alive
@@ -38,21 +54,29 @@ class TFileShredder {
   TFileShredder(const TFileShredder&) = delete;
   TFileShredder& operator=(const TFileShredder&) = delete;
 
-  // Overwrites the file with the passes of SecurityLevel(), cuts it to zero length, renames it
-  // nine times and deletes it. Returns true when it was overwritten and deleted; false when no
-  // entry of that name exists (nothing is touched), when the run was aborted (the file keeps its
-  // name and its partly overwritten content at the grown length) or when the final deletion
-  // failed. A symbolic link is never followed.
+  // Overwrites the file with the passes of SecurityLevel(), each exactly as long as the file,
+  // cuts it to zero length, renames it nine times and deletes it. Before the first write the
+  // file leaves its name for a private one in its folder, recorded in the journal of unfinished
+  // outputs, so that however the run ends no damaged file is left under the real name and the
+  // next start of any of the programs finishes the shredding. Every step goes through the folder
+  // as it was opened at the start, never through its path again, and never follows a link.
   //
-  // Raises platform::OsError when the name cannot be looked up (for example no access to its
-  // folder) or the file cannot be opened for writing (a link, a folder, a special file, no
-  // write permission); the entry is then left untouched. A file with other hard links raises
-  // platform::FileHasOtherLinks, untouched, unless OverwriteOtherLinks is set. Once the file is
-  // open, every later failure (cluster-size query, buffer allocation, a failed buffer write) still
-  // cuts, renames and deletes the file before the error is raised, unless the run was aborted.
-  // With `detectClusterSize` the chunk size starts from the file system's cluster size instead
-  // of 4096 bytes.
-  bool DeleteFile(const std::string& fileName, bool detectClusterSize = false);
+  // Returns true when the file was overwritten and deleted; false when no entry of that name
+  // exists (nothing is touched), when the run was aborted or when the final deletion failed. An
+  // aborted file keeps its name when nothing was written yet, else it stays, partly
+  // overwritten, under its private name for the next start to shred.
+  //
+  // Raises platform::OsError, with the entry untouched, when the name cannot be looked up (for
+  // example no access to its folder), when it cannot be opened for writing (a link, a folder, a
+  // special file, no write permission), when the folder's path no longer leads to the folder
+  // opened at the start or the entry is no longer the file looked up (platform::kReplacedMeanwhile), or when it is not
+  // the file `expected` describes (same object and size). A file with other hard links raises
+  // platform::FileHasOtherLinks, untouched, unless OverwriteOtherLinks is set. A failure before
+  // the first write (cluster-size query, buffer allocation) gives the file its name back and is
+  // raised; a failed write or cut raises TShredIncomplete. With `detectClusterSize` the chunk
+  // size starts from the file system's cluster size instead of 4096 bytes.
+  bool DeleteFile(const std::string& fileName, bool detectClusterSize = false,
+                  const platform::EntryInfo* expected = nullptr);
 
   // Overwrites data that has no name of its own (an unnamed temporary file of `fileSize` bytes)
   // through `writer` with the passes of SecurityLevel(), like DeleteFile does; cutting and
@@ -104,6 +128,8 @@ class TFileShredder {
   void SetOverwriteOtherLinks(bool overwrite) { overwriteOtherLinks_ = overwrite; }
 
   void SetWriterFactory(TWriterFactory factory) { writerFactory_ = std::move(factory); }
+  // Test seam: runs once the file has been looked up and before it is opened.
+  void SetCheckedHook(std::function<void()> hook) { checkedHook_ = std::move(hook); }
 
  private:
   friend class TOverwriteDataThread;
@@ -111,6 +137,8 @@ class TFileShredder {
   // Steps from the chunk size to the end of the wait; raises on any failure.
   void Overwrite(TOverwriteWriter& fileWriter, int64_t fileSize, int32_t chunkSize,
                  const std::string& fileName);
+  // The renames and the deletion of the moved-aside entry `aside`.
+  bool RenameAndDeleteAside(const platform::ShredFolder& folder, const std::string& aside);
   void WaitForWorker();
   void DeliverProgress();
   void Pump();
@@ -125,6 +153,7 @@ class TFileShredder {
   std::atomic<int32_t> fProgress{-1};
   std::function<void()> FPump;
   TWriterFactory writerFactory_;
+  std::function<void()> checkedHook_;
   bool overwriteOtherLinks_ = false;
 
   // The finished event of the running DeleteFile.

@@ -20,6 +20,7 @@
 
 #include "base/exception.h"
 #include "platform/os_error.h"
+#include "shredder/leftovers.h"
 #include "shredder/shred_test_support.h"
 
 namespace vm {
@@ -130,7 +131,7 @@ TEST(FileShredder, ReportsEveryPassOnTheCallingThreadUpTo1000) {
   EXPECT_TRUE(dir.Names().empty());
 }
 
-TEST(FileShredder, AbortLeavesThePartlyOverwrittenFileInPlace) {
+TEST(FileShredder, AbortKeepsThePartlyOverwrittenFileUnderItsPrivateName) {
   TempFolder dir;
   dir.Write("f", "secret");
   TFileShredder* shredder = nullptr;
@@ -149,13 +150,16 @@ TEST(FileShredder, AbortLeavesThePartlyOverwrittenFileInPlace) {
   EXPECT_EQ(observed.writes.size(), 3u);
   EXPECT_EQ(observed.distinct, (std::vector<int>{142, 285}));
   EXPECT_EQ(observed.events.size(), eventsAtAbort);
-  EXPECT_EQ(dir.Names(), (std::set<std::string>{"f"}));
-  EXPECT_EQ(dir.Read("f"), std::string(4096, '\0'));  // the third pass, grown to one chunk
+  // Damaged data never stands under the real name.
+  ASSERT_EQ(dir.Names().size(), 1u);
+  const std::string aside = *dir.Names().begin();
+  EXPECT_EQ(aside.rfind(".part-", 0), 0u);
+  EXPECT_EQ(dir.Read(aside), std::string(6, '\0'));  // the third pass, at the file's length
 
   // The next run clears the abort.
   shredder->SetOnProgress(nullptr);
   shredder->SetWriterFactory(nullptr);
-  EXPECT_TRUE(shredder->DeleteFile(dir / "f"));
+  EXPECT_TRUE(shredder->DeleteFile(dir / aside));
   EXPECT_FALSE(shredder->Aborted());
   EXPECT_TRUE(dir.Names().empty());
 }
@@ -181,10 +185,14 @@ TEST(FileShredder, EmptyFileIsRenamedAndDeletedAndReaches1000) {
   EXPECT_TRUE(shredder.DeleteFile(dir / "empty.txt"));
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(seen, std::vector<int>{1000});
-  names.erase("empty.txt");
-  EXPECT_EQ(names,
-            (std::set<std::string>{"xxxxx.xxx", "yyyyy.yyy", "zzzzz.zzz", "88888.888", "99999.999",
-                                   "00000.000", "XXXXX.XXX", "YYYYY.YYY", "ZZZZZ.ZZZ"}));
+  // The private name's random part is masked: the nine names keep the private marker.
+  std::erase_if(names, [](const std::string& name) {
+    const std::string part = name.substr(std::min<std::size_t>(name.size(), 6));
+    return part.find_first_not_of(part.empty() ? ' ' : part[0]) != std::string::npos;
+  });
+  EXPECT_EQ(names, (std::set<std::string>{".part-xxxxxxxx", ".part-yyyyyyyy", ".part-zzzzzzzz",
+                                          ".part-88888888", ".part-99999999", ".part-00000000",
+                                          ".part-XXXXXXXX", ".part-YYYYYYYY", ".part-ZZZZZZZZ"}));
   EXPECT_TRUE(dir.Names().empty());
 }
 
@@ -292,7 +300,7 @@ TEST(FileShredder, UnwritableFileRaisesAndStaysUntouched) {
   EXPECT_EQ(dir.Read("readonly"), "keep");
 }
 
-TEST(FileShredder, FailedWriteStillDeletesTheFileThenRaises) {
+TEST(FileShredder, AFailedWriteKeepsTheFileAsideAndSaysWhere) {
   TempFolder dir;
   dir.Write("f", std::string(100, 'p'));
   TFileShredder shredder;
@@ -302,21 +310,37 @@ TEST(FileShredder, FailedWriteStillDeletesTheFileThenRaises) {
   shredder.SetOnProgress([&](TFileShredder*, int progress, int, int) { lastProgress = progress; });
   std::vector<TWrite> log;
   RecordWrites(shredder, &log, true, /*failAt=*/3, ENOSPC);
+  std::string keptAs;
   try {
     shredder.DeleteFile(dir / "f");
     ADD_FAILURE() << "no error raised";
-  } catch (const platform::OsError& e) {
+  } catch (const TShredIncomplete& e) {
     EXPECT_EQ(e.ErrorCode(), ENOSPC);
     EXPECT_EQ(e.Path(), dir / "f");
+    keptAs = e.KeptAs();
   }
-  EXPECT_EQ(log.size(), 3u);         // no pass after the failure
-  EXPECT_EQ(lastProgress, 428);      // the honest figure, not 1000
-  EXPECT_TRUE(dir.Names().empty());  // cut, renamed and deleted all the same
+  EXPECT_EQ(log.size(), 3u);     // no pass after the failure
+  EXPECT_EQ(lastProgress, 428);  // the honest figure, not 1000
+  // Not deleted: kept, partly overwritten, under the private name the error gives.
+  EXPECT_EQ(dir.Names(), std::set<std::string>{fs::path(keptAs).filename().string()});
+  EXPECT_EQ(fs::file_size(keptAs), 100u);
 }
 
-TEST(FileShredder, FileSizeLimitHitWhileGrowingIsReported) {
-  // A real refusal by the system: the 1-byte file may grow to 2048 bytes, not to its 4096-byte
-  // chunk. Run in a child so that the limit binds nothing else.
+TEST(FileShredder, AFailureBeforeTheFirstWriteGivesTheNameBack) {
+  TempFolder dir;
+  dir.Write("f", "intact");
+  TFileShredder shredder;
+  std::vector<TWrite> log;
+  RecordWrites(shredder, &log, /*forward=*/false, /*failAt=*/0, EIO);
+  EXPECT_THROW(shredder.DeleteFile(dir / "f"), platform::OsError);
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"f"});
+  EXPECT_EQ(dir.Read("f"), "intact");
+}
+
+TEST(FileShredder, PassesNeverGrowTheFile) {
+  // Under a file size limit of 2048 bytes a 1-byte file is shredded all the same: no pass
+  // writes past its end (which a full disk would refuse). Run in a child so that the limit
+  // binds nothing else.
   TempFolder dir;
   dir.Write("f", "x");
   const pid_t pid = ::fork();
@@ -328,9 +352,9 @@ TEST(FileShredder, FileSizeLimitHitWhileGrowingIsReported) {
     int code = 1;
     try {
       TFileShredder shredder;
-      shredder.DeleteFile(dir / "f");
-    } catch (const platform::OsError& e) {
-      code = e.ErrorCode() == EFBIG ? 0 : 2;
+      shredder.SetSecurityLevel(slHighest);
+      code = shredder.DeleteFile(dir / "f") ? 0 : 2;
+    } catch (const std::exception&) {
     }
     ::_exit(code);
   }
@@ -338,6 +362,88 @@ TEST(FileShredder, FileSizeLimitHitWhileGrowingIsReported) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+// Moves the folder `folder` away and puts a link to `victim` under its name, as a hostile
+// process could between any two steps.
+void SwapFolderForLink(const std::string& folder, const std::string& victim) {
+  fs::rename(folder, folder + ".moved");
+  fs::create_directory_symlink(victim, folder);
+}
+
+TEST(FileShredder, AFolderSwappedForALinkNeverLeadsToAnotherFile) {
+  enum class When { kAfterTheCheck, kDuringThePasses };
+  for (const When when : {When::kAfterTheCheck, When::kDuringThePasses}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    TempFolder dir;
+    fs::create_directories(dir / "victim");
+    fs::create_directories(dir / "docs");
+    dir.Write("victim/f", "the victim's own file");
+    dir.Write("docs/f", "to be shredded");
+    TFileShredder shredder;
+    bool swapped = false;
+    const auto swap = [&] {
+      if (!swapped) SwapFolderForLink(dir / "docs", dir / "victim");
+      swapped = true;
+    };
+    if (when == When::kAfterTheCheck) {
+      shredder.SetCheckedHook(swap);
+      try {
+        shredder.DeleteFile(dir / "docs/f");
+        ADD_FAILURE() << "no error raised";
+      } catch (const platform::OsError& e) {
+        EXPECT_EQ(e.ErrorCode(), platform::kReplacedMeanwhile);
+      }
+      EXPECT_EQ(dir.Read("docs.moved/f"), "to be shredded");
+    } else {
+      shredder.SetWriterFactory([&](TOverwriteWriter& file) {
+        swap();
+        return std::make_unique<TRecordingWriter>(new std::vector<TWrite>, &file);
+      });
+      // The file checked is the one shredded, in the folder it was found in.
+      EXPECT_TRUE(shredder.DeleteFile(dir / "docs/f"));
+      EXPECT_TRUE(fs::is_empty(dir / "docs.moved"));
+    }
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(dir.Read("victim/f"), "the victim's own file");
+    EXPECT_EQ(fs::directory_iterator(dir / "victim")->path().filename(), "f");
+  }
+}
+
+TEST(FileShredder, AKilledShreddingLeavesNoDamagedFileUnderItsNameAndTheNextStartEndsIt) {
+  TempFolder dir;
+  dir.Write("f", std::string(20000, 'p'));
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    TFileShredder shredder;
+    shredder.SetSecurityLevel(slNormal);
+    std::vector<TWrite> log;
+    shredder.SetWriterFactory([&](TOverwriteWriter& file) {
+      struct TKillingWriter : TOverwriteWriter {
+        explicit TKillingWriter(TOverwriteWriter& f) : file(f) {}
+        int WriteAt(int64_t offset, const void* data, std::size_t size) override {
+          if (++writes == 3) ::raise(SIGKILL);
+          return file.WriteAt(offset, data, size);
+        }
+        TOverwriteWriter& file;
+        int writes = 0;
+      };
+      return std::make_unique<TKillingWriter>(file);
+    });
+    shredder.DeleteFile(dir / "f");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  ASSERT_EQ(dir.Names().size(), 1u);
+  const std::string aside = *dir.Names().begin();
+  EXPECT_EQ(aside.rfind(".part-", 0), 0u);
+  EXPECT_EQ(dir.Read(aside), std::string(20000, '\xFF'));  // two passes done
+  RemoveLeftoversOfEndedRuns();
   EXPECT_TRUE(dir.Names().empty());
 }
 

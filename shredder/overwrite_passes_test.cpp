@@ -34,17 +34,20 @@ std::vector<TWrite> Passes(TSecurityLevel level, int64_t size, bool detectCluste
   return log;
 }
 
-// The fill of each pass (kRandom for a random one), given `chunks` writes per pass, after
-// checking that every pass writes its chunks in order from offset 0 with one fill throughout,
-// and that random buffers hold words in range and are refilled for every write.
-std::vector<int> PassFills(const std::vector<TWrite>& log, int64_t chunkSize, int chunks) {
+// The fill of each pass (kRandom for a random one) over a file of `fileSize` bytes, given
+// `chunks` writes per pass, after checking that every pass writes its chunks in order from
+// offset 0 up to exactly the end of the file with one fill throughout, and that random buffers
+// hold words in range and are refilled for every write.
+std::vector<int> PassFills(const std::vector<TWrite>& log, int64_t fileSize, int64_t chunkSize,
+                           int chunks) {
   EXPECT_EQ(log.size() % chunks, 0u);
   std::vector<int> fills;
   std::set<std::string> randomHeads;
   for (std::size_t i = 0; i < log.size(); ++i) {
     const TWrite& w = log[i];
-    EXPECT_EQ(w.size, static_cast<std::size_t>(chunkSize)) << "write " << i;
     EXPECT_EQ(w.offset, static_cast<int64_t>(i % chunks) * chunkSize) << "write " << i;
+    EXPECT_EQ(w.size, static_cast<std::size_t>(std::min(chunkSize, fileSize - w.offset)))
+        << "write " << i;
     if (w.fill == kRandom) {
       EXPECT_TRUE(w.wordsInRange) << "write " << i;
       EXPECT_TRUE(randomHeads.insert(w.head).second) << "random buffer repeated at write " << i;
@@ -72,16 +75,16 @@ TEST(OverwritePasses, FixedLevelsWriteTheirSequenceOncePerChunk) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
-    // One byte: a single 4096-byte chunk per pass.
-    EXPECT_EQ(PassFills(Passes(c.level, 1), 4096, 1), c.fills);
-    // Ten MiB: three 4-MiB chunks per pass.
-    EXPECT_EQ(PassFills(Passes(c.level, 10 * kMiB), 4 * kMiB, 3), c.fills);
+    // A part of one 4096-byte chunk per pass.
+    EXPECT_EQ(PassFills(Passes(c.level, 1000), 1000, 4096, 1), c.fills);
+    // Ten MiB and a bit: three 4-MiB chunks per pass, the last one short.
+    EXPECT_EQ(PassFills(Passes(c.level, 10 * kMiB + 3), 10 * kMiB + 3, 4 * kMiB, 3), c.fills);
   }
 }
 
 TEST(OverwritePasses, HigherLevelUsesComplementedRandomBytesAroundRandomPasses) {
   for (int run = 0; run < 5; ++run) {
-    const std::vector<int> fills = PassFills(Passes(slHigher, 5000), 8192, 1);
+    const std::vector<int> fills = PassFills(Passes(slHigher, 5000), 5000, 8192, 1);
     ASSERT_EQ(fills.size(), 7u);
     EXPECT_EQ(fills[2], kRandom);
     EXPECT_EQ(fills[6], kRandom);
@@ -116,14 +119,14 @@ TEST(OverwritePasses, HighestLevelWritesEveryChunk35TimesWithShuffledPatternByte
   for (const TWrite& w : log) ++writesPerOffset[w.offset];
   EXPECT_EQ(writesPerOffset, (std::map<int64_t, int>{{0, 35}, {4 * kMiB, 35}, {8 * kMiB, 35}}));
 
-  const std::vector<int> fills = PassFills(log, 4 * kMiB, 3);
+  const std::vector<int> fills = PassFills(log, 10 * kMiB, 4 * kMiB, 3);
   ASSERT_EQ(fills.size(), 35u);
   for (int pass : {0, 1, 2, 3, 31, 32, 33, 34}) EXPECT_EQ(fills[pass], kRandom) << pass;
   const std::multiset<int> patternFills(fills.begin() + 4, fills.begin() + 31);
   EXPECT_TRUE(patternFills == phases[0] || patternFills == phases[1] || patternFills == phases[2]);
 }
 
-TEST(OverwritePasses, ChunkSizeDoublesFrom4096UpTo4MiB) {
+TEST(OverwritePasses, ChunkSizeDoublesFrom4096UpTo4MiBAndNoWriteGoesPastTheEnd) {
   const int64_t cluster = platform::ClusterSize("/tmp");
   const struct {
     int64_t fileSize;
@@ -146,7 +149,8 @@ TEST(OverwritePasses, ChunkSizeDoublesFrom4096UpTo4MiB) {
     ASSERT_EQ(log.size(), static_cast<std::size_t>(c.chunks));
     for (int i = 0; i < c.chunks; ++i) {
       EXPECT_EQ(log[i].offset, i * c.chunkSize);
-      EXPECT_EQ(log[i].size, static_cast<std::size_t>(c.chunkSize));
+      EXPECT_EQ(log[i].size,
+                static_cast<std::size_t>(std::min(c.chunkSize, c.fileSize - log[i].offset)));
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "shredder/overwrite_thread.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -55,7 +56,7 @@ TOverwriteDataThread::TOverwriteDataThread(TFileShredder& shredder, TSecurityLev
   FMemory = static_cast<uint8_t*>(::operator new(static_cast<std::size_t>(AllocationSize(FMemSize)),
                                                  kBufferAlignment, std::nothrow));
   if (FMemory == nullptr) throw platform::OsError(ENOMEM, fileName);
-  total_ = maxLoop_ * chunkCount_ * FMemSize;
+  total_ = maxLoop_ * FFileSize;
   if (total_ == 0) total_ = 1;
 }
 
@@ -129,10 +130,12 @@ bool TOverwriteDataThread::RunSequence() {
 }
 
 bool TOverwriteDataThread::RunPass(TFill fill, uint8_t byte, int currentLoop) {
-  const auto size = static_cast<std::size_t>(FMemSize);
   const std::atomic<bool>* stopEveryWord =
       fill == TFill::kRandomCheckingWords ? &fFileShredder.FAbort : nullptr;
   for (int64_t chunk = 0; chunk < chunkCount_; ++chunk) {
+    // Exactly the file's length: the last chunk only up to its end, so the file never grows
+    // (which a full disk would refuse) and no block beyond it is allocated.
+    const auto size = static_cast<std::size_t>(std::min(FMemSize, FFileSize - chunk * FMemSize));
     if (fill == TFill::kByte) {
       std::memset(FMemory, byte, size);
     } else if (!FillRandomWords(random_, FMemory, size, stopEveryWord)) {
@@ -143,7 +146,7 @@ bool TOverwriteDataThread::RunPass(TFill fill, uint8_t byte, int currentLoop) {
       writeError_ = error;
       return false;
     }
-    written_ += FMemSize;
+    written_ += static_cast<int64_t>(size);
     if (fFileShredder.FAbort) return false;
     Publish(Promille(written_, total_), currentLoop);
   }

@@ -55,12 +55,12 @@ TEST(FileShredder, RenamesThroughTheMaskedNamesSkippingTakenOnes) {
       }
     }
   });
-  EXPECT_TRUE(shredder.DeleteFile(dir / "report.final.txt"));
+  EXPECT_TRUE(shredder.RenameAndDeleteFile(dir / "report.final.txt"));
 
   const std::vector<std::pair<std::string, uintmax_t>> expected = {
-      {"xxxxxx.xxxxx.xxx", 0}, {"yyyyyy.yyyyy.yyy", 0}, {"zzzzzz.zzzzz.zzz", 0},
-      {"999999.99999.999", 0}, {"000000.00000.000", 0}, {"XXXXXX.XXXXX.XXX", 0},
-      {"YYYYYY.YYYYY.YYY", 0}, {"ZZZZZZ.ZZZZZ.ZZZ", 0}};
+      {"xxxxxx.xxxxx.xxx", 15}, {"yyyyyy.yyyyy.yyy", 15}, {"zzzzzz.zzzzz.zzz", 15},
+      {"999999.99999.999", 15}, {"000000.00000.000", 15}, {"XXXXXX.XXXXX.XXX", 15},
+      {"YYYYYY.YYYYY.YYY", 15}, {"ZZZZZZ.ZZZZZ.ZZZ", 15}};
   EXPECT_EQ(steps, expected);
   EXPECT_EQ(dir.Names(), std::set<std::string>{"888888.88888.888"});
   EXPECT_EQ(dir.Read("888888.88888.888"), "an unrelated file");

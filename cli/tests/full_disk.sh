@@ -58,5 +58,21 @@ expect_full "decrypt copies" $?
 check "decrypt: container intact" "$container_sum" "$(md5sum < "$full/noise.bin.vma")"
 check "decrypt: nothing partial" "./filler ./noise.bin.vma " "$(listing "$full")"
 
+rm -f "$full/filler" "$full/noise.bin.vma"
+rm -rf "$full/copies"
+
+# Shredding on a full disk: the container fits, and then no room is left for anything but
+# overwriting the original in place, which needs none.
+head -c 300001 /dev/urandom > "$full/noise.bin"
+sum=$(md5sum < "$full/noise.bin")
+free=$(( $(stat -f -c '%a * %S' "$full") ))
+head -c $(( free - 300001 - 40000 )) /dev/zero > "$full/filler"
+run encrypt --mode originals "$full/noise.bin"
+check "shred on a full disk: exit" 0 $?
+check "shred on a full disk: quiet" "" "$(grep -v '^$' "$work/err")"
+check "shred on a full disk: original shredded" "./filler ./noise.bin.vma " "$(listing "$full")"
+"$cli" decode --force --password-file "$work/pw" "$full/noise.bin.vma" "$work/decoded" 2>/dev/null
+check "shred on a full disk: container decodes" "$sum" "$(md5sum < "$work/decoded")"
+
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "all full-disk checks passed"

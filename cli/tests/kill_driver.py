@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Kills `encrypt --mode originals` and `decrypt --mode originals` with SIGKILL at random
-moments over a folder of mixed files, and checks after every kill that each file survived:
-as its intact plain original or as a container that decodes to it, with nothing cut under a
-real name. Prints the figures of the run; exits 1 when a file was lost.
+moments over a folder of mixed files, then also while the originals are being shredded, and
+after every kill checks that no damaged file stands under a real name, runs the same command
+again (the natural retry, which answers every question with yes) and checks that each file
+survived: as its intact plain original or as a container that decodes to it, with no plain
+leftover. Prints the figures of the run; exits 1 when a file was lost or damaged.
 
-    kill_driver.py PATH-TO-vaultmere-cli [--runs N] [--seed S]
+    kill_driver.py PATH-TO-vaultmere-cli [--runs N] [--shred-kills N] [--seed S]
 """
 import argparse
 import os
@@ -61,8 +63,9 @@ class Driver:
             f.write(PASSWORD)
         # Where outputs can be unnamed, a kill leaves no named plain data at all.
         self.unnamed_files = unnamed_files_work(root)
-        self.figures = dict(runs=0, kills_mid_run=0, files_checked=0, files_lost=0,
-                            named_leftovers=0, named_plain_leftovers=0)
+        self.figures = dict(runs=0, kills_mid_run=0, kills_while_shredding=0, files_checked=0,
+                            files_lost=0, damaged_under_real_name=0, named_leftovers=0,
+                            named_plain_leftovers=0)
         self.problems = []
 
     def command(self, mode, folder):
@@ -95,7 +98,7 @@ class Driver:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def check(self, folder, files, label):
-        # Leftovers first: every start of the program removes those of ended runs.
+        # After the retry, which like every start removes the leftovers of ended runs.
         self.count_leftovers(folder, files, label)
         for name, content in files.items():
             path = os.path.join(folder, name)
@@ -133,6 +136,23 @@ class Driver:
                     if self.unnamed_files:
                         self.problems.append(f"{label}: plain leftover {path} ({len(data)} bytes)")
 
+    def count_damaged(self, folder, files, label):
+        """A file under an original's name must be that original, whole; a container under its
+        name must decode to it (checked later)."""
+        for name, content in files.items():
+            path = os.path.join(folder, name)
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    if f.read() != content:
+                        self.figures["damaged_under_real_name"] += 1
+                        self.problems.append(f"{label}: {name} damaged under its own name")
+
+    def retry_and_check(self, mode, folder, files, label):
+        self.count_damaged(folder, files, label)
+        subprocess.run(self.command(mode, folder), env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        self.check(folder, files, label)
+
     def full_run_seconds(self, mode, folder, files):
         self.fill(folder, files, mode == "decrypt")
         start = time.monotonic()
@@ -150,13 +170,45 @@ class Driver:
             self.figures["kills_mid_run"] += 1
         process.wait()
         self.figures["runs"] += 1
-        self.check(folder, files, label)
+        self.retry_and_check(mode, folder, files, label)
+
+    def shred_kill_run(self, folder, files, seconds, rng, label):
+        """Kills an in-place encryption once the shredding of an original has begun (it left
+        its name or changed its size), after a random further delay within the run's length."""
+        self.fill(folder, files, False)
+        sizes = {os.path.join(folder, n): len(c) for n, c in files.items()}
+
+        def shredding_began():
+            for path, size in sizes.items():
+                try:
+                    if os.stat(path).st_size != size:
+                        return True
+                except FileNotFoundError:
+                    return True
+            return False
+
+        process = subprocess.Popen(self.command("encrypt", folder), env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 60
+        while process.poll() is None and time.monotonic() < deadline:
+            if shredding_began():
+                time.sleep(rng.uniform(0, seconds))
+                if process.poll() is None:
+                    process.send_signal(signal.SIGKILL)
+                    self.figures["kills_while_shredding"] += 1
+                break
+            time.sleep(0.0005)
+        process.wait()
+        self.figures["runs"] += 1
+        self.retry_and_check("encrypt", folder, files, label)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("cli")
     parser.add_argument("--runs", type=int, default=10, help="kills per mode")
+    parser.add_argument("--shred-kills", type=int, default=10,
+                        help="kills while originals are shredded")
     parser.add_argument("--seed", type=int, default=None)
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
@@ -170,6 +222,11 @@ def main():
             seconds = driver.full_run_seconds(mode, folder, files)
             for i in range(args.runs):
                 driver.kill_run(mode, folder, files, seconds, rng, f"{mode} run {i}")
+        # A large original makes its shredding most of the run.
+        files["large.bin"] = rng.randbytes(24 * 1024 * 1024)
+        seconds = driver.full_run_seconds("encrypt", folder, files)
+        for i in range(args.shred_kills):
+            driver.shred_kill_run(folder, files, seconds, rng, f"shredding kill {i}")
         print(f"seed {seed}, unnamed temporary files {driver.unnamed_files}: " + ", ".join(f"{k.replace('_', ' ')} {v}"
                                             for k, v in driver.figures.items()))
         for problem in driver.problems:

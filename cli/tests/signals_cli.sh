@@ -56,11 +56,12 @@ check "decrypt TERM keeps the container only" "f.vma " "$(names "$work/tree")"
 cmp -s "$work/sealed" "$work/tree/f.vma"
 check "decrypt TERM container intact" 0 $?
 
-# shred: the file in hand is finished, the next one is left intact under its name.
+# shred: the file in hand is finished, the next one is left intact under its name. The file in
+# hand leaves its name for a private one as its overwriting begins.
 head -c 16000000 /dev/urandom > "$work/tree/big"
 printf second > "$work/tree/next"
 check "shred TERM status" 143 \
-  "$(stop TERM "$work/tree/big" "$cli" shred --level highest "$work/tree/big" "$work/tree/next")"
+  "$(stop TERM "$work/tree/.part-" "$cli" shred --level highest "$work/tree/big" "$work/tree/next")"
 check "shred TERM finished the file in hand" "f.vma next " "$(names "$work/tree")"
 check "shred TERM left the next intact" second "$(cat "$work/tree/next")"
 
