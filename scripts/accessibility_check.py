@@ -39,6 +39,12 @@ def fault(text):
     print("FAULT:", text, flush=True)
 
 
+def report():
+    """Prints how many findings there were; the exit status: 1 when there was one."""
+    print(f"{len(faults)} finding(s)" if faults else "no findings")
+    return 1 if faults else 0
+
+
 def note(text):
     print("  " + text, flush=True)
 
@@ -414,11 +420,7 @@ def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     main_window(build, language_folder, env)
     stubs(build, scratch, env)
-    if faults:
-        print(f"{len(faults)} finding(s)")
-        return 1
-    print("no findings")
-    return 0
+    return report()
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-svg-dev fonts-dejavu-core dpkg-dev file desktop-file-utils libxml2-utils poppler-utils
   xdg-utils man-db zsh
+  strace at-spi2-core python3-pyatspi dbus
 )
 # --release-checks adds what only the release checks use (lintian on the package); their tests
 # are skipped without it.

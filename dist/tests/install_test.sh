@@ -114,4 +114,17 @@ check "bash completion" "yes" "$(exists "$usr/share/bash-completion/completions/
 check "zsh completion" "yes" "$(exists "$usr/share/zsh/vendor-completions/_vaultmere-cli")"
 check "copyright" "yes" "$(exists "$usr/share/doc/vaultmere/copyright")"
 
+# The GNOME Files module, where it is built: in GNOME Files' own folder with the prefix /usr;
+# with any other prefix the installation says where it would have to be linked.
+if [ -e "$build_dir/lib/libvaultmere-nautilus.so" ]; then
+  extensions=$(pkg-config --variable=extensiondir libnautilus-extension-4)
+  check "GNOME Files module in its folder" "yes" \
+    "$(exists "$work/root$extensions/libvaultmere-nautilus.so")"
+  check "no link asked for with /usr" "" "$(grep "GNOME Files" "$work/install.log")"
+  cmake --install "$build_dir" --prefix "$work/local" >"$work/local.log" 2>&1
+  link="ln -s $work/local/${extensions#/usr/}/libvaultmere-nautilus.so $extensions/"
+  check "another prefix names the link" "yes" \
+    "$(grep -qF -- "$link" "$work/local.log" && echo yes || echo "no: $(cat "$work/local.log")")"
+fi
+
 exit $((failures > 0))

@@ -1,0 +1,217 @@
+#!/usr/bin/python3
+"""Drives an installed Vaultmere against a loopback update server through AT-SPI, as a user
+would. Started by scripts/test-release.sh inside a virtual X server and a private session bus
+with a private home; needs python3-pyatspi and strace.
+
+usage: release_check.py update PROGRAM SERVER-FOLDER RECORD
+       release_check.py keyless PROGRAM SCRATCH-FOLDER
+
+update:  the program, built with the publisher's key and older than the release in
+         SERVER-FOLDER, finds the new version at start-up ("Update (!)"), downloads it from the
+         Update panel, says what happens next and ends once it has handed the package over:
+         RECORD is where the pkexec on PATH wrote what it was asked to run.
+keyless: the program, built without a key, is started under `strace -f -e trace=connect` with
+         the server named in its settings; neither at start-up nor from the Update panel does
+         it connect to anything but local sockets, and the server sees no connection. A
+         connection by another program under the same watch shows that both would see one.
+Prints each finding; exits 1 when there is one.
+"""
+
+import http.server
+import os
+import re
+import signal
+import subprocess
+import sys
+import threading
+import time
+import types
+
+import pyatspi
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from accessibility_check import fault, find_app, nodes, note, report, state, wait_for  # noqa: E402
+
+
+class RecordingServer:
+    """HTTP on 127.0.0.1 from a folder, recording each request path and each connection."""
+
+    def __init__(self, folder):
+        self.paths = []
+        self.connections = 0
+        server = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=folder, **kwargs)
+
+            def log_message(self, *args):
+                server.paths.append(self.path)
+
+        class Http(http.server.ThreadingHTTPServer):
+            def verify_request(self, request, address):
+                server.connections += 1
+                return True
+
+        self.http = Http(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.http.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{self.http.server_address[1]}"
+
+
+def name_update_server(url):
+    folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "Quillon")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "Vaultmere.ini"), "w", encoding="utf-8") as f:
+        f.write(f"[Software\\Quillon\\Vaultmere]\nUpdateServer={url}\n")
+
+
+def find(app, role, name):
+    for node in nodes(app):
+        if node.getRoleName() == role and node.name == name and state(node, pyatspi.STATE_SHOWING):
+            return node
+    return None
+
+
+def press(app, role, name):
+    node = None
+    if wait_for(lambda: find(app, role, name) is not None, f"the {role} '{name}'"):
+        node = find(app, role, name)
+        node.queryAction().doAction(0)
+    return node
+
+
+def gui_env():
+    return dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                LANG="en_US.UTF-8", LANGUAGE="", LC_ALL="")
+
+
+def check_update(program, server_folder, record):
+    server = RecordingServer(server_folder)
+    name_update_server(server.url)
+    with open(os.path.join(server_folder, "update.ini"), encoding="utf-8") as f:
+        offered = re.search(r"^version=(.*)$", f.read(), re.M).group(1)
+    package = os.listdir(os.path.join(server_folder, "download"))
+    package = next(p for p in package if p.endswith(".deb"))
+    process = subprocess.Popen([program], env=gui_env())
+    try:
+        app = find_app(process)
+        # The check at start-up finds the new version.
+        if not wait_for(lambda: find(app, "link", "Update (!)") is not None, "'Update (!)'"):
+            return
+        note("the start-up check offers a new version")
+        press(app, "link", "Update (!)")
+        press(app, "push button", "Download")
+        note(f"downloading {package}")
+        # What happens next, once the package has been handed over; then the program ends.
+        shown = lambda: any(n.getRoleName() == "label" and offered in (n.name or "") and
+                            "package manager" in (n.name or "") for n in nodes(app))
+        if not wait_for(shown, "the notice that the package manager installs the new version"):
+            return
+        press(app, "push button", "OK")
+        try:
+            status = process.wait(20)
+        except subprocess.TimeoutExpired:
+            return fault("the program did not end after the hand-over")
+        if status != 0:
+            fault(f"the program ended with status {status}")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+    data_folder = os.path.join(os.environ["XDG_DATA_HOME"], "Quillon Software", "Vaultmere")
+    downloaded = os.path.join(data_folder, package)
+    # pkexec runs detached from the program and may still be writing.
+    if not wait_for(lambda: os.path.exists(record + ".done"), "pkexec to be started", 10):
+        return fault("nothing was handed to pkexec")
+    with open(record, encoding="utf-8") as f:
+        handed = f.read().splitlines()
+    expected = ["/usr/bin/apt-get", "install", "--yes", downloaded]
+    if [os.path.realpath(handed[0])] + handed[1:] != [os.path.realpath(expected[0])] + expected[1:]:
+        fault(f"pkexec was asked to run {handed}, not {expected}")
+    with open(downloaded, "rb") as a, \
+            open(os.path.join(server_folder, "download", package), "rb") as b:
+        if a.read() != b.read():
+            fault("the package handed over is not the one the server offers")
+    # Once at start-up, once more when the panel opens.
+    wanted = ["/update.ini", "/update.ini", f"/download/{package}", f"/download/{package}.sig"]
+    if server.paths != wanted:
+        fault(f"the server was asked for {server.paths}, not {wanted}")
+    note(f"handed over: pkexec {' '.join(handed)}")
+
+
+def inet_connects(log):
+    with open(log, encoding="utf-8") as f:
+        return [line.strip() for line in f
+                if "connect(" in line and re.search(r"AF_INET6?\b", line)]
+
+
+def check_keyless(program, scratch):
+    server = RecordingServer(scratch)
+    name_update_server(server.url)
+    # The watch itself: another program's connection shows in both records.
+    control_log = os.path.join(scratch, "control.strace")
+    port = server.http.server_address[1]
+    subprocess.run(["strace", "-f", "-qq", "-e", "trace=connect", "-o", control_log,
+                    "/usr/bin/python3", "-c",
+                    f"import socket; socket.create_connection(('127.0.0.1', {port})).close()"],
+                   check=True)
+    if not inet_connects(control_log) or server.connections != 1:
+        return fault("the watch does not see a connection to the server")
+    server.connections = 0
+
+    log = os.path.join(scratch, "vaultmere.strace")
+    process = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=connect", "-o", log, program],
+                               env=gui_env())
+    # The program is strace's child.
+    child = types.SimpleNamespace(pid=None)
+    try:
+        wait_for(lambda: read_child(process.pid, child), "the program under strace")
+        app = find_app(child)
+        time.sleep(2)  # the start-up check would run now
+        press(app, "link", "Update")
+        if not wait_for(lambda: any("package manager" in (n.name or "") for n in nodes(app)),
+                        "the note that new versions come through the package manager"):
+            return
+        time.sleep(2)
+    finally:
+        if child.pid:
+            os.kill(child.pid, signal.SIGTERM)
+        try:
+            process.wait(20)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    connects = inet_connects(log)
+    if connects:
+        fault(f"the build without a key connected: {connects}")
+    if server.connections:
+        fault(f"the server saw {server.connections} connection(s)")
+    note(f"no connection: {len(connects)} internet connects in strace, "
+         f"{server.connections} at the server")
+
+
+def read_child(pid, child):
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children", encoding="utf-8") as f:
+            children = f.read().split()
+    except OSError:
+        return False
+    if children:
+        child.pid = int(children[0])
+    return bool(children)
+
+
+def main():
+    mode, program = sys.argv[1:3]
+    if mode == "update":
+        check_update(program, sys.argv[3], sys.argv[4])
+    elif mode == "keyless":
+        check_keyless(program, sys.argv[3])
+    else:
+        raise SystemExit(__doc__)
+    return report()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A release end to end, on loopback. scripts/release.sh builds this source with a test key of
+# its own: its package, extracted into a private root, is the installed older build. Then the
+# same source with its version raised is released into a server folder. The older build, with
+# that folder served on 127.0.0.1 and named as UpdateServer in its settings, finds the new
+# version at start-up, downloads it from its Update panel, verifies it and hands it over to a
+# pkexec on PATH that only records what it was asked to run, and ends. Last, the test build
+# (which has no key) is started under strace with the same server named: it connects to
+# nothing, at start-up or when its Update panel opens. The programs are driven through AT-SPI
+# (scripts/release_check.py) under a virtual X server and a private session bus and home.
+#
+# usage: scripts/test-release.sh [BUILD-FOLDER]   (the test build; default: build)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/config" "$work/data" "$work/tmp" "$work/run" "$work/bin" "$work/src"
+chmod 700 "$work/run" "$work/tmp"
+
+# This source as it stands, committed or not.
+(cd "$root" && git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' file; do [ ! -e "$file" ] || printf '%s\0' "$file"; done |
+  tar --null -T - -cf -) | tar -C "$work/src" -xf -
+"$build/bin/vaultmere-sign" keygen "$work/publisher.key" >/dev/null
+
+echo "release of this version: the installed older build"
+"$work/src/scripts/release.sh" --secret-key "$work/publisher.key" --build "$work/build" \
+  --out "$work/old" | sed 's/^/  /'
+dpkg-deb --extract "$work"/old/download/*.deb "$work/root"
+
+# Where the version is raised: the project line of CMakeLists.txt.
+version=$(sed -nE 's/^project\(Vaultmere VERSION ([0-9.]+).*/\1/p' "$work/src/CMakeLists.txt")
+IFS=. read -r major minor _ <<<"$version"
+sed -E -i "s/^project\(Vaultmere VERSION [0-9.]+/project(Vaultmere VERSION $major.$((minor + 1)).0/" \
+  "$work/src/CMakeLists.txt"
+grep -m1 '^project(' "$work/src/CMakeLists.txt" | sed 's/^/  raised: /'
+echo "release of the raised version: the server folder"
+"$work/src/scripts/release.sh" --secret-key "$work/publisher.key" --build "$work/build" \
+  --out "$work/server" | sed 's/^/  /'
+
+# The hand-over's pkexec: records its arguments, one a line, and runs nothing.
+cat >"$work/bin/pkexec" <<PKEXEC
+#!/bin/sh
+printf '%s\n' "\$@" >"$work/handed-over"
+touch "$work/handed-over.done"
+PKEXEC
+chmod +x "$work/bin/pkexec"
+
+run_checks() {
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
+    HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+    TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" GIO_USE_VFS=local PATH="$work/bin:$PATH" \
+    xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
+      /usr/libexec/at-spi-bus-launcher --launch-immediately &
+      bus=$!
+      sleep 1
+      /usr/bin/python3 "$0/scripts/release_check.py" "$@"
+      status=$?
+      kill $bus 2>/dev/null
+      exit $status' "$root" "$@" 2>&1 |
+    grep -v -e "Failed to set fd limit" -e "^dbus-daemon" -e "SpiRegistry daemon"
+  return "${PIPESTATUS[0]}"
+}
+status=0
+echo "the installed older build updates itself"
+run_checks update "$work/root/usr/bin/vaultmere" "$work/server" "$work/handed-over" || status=1
+echo "the test build, without a key, connects to nothing"
+rm -rf "$work/config" "$work/data" && mkdir -p "$work/config" "$work/data" "$work/keyless"
+run_checks keyless "$build/bin/vaultmere" "$work/keyless" || status=1
+exit $status
