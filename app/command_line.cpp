@@ -20,6 +20,12 @@ bool IsRegularFile(const std::string& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
+// Anything at all under that name: a file of any kind, or a symbolic link, dangling or not.
+bool NamesSomething(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
 // Parses into the lists and sorts them, with the instruction lines saying so meanwhile.
 void FillLists(const std::vector<std::string>& args, std::optional<ListKind> target,
                FileLists& lists, const Language& language, WizardView& view) {
@@ -64,7 +70,10 @@ void CollectParameters(const std::vector<std::string>& args, std::optional<ListK
                        FileLists& lists, WizardView& view) {
   std::string text;
   for (const std::string& arg : args) {
-    text = text.empty() ? arg : text + " " + arg;
+    // An argument that names something itself starts a path of its own, unless joining it
+    // to the text before forms one.
+    const std::string joined = text.empty() ? arg : text + " " + arg;
+    text = !text.empty() && !NamesSomething(joined) && NamesSomething(arg) ? arg : joined;
     if (SwitchOfArgument(arg) != CommandLineSwitch::kNone) {
       text.clear();
     } else if (IsFolder(text)) {
@@ -81,6 +90,9 @@ void CollectParameters(const std::vector<std::string>& args, std::optional<ListK
         view.ShowWizard(kind);
       }
       if (!(kind == ListKind::kEncryption && vma)) lists[kind].Add(entry);
+      text.clear();
+    } else if (NamesSomething(text)) {
+      // A pipe, a device or a dangling link: nothing to encrypt, and no start of a longer path.
       text.clear();
     } else if (text[0] != '/' || platform::ExpandFileName(text) != text) {
       // Only an absolute path in its expanded form may be the start of a path split at a blank.

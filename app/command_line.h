@@ -28,8 +28,10 @@ CommandLineSwitch FindSwitch(const std::vector<std::string>& args);
 // arguments at its blanks is put back together: an argument joins the text after one blank; a
 // switch clears it; once it names a folder, the folder tree is scanned (in its long path form)
 // into the list; once it names a regular file, a row is added (folder and name from the long
-// path form); an absolute, already expanded text that names nothing yet waits for the next
-// argument, anything else is dropped. Without a target each file chooses its list (".vma" the
+// path form); once it names anything else (a pipe, a device, a dangling link) it is dropped; an
+// absolute, already expanded text that names nothing yet waits for the next argument, anything
+// else is dropped. An argument that names something by itself starts a new text when joining
+// it would name nothing, so one missing path never swallows the paths after it. Without a target each file chooses its list (".vma" the
 // decryption list) and brings its wizard into view; the encryption list never takes a ".vma"
 // file. Pumps after every argument. Rows are appended unsorted.
 void CollectParameters(const std::vector<std::string>& args, std::optional<ListKind> target,

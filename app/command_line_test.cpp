@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -76,6 +77,29 @@ TEST_F(CommandLineTest, APathSplitAtABlankIsJoinedAgain) {
   // A piece that never forms anything is dropped; the next file is still taken.
   EXPECT_EQ(Run({In("nothing"), "here", "/x/../y", In("d/a.txt")}).first,
             (Rows{{In("d/"), "a.txt"}}));
+}
+
+TEST_F(CommandLineTest, WhatIsNoFileNeverSwallowsTheArgumentsAfterIt) {
+  ASSERT_EQ(::mkfifo(In("pipe").c_str(), 0600), 0);
+  fs::create_symlink(In("gone"), In("dangling"));
+  const Rows both = {{In("d/"), "a.txt"}, {In("My Files/"), "a.txt"}};
+  const struct {
+    std::vector<std::string> args;
+    Rows encryption;
+  } cases[] = {
+      {{In("pipe"), In("d/a.txt"), In("My Files/a.txt")}, both},
+      {{"/dev/null", In("d/a.txt"), In("My Files/a.txt")}, both},
+      {{In("dangling"), In("d/a.txt"), In("My Files/a.txt")}, both},
+      // One argument per path, as the file managers pass them: a missing one is passed over.
+      {{In("missing"), In("d/a.txt"), In("My Files/a.txt")}, both},
+      {{In("d/a.txt"), In("My Files/a.txt")}, both},
+      {{In("d/a.txt"), In("d/a.txt"), In("My Files/a.txt")}, both},
+      // A path split at its blank still joins when the pieces form it.
+      {{In("d/a.txt"), In("My"), "Files/a.txt"}, both},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args).first, c.encryption) << ::testing::PrintToString(c.args);
+  }
 }
 
 TEST_F(CommandLineTest, WithoutASwitchEachFileChoosesItsListAndTheLastWizardStays) {

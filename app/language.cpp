@@ -16,6 +16,7 @@ constexpr std::string_view kFormGroup = "Form";
 constexpr std::string_view kCliGroup = "Cli";
 constexpr std::string_view kBatchGroup = "Batch";
 constexpr std::string_view kUpdateGroup = "Update";
+constexpr std::string_view kWindowGroup = "Window";
 constexpr std::string_view kFallbackCode = "de";
 
 // Properties that hold one text per entry.
@@ -122,7 +123,7 @@ void Language::Apply(const platform::IniFile& ini) {
   }
   for (const auto& [group, texts] :
        {std::pair{kCliGroup, &cli_}, std::pair{kBatchGroup, &batch_},
-        std::pair{kUpdateGroup, &update_}}) {
+        std::pair{kUpdateGroup, &update_}, std::pair{kWindowGroup, &window_}}) {
     for (const std::string& key : ini.Keys(group)) {
       const auto text = ini.String(group, key);
       if (text && !text->empty()) (*texts)[key] = *text;
@@ -190,6 +191,10 @@ const std::string& Language::BatchText(std::string_view key) const {
 
 const std::string& Language::UpdateText(std::string_view key) const {
   return Lookup(update_, key);
+}
+
+const std::string& Language::WindowText(std::string_view key) const {
+  return Lookup(window_, key);
 }
 
 std::string Language::VersionLine() const {

@@ -85,6 +85,8 @@ class Language {
   const std::string& BatchText(std::string_view key) const;
   // A text of the update check beyond the message table; empty when no loaded file has given it.
   const std::string& UpdateText(std::string_view key) const;
+  // A text of the main window's own messages ("[Window]"), empty when the file lacks it.
+  const std::string& WindowText(std::string_view key) const;
 
   // The caption of the version line: Str14, a blank, the program version (4.2.0.0 reads 4.200).
   std::string VersionLine() const;
@@ -104,6 +106,7 @@ class Language {
   std::map<std::string, std::string, std::less<>> cli_;
   std::map<std::string, std::string, std::less<>> batch_;
   std::map<std::string, std::string, std::less<>> update_;
+  std::map<std::string, std::string, std::less<>> window_;
 };
 
 // The items of the language menu: for every "*.ini" file in the folder, in name order, its

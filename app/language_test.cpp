@@ -9,6 +9,7 @@
 #include "app/batch_support.h"
 #include "app/form_texts.h"
 #include "app/update_check.h"
+#include "app/window_texts.h"
 #include "app/test_support.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -88,6 +89,9 @@ TEST_P(ShippedLanguageTest, DefinesEveryTextTheProgramUses) {
   }
   for (const char* key : kUpdateTextKeys) {
     EXPECT_NE(ini.String("Update", key).value_or(""), "") << key;
+  }
+  for (const char* key : window_text::kAll) {
+    EXPECT_NE(ini.String("Window", key).value_or(""), "") << key;
   }
 }
 

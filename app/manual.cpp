@@ -26,9 +26,10 @@ std::string FindManual(const std::string& programFolder, std::string_view tileCo
   return std::string();
 }
 
-bool OpenManual(const std::string& programFolder, std::string_view tileCode) {
-  const std::string manual = FindManual(programFolder, tileCode);
-  return !manual.empty() && platform::ShellOpen(manual);
+bool OpenManual(const std::string& programFolder, std::string_view tileCode, std::string* path,
+                std::string* cause) {
+  *path = FindManual(programFolder, tileCode);
+  return path->empty() || platform::ShellOpen(*path, cause);
 }
 
 }  // namespace vm

@@ -14,8 +14,10 @@ std::string ManualFileName(std::string_view tileCode);
 // "../share/vaultmere/" beside it (an installed program); empty when neither holds it.
 std::string FindManual(const std::string& programFolder, std::string_view tileCode);
 
-// Opens the manual with the desktop's default viewer. Nothing happens (false) when the file is
-// missing or nothing could start it.
-bool OpenManual(const std::string& programFolder, std::string_view tileCode);
+// Opens the manual with the desktop's default viewer; nothing happens when the file is missing.
+// False when the manual is there but nothing opens it: `*path` is where it lies and `*cause`
+// why it was not opened, for the user to open it some other way.
+bool OpenManual(const std::string& programFolder, std::string_view tileCode, std::string* path,
+                std::string* cause);
 
 }  // namespace vm

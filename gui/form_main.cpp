@@ -20,6 +20,7 @@
 #include "app/form_texts.h"
 #include "app/manual.h"
 #include "app/program_version.h"
+#include "app/window_texts.h"
 #include "gui/crash_offer.h"
 #include "gui/date_locale.h"
 #include "gui/file_list_view.h"
@@ -238,6 +239,14 @@ void FormMain::BuildBody() {
     panel->installEventFilter(this);
   }
   connect(settingsPanel_, &SettingsPage::done, this, [this] { settingsPanel_->hide(); });
+  connect(settingsPanel_, &SettingsPage::storeFailed, this,
+          [this](const QString& path, const QString& cause) {
+            WarnWithCause(window_text::kSettingsNotStored, path, cause);
+          });
+  connect(supportPanel_, &SupportPanel::addressNotOpened, this,
+          [this](const QString& address, const QString& cause) {
+            WarnWithCause(window_text::kAddressNotOpened, address, cause);
+          });
   connect(supportPanel_->okButton(), &QPushButton::clicked, this,
           [this] { supportPanel_->hide(); });
   main->addLayout(stack, 1);
@@ -453,7 +462,10 @@ void FormMain::RestingInstructions() {
 }
 
 void FormMain::LoadLanguage(const std::string& code) {
-  language_.Load(code, &settings_, this);
+  if (language_.Load(code, &settings_, this)) return;
+  // Without any language file the program cannot go on.
+  endRequested_ = true;
+  RunEnded();
 }
 
 void FormMain::LanguageFilesMissing(const std::string& text) {
@@ -536,7 +548,10 @@ void FormMain::ShowLanguageMenu() {
 }
 
 void FormMain::OpenHelp() {
-  OpenManual(setup_.programFolder, tile_->text().toStdString());
+  std::string manual, cause;
+  if (!OpenManual(setup_.programFolder, tile_->text().toStdString(), &manual, &cause)) {
+    WarnWithCause(window_text::kManualNotOpened, Q(manual), Q(cause));
+  }
 }
 
 void FormMain::Complain(QLabel* line, QTimer* timer, int message) {
@@ -607,7 +622,12 @@ void FormMain::closeEvent(QCloseEvent* event) {
 }
 
 void FormMain::RunEnded() {
-  if (closeRequested_) QTimer::singleShot(0, this, [this] { close(); });
+  if (state_.Run.InProgress) return;
+  if (endRequested_) {
+    QTimer::singleShot(0, this, [this] { emit endRequested(1); });
+  } else if (closeRequested_) {
+    QTimer::singleShot(0, this, [this] { close(); });
+  }
 }
 
 void FormMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -669,6 +689,11 @@ void FormMain::SetFilesCount(ListKind kind, const std::string& text) {
 
 void FormMain::Warn(const std::string& text, bool) {
   ui::ShowWarning(this, Q(text));
+}
+
+void FormMain::WarnWithCause(const char* windowText, const QString& what, const QString& cause) {
+  ui::ShowWarning(this, Q(language_.WindowText(windowText)) + QStringLiteral("\n\n") + what +
+                            QStringLiteral("\n\n") + cause);
 }
 
 // ---- WizardModelView --------------------------------------------------------------------

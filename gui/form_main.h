@@ -75,7 +75,8 @@ class FormMain : public ui::FramelessWindow,
   const Language& language() const { return language_; }
   StartupState& state() { return state_; }
 
-  // Loads the language of `code`, as the language menu does.
+  // Loads the language of `code`, as the language menu does. When no language file loads, the
+  // user has been told and the program ends (endRequested), after a run in progress.
   void LoadLanguage(const std::string& code);
   // The language menu, filled from the language folder; shown below the tile when it opens.
   QMenu* languageMenu() const { return languageMenu_; }
@@ -102,6 +103,9 @@ class FormMain : public ui::FramelessWindow,
   void Complain(ListKind wizard, WizardPage step, int message) override;
   void RunStarting(ListKind wizard) override;
   void ListCleared(ListKind wizard, int countMessage) override;
+
+  // The program is to end with the exit code `code` (no language file could be loaded).
+  Q_SIGNAL void endRequested(int code);
 
   // LanguageView
   void LanguageFilesMissing(const std::string& text) override;
@@ -161,6 +165,8 @@ class FormMain : public ui::FramelessWindow,
   void ShowLanguageMenu();
   void OpenHelp();
   void Complain(QLabel* line, QTimer* timer, int message);
+  // A warning of the window's own (a window_text key), then what it is about and the cause.
+  void WarnWithCause(const char* windowText, const QString& what, const QString& cause);
   QPushButton* DefaultButtonOfVisiblePage() const;
 
   // Lists.
@@ -192,6 +198,7 @@ class FormMain : public ui::FramelessWindow,
   WizardSwitch wizards_;
   QWidget* pageShown_ = nullptr;
   bool closeRequested_ = false;
+  bool endRequested_ = false;
   QPointer<QWidget> focusBeforeDisabling_;
   std::map<std::string, std::vector<std::string>> builtIn_;
 

@@ -14,9 +14,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -92,6 +95,7 @@ class FormMainTest : public QObject {
     vm::platform::AppSettings(store).SetLanguage("de");
     dir_ = std::make_unique<ScratchFolder>();
     launcher_.opened.clear();
+    launcher_.addresses.clear();
     QLocale::setDefault(QLocale::c());
   }
   void cleanup() {
@@ -352,6 +356,49 @@ class FormMainTest : public QObject {
     QCOMPARE(launcher_.opened.size(), 3u);
   }
 
+  // Without a program for PDF files, the help key says where the manual lies and why it stays
+  // closed; a missing manual still gives no word.
+  void theHelpKeyWithoutAViewerSaysWhereTheManualIs() {
+    WriteText(*dir_ / "en.pdf", "%PDF en");
+    Open({}, 7000, dir_->str());
+    window_->LoadLanguage("en");
+    launcher_.filesOpen = false;
+    ModalAnswerer answerer;
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    QTRY_COMPARE(answerer.texts().size(), 1);
+    const QString text = answerer.texts().front();
+    QVERIFY2(text.contains(QString::fromStdString(*dir_ / "en.pdf")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("No application is registered")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("manual")), qPrintable(text));
+    fs::remove(*dir_ / "en.pdf");
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    QTest::qWait(50);
+    QCOMPARE(answerer.texts().size(), 1);
+    launcher_.filesOpen = true;
+  }
+
+  // The information panel's links go to the desktop's handler for addresses; when none takes
+  // them the user learns why. A build without a product page shows no empty link to one.
+  void theInformationLinksSayWhenNothingOpensThem() {
+    Open({});
+    window_->LoadLanguage("en");
+    QTest::mouseClick(Find<QWidget>(*window_, "LabelSupport"), Qt::LeftButton);
+    const QString mail = vm::gui::SupportPanel::MailAddress();
+    launcher_.addressesOpen = false;
+    ModalAnswerer answerer;
+    Key(Qt::Key_Space);  // the focus starts on the first link
+    QTRY_COMPARE(answerer.texts().size(), 1);
+    const QString text = answerer.texts().front();
+    QVERIFY2(text.contains(QStringLiteral("could not be opened")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("No program is set up")), qPrintable(text));
+    launcher_.addressesOpen = true;
+    QVERIFY(launcher_.opened.empty());  // an address is no file name
+    if (vm::gui::SupportPanel::WebsiteAddress().isEmpty()) {
+      QVERIFY(!window_->findChild<QWidget*>(QStringLiteral("LabelWebsiteLink")));
+      QCOMPARE(launcher_.addresses, (std::vector<std::string>{"mailto:" + mail.toStdString()}));
+    }
+  }
+
   void theTopRowLightsUnderThePointerAndOpensThePanels() {
     Open({});
     auto* label = Find<QLabel>(*window_, "LabelSettings");
@@ -467,6 +514,49 @@ class FormMainTest : public QObject {
   }
 
   // ---- Settings ------------------------------------------------------------------------
+
+  // A store that cannot be written is told with its cause, and the panel stays for another try.
+  void aFailedStoreSaysSoAndThePanelStays() {
+    Open({});
+    window_->LoadLanguage("en");
+    const std::string path = vm::platform::SettingsStore::DefaultPath();
+    fs::remove(path);
+    fs::create_directories(path);  // a folder where the settings file belongs
+    QTest::mouseClick(Find<QWidget>(*window_, "LabelSettings"), Qt::LeftButton);
+    Click("CheckBoxPpm");
+    ModalAnswerer answerer;
+    Click("ButtonSettingsApply");
+    QTRY_COMPARE(answerer.texts().size(), 1);
+    const QString text = answerer.texts().front();
+    QVERIFY2(text.contains(QStringLiteral("could not be stored")), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromStdString(path)), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromLocal8Bit(std::strerror(EISDIR))), qPrintable(text));
+    QVERIFY(Find<QWidget>(*window_, "BackPanelSettings")->isVisible());
+    fs::remove(path);
+  }
+
+  // With no language file left, choosing a language warns and ends the program.
+  void aLanguageThatCannotLoadEndsTheProgram() {
+    const std::string folder = dir_->str() + "/lang/";
+    fs::create_directories(folder);
+    for (const char* code : {"de", "en"}) {
+      fs::copy_file(LangFolder() + code + ".ini", folder + code + ".ini");
+    }
+    FormMainSetup setup;
+    setup.languageFolder = folder;
+    setup.update.server = QString();
+    window_ = std::make_unique<FormMain>(setup);
+    window_->show();
+    QVERIFY(window_->Start({}));
+    QSignalSpy ended(window_.get(), &FormMain::endRequested);
+    fs::remove(folder + "de.ini");
+    fs::remove(folder + "en.ini");
+    ModalAnswerer answerer;
+    window_->LoadLanguage("en");
+    QCOMPARE(answerer.texts().size(), 1);
+    QTRY_COMPARE(ended.size(), 1);
+    QCOMPARE(ended.front().front().toInt(), 1);
+  }
 
   void theSettingsPanelShowsStoresAndReloadsTheChoices() {
     Open({});
@@ -635,19 +725,24 @@ class FormMainTest : public QObject {
   void theInformationLinksOpenByKeysAndLetTabPass() {
     Open({});
     QTest::mouseClick(Find<QWidget>(*window_, "LabelSupport"), Qt::LeftButton);
-    QWidget* website = Find<QWidget>(*window_, "LabelWebsiteLink");
-    QCOMPARE(QApplication::focusWidget(), website);
-    Key(Qt::Key_Return);
-    Key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*window_, "LabelMailLink"));
+    std::vector<std::string> addresses;
+    const QString website = vm::gui::SupportPanel::WebsiteAddress();
+    if (!website.isEmpty()) {
+      QWidget* link = Find<QWidget>(*window_, "LabelWebsiteLink");
+      QCOMPARE(QApplication::focusWidget(), link);
+      QCOMPARE(QAccessible::queryAccessibleInterface(link)->role(), QAccessible::Link);
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Tab);
+      addresses.push_back(website.toStdString());
+    }
+    QWidget* mail = Find<QWidget>(*window_, "LabelMailLink");
+    QCOMPARE(QApplication::focusWidget(), mail);
+    QCOMPARE(QAccessible::queryAccessibleInterface(mail)->role(), QAccessible::Link);
     Key(Qt::Key_Space);
     Key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*window_, "ButtonSupportBack"));
-    QCOMPARE(
-        launcher_.opened,
-        (std::vector<std::string>{vm::gui::SupportPanel::WebsiteAddress().toStdString(),
-                                  "mailto:" + vm::gui::SupportPanel::MailAddress().toStdString()}));
-    QCOMPARE(QAccessible::queryAccessibleInterface(website)->role(), QAccessible::Link);
+    addresses.push_back("mailto:" + vm::gui::SupportPanel::MailAddress().toStdString());
+    QCOMPARE(launcher_.addresses, addresses);
   }
 
   // ---- Command line --------------------------------------------------------------------

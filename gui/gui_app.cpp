@@ -84,6 +84,7 @@ int RunMainWindow(QApplication& app, const std::vector<std::string>& args) {
   QApplication::setWindowIcon(ui::ProductIcon());
   ui::ApplyStyle(app);
   FormMain window;
+  QObject::connect(&window, &FormMain::endRequested, &app, [](int code) { QApplication::exit(code); });
   window.show();
   if (!window.Start(args)) return 1;
   return app.exec();

@@ -105,7 +105,12 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
   content->addLayout(buttons);
 
   connect(apply_, &QPushButton::clicked, this, [this] {
-    panel_.Apply(settings_);
+    if (!panel_.Apply(settings_)) {
+      const platform::SettingsStore& store = settings_.store();
+      emit storeFailed(QString::fromStdString(store.path()),
+                       QString::fromStdString(store.LastWriteError()));
+      return;
+    }
     emit done();
   });
   connect(cancel_, &QPushButton::clicked, this, [this] {

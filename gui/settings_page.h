@@ -33,6 +33,9 @@ class SettingsPage : public QWidget {
  signals:
   // Apply or Cancel: the panel is to be hidden.
   void done();
+  // Apply could not store the choices in the settings file `path` for `cause`; the panel
+  // stays.
+  void storeFailed(const QString& path, const QString& cause);
 
  private:
   void SelectCompression(int method);

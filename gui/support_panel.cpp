@@ -15,11 +15,9 @@
 
 namespace vm::gui {
 
-namespace {
-
 // A link that takes the keyboard focus as a whole (Tab goes on past it; a label's own link
 // focus would keep Tab inside), opened by a click, Enter or Space.
-QLabel* Link(const char* name, const QString& target, const QString& shown) {
+QLabel* SupportPanel::Link(const char* name, const QString& target, const QString& shown) {
   auto* label = ui::Named(new TopLabel, name);
   label->setTextFormat(Qt::RichText);
   label->setText(
@@ -27,12 +25,14 @@ QLabel* Link(const char* name, const QString& target, const QString& shown) {
   label->setContentsMargins(0, 0, 0, 0);
   label->setAccessibleName(shown);
   // Through the desktop's handler for the link's kind (browser, mail program).
-  QObject::connect(label, &TopLabel::clicked, label,
-                   [target] { platform::ShellOpen(target.toStdString()); });
+  connect(label, &TopLabel::clicked, this, [this, target] {
+    std::string cause;
+    if (!platform::ShellOpenAddress(target.toStdString(), &cause)) {
+      emit addressNotOpened(target, QString::fromStdString(cause));
+    }
+  });
   return label;
 }
-
-}  // namespace
 
 QString SupportPanel::WebsiteAddress() {
   return QStringLiteral(VM_PRODUCT_WEBSITE);
@@ -66,7 +66,10 @@ SupportPanel::SupportPanel(QWidget* parent) : QWidget(parent) {
   facts->addWidget(version_);
   facts->addSpacing(10);
   facts->addWidget(ui::Named(new QLabel(QStringLiteral(VM_PRODUCT_MAKER)), "LabelProducerLink"));
-  facts->addWidget(Link("LabelWebsiteLink", WebsiteAddress(), WebsiteAddress()));
+  // A build without a product page shows no link to one.
+  if (!WebsiteAddress().isEmpty()) {
+    facts->addWidget(Link("LabelWebsiteLink", WebsiteAddress(), WebsiteAddress()));
+  }
   facts->addWidget(Link("LabelMailLink", QStringLiteral("mailto:") + MailAddress(), MailAddress()));
   facts->addStretch(1);
   top->addLayout(facts, 1);

@@ -1,5 +1,6 @@
 // The information panel (BackPanelSupport): the maker, a link to the product page and one to
-// the support address, opened through the desktop, and the OK button that hides the panel.
+// the support address (none for an empty product page), opened through the desktop's handler for
+// addresses, and the OK button that hides the panel.
 #pragma once
 
 #include <QWidget>
@@ -22,7 +23,13 @@ class SupportPanel : public QWidget {
   static QString WebsiteAddress();
   static QString MailAddress();
 
+ signals:
+  // No program took the address; `cause` says why.
+  void addressNotOpened(const QString& address, const QString& cause);
+
  private:
+  QLabel* Link(const char* name, const QString& target, const QString& shown);
+
   QLabel* version_;
   QPushButton* ok_;
 };

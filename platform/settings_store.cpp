@@ -83,7 +83,7 @@ bool SettingsStore::WriteValues(std::string_view key,
                                 const std::vector<std::pair<std::string, SettingsValue>>& values) {
   bool writable = true;
   IniFile ini = ReadStore(path_, &writable);
-  if (!writable) return false;
+  if (!writable) return Fail();
   const std::string_view group = GroupOf(key);
   for (const auto& [name, value] : values) {
     if (const auto* i = std::get_if<int32_t>(&value)) {
@@ -94,7 +94,12 @@ bool SettingsStore::WriteValues(std::string_view key,
       ini.SetString(group, name, std::get<std::string>(value));
     }
   }
-  return ReplaceFile(path_, ini.ToText());
+  return ReplaceFile(path_, ini.ToText()) || Fail();
+}
+
+bool SettingsStore::Fail() {
+  lastWriteError_ = LastErrorMessage();
+  return false;
 }
 
 bool SettingsStore::WriteInteger(std::string_view key, std::string_view name, int32_t value) {
@@ -113,10 +118,10 @@ bool SettingsStore::WriteString(std::string_view key, std::string_view name,
 bool SettingsStore::DeleteValue(std::string_view key, std::string_view name) {
   bool writable = true;
   IniFile ini = ReadStore(path_, &writable);
-  if (!writable) return false;
+  if (!writable) return Fail();
   if (!ini.HasKey(GroupOf(key), name)) return true;
   ini.RemoveKey(GroupOf(key), name);
-  return ReplaceFile(path_, ini.ToText());
+  return ReplaceFile(path_, ini.ToText()) || Fail();
 }
 
 }  // namespace vm::platform

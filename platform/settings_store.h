@@ -49,8 +49,14 @@ class SettingsStore {
   // True when the value is gone afterwards (also when it never existed).
   bool DeleteValue(std::string_view key, std::string_view name);
 
+  // Why the last write that failed failed (the system's message); empty before any failure.
+  const std::string& LastWriteError() const { return lastWriteError_; }
+
  private:
+  bool Fail();
+
   std::string path_;
+  std::string lastWriteError_;
 };
 
 // The values of the main program under "\Software\Quillon\Vaultmere", which the shell

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/test_environment.h"
@@ -109,12 +111,15 @@ TEST_F(SettingsStoreTest, AFailedWriteChangesNothing) {
   EXPECT_EQ(store.ReadInteger(kKey, "Compression"), std::nullopt);
   EXPECT_FALSE(store.WriteInteger(kKey, "Compression", 1));
   EXPECT_TRUE(std::filesystem::is_directory(StorePath()));
+  // The failure keeps its cause.
+  EXPECT_EQ(store.LastWriteError(), std::strerror(EISDIR));
 
   // The store's folder cannot be created because a file has its name.
   WriteFile("blocked", "x");
   SettingsStore blocked(root() + "/blocked/Vaultmere.ini");
   EXPECT_FALSE(blocked.WriteString(kKey, "Language", "de"));
   EXPECT_EQ(ReadFile(root() + "/blocked"), "x");
+  EXPECT_NE(blocked.LastWriteError(), "");
 }
 
 }  // namespace

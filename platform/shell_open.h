@@ -20,6 +20,12 @@ class ShellLauncher {
   // `*error` when nothing could be started.
   virtual bool Launch(const std::string& file, bool wantProcess, int* processId,
                       std::string* error) = 0;
+  // Hands `address` (a "mailto:" or "https:" address, say) to the desktop's handler for its
+  // kind. Returns false with a message in `*error` when no program takes it.
+  virtual bool LaunchAddress(const std::string& address, std::string* error) {
+    *error = "No program opens the address " + address + ".";
+    return false;
+  }
 };
 
 // The launcher in use; GIO's unless one was set.
@@ -30,6 +36,10 @@ void SetShellLauncher(ShellLauncher* launcher);
 // Opens `file` with its default application and returns at once. False (with a message in
 // `*error` when given) when nothing could be started.
 bool ShellOpen(const std::string& file, std::string* error = nullptr);
+
+// Opens the address (a web page, a new mail) with the program the desktop has for its kind and
+// returns at once. False with a message in `*error` when nothing takes it.
+bool ShellOpenAddress(const std::string& address, std::string* error);
 
 struct ShellWaitTiming {
   // Period of the checks and of the calls of the pump.

@@ -66,6 +66,22 @@ class GioLauncher : public ShellLauncher {
     if (!ok) *error = TakeMessage(err, "The application for " + file + " cannot be started.");
     return ok;
   }
+
+  bool LaunchAddress(const std::string& address, std::string* error) override {
+    char* scheme = g_uri_parse_scheme(address.c_str());
+    GPtr<GAppInfo> app(scheme ? g_app_info_get_default_for_uri_scheme(scheme) : nullptr);
+    const std::string kind = scheme ? std::string(scheme) + ":" : address;
+    g_free(scheme);
+    if (!app) {
+      *error = "No program is set up to open addresses of the kind \"" + kind + "\".";
+      return false;
+    }
+    GList uris = {const_cast<char*>(address.c_str()), nullptr, nullptr};
+    GError* err = nullptr;
+    if (g_app_info_launch_uris(app.get(), &uris, nullptr, &err)) return true;
+    *error = TakeMessage(err, "The program for " + address + " cannot be started.");
+    return false;
+  }
 };
 
 }  // namespace

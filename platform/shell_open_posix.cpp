@@ -83,6 +83,10 @@ bool ShellOpen(const std::string& file, std::string* error) {
   return ok;
 }
 
+bool ShellOpenAddress(const std::string& address, std::string* error) {
+  return CurrentShellLauncher().LaunchAddress(address, error);
+}
+
 int32_t ShellOpenAndWait(const std::string& file, const std::function<void()>& pump,
                          const ShellWaitTiming& timing) {
   std::string message;

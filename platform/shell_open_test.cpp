@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -110,14 +111,24 @@ TEST_F(ShellOpenTest, ALaunchThatFailsGivesMinusOne) {
 
 // The real launcher, with a stand-in application registered as the default for text files in
 // a private desktop configuration.
-TEST_F(ShellOpenTest, GioStartsTheDefaultApplicationAndTheWaitOutlastsIt) {
+TEST_F(ShellOpenTest, GioStartsTheDesktopsProgramsForFilesAndAddresses) {
   const std::string viewer =
       Write("bin/viewer.sh", "#!/bin/sh\ncp \"$1\" \"$1.seen\"\nsleep 0.3\ntouch \"$1.ended\"\n");
   fs::permissions(viewer, fs::perms::owner_all);
   Write("data/applications/vmtest-viewer.desktop",
         "[Desktop Entry]\nType=Application\nName=Test viewer\nExec=" + viewer +
             " %f\nMimeType=text/plain;\n");
-  Write("config/mimeapps.list", "[Default Applications]\ntext/plain=vmtest-viewer.desktop\n");
+  // One stand-in program takes both kinds of address and writes down what it was handed.
+  const std::string handler = Write("bin/handler.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" +
+                                                          dir_ + "handed.txt\"\n");
+  fs::permissions(handler, fs::perms::owner_all);
+  Write("data/applications/vmtest-handler.desktop",
+        "[Desktop Entry]\nType=Application\nName=Test handler\nExec=" + handler +
+            " %u\nMimeType=x-scheme-handler/mailto;x-scheme-handler/https;\n");
+  Write("config/mimeapps.list",
+        "[Default Applications]\ntext/plain=vmtest-viewer.desktop\n"
+        "x-scheme-handler/mailto=vmtest-handler.desktop\n"
+        "x-scheme-handler/https=vmtest-handler.desktop\n");
   setenv("XDG_DATA_HOME", (dir_ + "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (dir_ + "config").c_str(), 1);
 
@@ -130,6 +141,25 @@ TEST_F(ShellOpenTest, GioStartsTheDefaultApplicationAndTheWaitOutlastsIt) {
   const std::string other = Write("docs/other.txt", "opened without waiting");
   ASSERT_TRUE(ShellOpen(other));
   EXPECT_TRUE(AppearsSoon(other + ".ended"));
+
+  // Addresses go to the desktop's program for their kind, never to a file of that name.
+  std::string error;
+  EXPECT_TRUE(ShellOpenAddress("mailto:support@vaultmere.example", &error)) << error;
+  EXPECT_TRUE(ShellOpenAddress("https://vaultmere.example/", &error)) << error;
+  const std::string handed = dir_ + "handed.txt";
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream in(handed);
+    const std::string lines(std::istreambuf_iterator<char>(in), {});
+    if (std::count(lines.begin(), lines.end(), '\n') == 2) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::ifstream in(handed);
+  std::string lines(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(lines.find("mailto:support@vaultmere.example\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("https://vaultmere.example/\n"), std::string::npos) << lines;
+  // A kind nothing is set up for is refused with a message that names it.
+  EXPECT_FALSE(ShellOpenAddress("vmtest-nothing:x", &error));
+  EXPECT_NE(error.find("vmtest-nothing:"), std::string::npos) << error;
 }
 
 }  // namespace

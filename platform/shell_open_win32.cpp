@@ -39,6 +39,16 @@ class ShellExecuteLauncher : public ShellLauncher {
     }
     return true;
   }
+
+  bool LaunchAddress(const std::string& address, std::string* error) override {
+    const std::wstring wide = Utf8ToWide(address);
+    const auto result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32) return true;
+    *error = "No program opens the address " + address + " (Windows error " +
+             std::to_string(result) + ").";
+    return false;
+  }
 };
 
 ShellLauncher* g_launcher = nullptr;
@@ -68,6 +78,10 @@ bool ShellOpen(const std::string& file, std::string* error) {
   const bool ok = CurrentShellLauncher().Launch(file, false, &pid, &message);
   if (!ok && error) *error = message;
   return ok;
+}
+
+bool ShellOpenAddress(const std::string& address, std::string* error) {
+  return CurrentShellLauncher().LaunchAddress(address, error);
 }
 
 int32_t ShellOpenAndWait(const std::string& file, const std::function<void()>& pump,
