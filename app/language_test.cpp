@@ -37,7 +37,7 @@ const char* const kCliKeys[] = {
     "ReplaceOriginalsNeedsYes", "NoSuchFileOrFolder",
     // The password.
     "PasswordPrompt", "RepeatPasswordPrompt", "NoPasswordGiven", "PasswordsDiffer",
-    "PasswordFileUnreadable", "PasswordNotRepresentable", "EmptyPasswordForEncode",
+    "PasswordFileUnreadable", "PasswordTooLong", "PasswordNotRepresentable", "EmptyPasswordForEncode",
     // Progress bars and shred.
     "EncodingLabel", "DecodingLabel", "ShredPass", "WholeRunShare", "CannotShred",
     "ShredNoSuchFile", "ShredNotDeleted", "ShredKeptAside", "ReplaceDestinationQuestion",

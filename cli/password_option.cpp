@@ -1,21 +1,25 @@
 #include "cli/password_option.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iostream>
 
 #include "cli/cli_language.h"
+#include "platform/secret_line.h"
 #include "platform/terminal.h"
 
 namespace vm::cli {
 namespace {
 
-// Cuts the text at its first line break (LF or CR).
-void CutAtLineBreak(std::string& text) {
-  const auto end = text.find_first_of("\r\n");
-  if (end != std::string::npos) {
-    SecureWipe(text.data() + end, text.size() - end);
-    text.resize(end);
+// The message for a line that could not be read; empty for a stop signal, which the program
+// reports once as it ends.
+std::string LineProblem(platform::SecretLineResult result, const PasswordSource& source) {
+  switch (result) {
+    case platform::SecretLineResult::kTooLong:
+      return Text("PasswordTooLong", {std::to_string(platform::kMaxSecretLine)});
+    case platform::SecretLineResult::kFailed:
+      return Text("PasswordFileUnreadable",
+                  {source.kind == PasswordSourceKind::kFile ? source.file : "-"});
+    default:
+      return "";
   }
 }
 
@@ -56,20 +60,18 @@ std::optional<SecretBytes> ReadPasswordText(const PasswordSource& source, bool c
   switch (source.kind) {
     case PasswordSourceKind::kNone:
       return SecretBytes();
-    case PasswordSourceKind::kFile: {
-      std::ifstream in(source.file, std::ios::binary);
-      if (!in) {
-        *error = Text("PasswordFileUnreadable", {source.file});
+    case PasswordSourceKind::kFile:
+    case PasswordSourceKind::kStdin: {
+      const platform::SecretLineResult result =
+          source.kind == PasswordSourceKind::kFile
+              ? platform::ReadSecretLineFromFile(source.file, &text)
+              : platform::ReadSecretLineFromInput(&text);
+      if (result != platform::SecretLineResult::kRead) {
+        *error = LineProblem(result, source);
         return std::nullopt;
       }
-      text.assign(std::istreambuf_iterator<char>(in), {});
-      CutAtLineBreak(text);
       break;
     }
-    case PasswordSourceKind::kStdin:
-      std::getline(std::cin, text);
-      CutAtLineBreak(text);
-      break;
     case PasswordSourceKind::kPrompt: {
       if (!platform::IsTerminal(platform::StandardStream::kInput) ||
           !platform::ReadHiddenLine(Text("PasswordPrompt"), &text)) {

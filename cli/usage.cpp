@@ -43,6 +43,7 @@ bool Quiet() {
 }
 
 void PrintError(const std::string& message) {
+  if (message.empty()) return;
   std::fprintf(stderr, "vaultmere-cli: %s\n", message.c_str());
 }
 

@@ -39,7 +39,8 @@ int UsageError(std::string_view synopsis, const std::string& problem);
 // 0, the exit code of --help.
 int PrintHelp(std::string_view synopsis, std::string_view helpKey);
 
-// Prints "vaultmere-cli: MESSAGE" to standard error.
+// Prints "vaultmere-cli: MESSAGE" to standard error; nothing for an empty message (a stop
+// signal, which the program reports once as it ends).
 void PrintError(const std::string& message);
 
 // --quiet: no progress bars and no status lines; errors, warnings and questions still appear.

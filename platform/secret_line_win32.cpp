@@ -1,0 +1,67 @@
+#include "platform/windows_api.h"
+
+#include <cerrno>
+
+#include "base/secure_wipe.h"
+#include "platform/secret_line.h"
+#include "platform/termination_signals.h"
+#include "platform/wide_path.h"
+
+namespace vm::platform {
+namespace {
+
+SecretLineResult Fail(std::string* line, SecretLineResult result) {
+  SecureWipe(*line);
+  line->clear();
+  return result;
+}
+
+// Reads one byte at a time, so that not a byte after the line break is taken from the stream.
+SecretLineResult ReadLine(HANDLE input, bool carriageReturnEnds, std::string* line) {
+  line->clear();
+  line->reserve(kMaxSecretLine + 1);  // no reallocation leaves copies of the secret behind
+  for (;;) {
+    if (CaughtTerminationSignal() != 0) return Fail(line, SecretLineResult::kStopped);
+    char c;
+    DWORD got = 0;
+    if (!::ReadFile(input, &c, 1, &got, nullptr)) {
+      if (::GetLastError() == ERROR_BROKEN_PIPE) break;  // the writer has closed its end
+      SetErrnoFromLastError();
+      return Fail(line, SecretLineResult::kFailed);
+    }
+    if (got == 0) break;
+    if (c == '\n' || (carriageReturnEnds && c == '\r')) {
+      if (!line->empty() && line->back() == '\r') {
+        line->back() = '\0';
+        line->pop_back();
+      }
+      break;
+    }
+    if (line->size() == kMaxSecretLine) return Fail(line, SecretLineResult::kTooLong);
+    line->push_back(c);
+  }
+  if (CaughtTerminationSignal() != 0) return Fail(line, SecretLineResult::kStopped);
+  return SecretLineResult::kRead;
+}
+
+}  // namespace
+
+SecretLineResult ReadSecretLineFromInput(std::string* line) {
+  return ReadLine(::GetStdHandle(STD_INPUT_HANDLE), false, line);
+}
+
+SecretLineResult ReadSecretLineFromFile(const std::string& path, std::string* line) {
+  line->clear();
+  HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    SetErrnoFromLastError();
+    return SecretLineResult::kFailed;
+  }
+  const SecretLineResult result = ReadLine(file, true, line);
+  ::CloseHandle(file);
+  return result;
+}
+
+}  // namespace vm::platform
