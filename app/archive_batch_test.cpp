@@ -153,7 +153,10 @@ TEST_F(ArchiveBatchTest, ACorruptedZipFailsTheReadBackTest) {
   EXPECT_TRUE(result.Stopped);
   const auto warnings = view_.Of("warn!");
   ASSERT_FALSE(warnings.empty());
-  EXPECT_EQ(warnings.back(), S(45) + zip_ + S(50));
+  // The message keeps the cause the ZIP library gave.
+  const std::string message = S(45) + zip_ + S(50) + "\r\r";
+  EXPECT_EQ(warnings.back().substr(0, message.size()), message);
+  EXPECT_GT(warnings.back().size(), message.size());
   EXPECT_EQ(Read(archive_), "an existing program");
   EXPECT_EQ(view_.summary, S(31));
 }

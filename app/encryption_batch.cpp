@@ -246,30 +246,64 @@ class EncryptionRun : public TBatchRun {
     return events;
   }
 
+  // The archive mode: every row into one ZIP file in the temporary folder, the ZIP tested,
+  // encrypted into a container and that made into the archive program.
   TBatchResult Archive() {
+    ArchiveFiles files;
+    if (PrepareArchive(&files) == Step::kStop || ZipRows(files) == Step::kStop ||
+        TestZip(files) == Step::kStop || EncryptZip(files) == Step::kStop ||
+        WriteArchiveProgram(files) == Step::kStop) {
+      return Stop();
+    }
+    view_.SetTotalProgress(300, totalMaximum_);
+    view_.SetSummaryText(S(56) + std::to_string(result_.Done) + S(57) + std::to_string(rows_) +
+                         S(58));
+    // The archive holds every row.
+    result_.Position = rows_;
+    return EndOfRun(S(42), S(31));
+  }
+
+  // The files of an archive run: the stub, the ZIP file and its container, both temporary.
+  struct ArchiveFiles {
+    std::string stub;
+    std::string zip;
+    std::string container;
+  };
+
+  // A message of the archive step: `text` and, when known, its cause after a blank line.
+  static std::string WithCause(const std::string& text, const std::string& cause) {
+    return cause.empty() ? text : text + CR + CR + cause;
+  }
+
+  Step PrepareArchive(ArchiveFiles* files) {
     const std::string& archive = options_.ArchiveFile;
     const std::string archiveFolder = platform::FolderOf(archive);
     if (!archiveFolder.empty() && !platform::IsFolder(archiveFolder)) {
       platform::ForceDirectories(archiveFolder);
     }
     // Without the stub no archive program can be made: say so before any work is done.
-    const std::string stub = options_.ProgramFolder + std::string(kArchiveStubName);
-    if (!platform::IsRegularFile(stub)) {
-      view_.Warn(BatchText(language_, TBatchText::kArchiveStubMissing) + CR + CR + stub, true);
-      return Stop();
+    files->stub = options_.ProgramFolder + std::string(kArchiveStubName);
+    if (!platform::IsRegularFile(files->stub)) {
+      view_.Warn(BatchText(language_, TBatchText::kArchiveStubMissing) + CR + CR + files->stub,
+                 true);
+      return Step::kStop;
     }
     const std::string base = options_.TempPath + CutLastFour(platform::NameOf(archive));
-    const std::string zip = base + ".zip";
-    const std::string tempContainer = base + std::string(kContainerSuffix);
+    files->zip = base + ".zip";
+    files->container = base + std::string(kContainerSuffix);
     if (options_.TempPath.empty()) {
-      view_.Warn(S(45) + zip + S(48), true);
-      return Stop();
+      view_.Warn(S(45) + files->zip + S(48), true);
+      return Step::kStop;
     }
-    if (platform::FileExists(zip) && !platform::DeleteFile(zip)) {
-      view_.Warn(S(45) + zip + S(46), true);
-      return Stop();
+    if (platform::FileExists(files->zip) && !platform::DeleteFile(files->zip)) {
+      view_.Warn(WithCause(S(45) + files->zip + S(46), platform::LastErrorMessage()), true);
+      return Step::kStop;
     }
     view_.Pump();
+    return Step::kGoOn;
+  }
+
+  Step ZipRows(const ArchiveFiles& files) {
     TZipBuilder builder;
     view_.SetStatusText(S(47), TStatusFit::kAsIs);
     view_.Pump();
@@ -285,86 +319,93 @@ class EncryptionRun : public TBatchRun {
     view_.EnableCancel(true);
     view_.Pump();
 
-    const TZipEvents events = ZipEvents();
     std::string error;
-    const TZipOutcome zipped = builder.Zip(zip, events, &error);
+    const TZipOutcome zipped = builder.Zip(files.zip, ZipEvents(), &error);
     result_.Failed += builder.SkippedFiles();
-    if (zipped == TZipOutcome::kCancelled) return Stop();
+    if (zipped == TZipOutcome::kCancelled) return Step::kStop;
     if (zipped != TZipOutcome::kDone) {
-      view_.Warn(S(45) + zip + S(48), true);
-      platform::DeleteFile(zip);
-      return Stop();
+      view_.Warn(WithCause(S(45) + files.zip + S(48), error), true);
+      platform::DeleteFile(files.zip);
+      return Step::kStop;
     }
+    return Step::kGoOn;
+  }
 
+  Step TestZip(const ArchiveFiles& files) {
     totalOffset_ = 100;
     view_.SetTotalProgress(100, totalMaximum_);
     view_.SetStatusText(S(49), TStatusFit::kAsIs);
     view_.Pump();
     int64_t entries = 0;
-    const TZipOutcome checked = CheckZipArchive(zip, events, &entries, &error);
+    std::string error;
+    const TZipOutcome checked = CheckZipArchive(files.zip, ZipEvents(), &entries, &error);
     if (checked != TZipOutcome::kDone) {
-      if (checked == TZipOutcome::kFailed) view_.Warn(S(45) + zip + S(50), true);
-      platform::DeleteFile(zip);
-      return Stop();
+      if (checked == TZipOutcome::kFailed) {
+        view_.Warn(WithCause(S(45) + files.zip + S(50), error), true);
+      }
+      platform::DeleteFile(files.zip);
+      return Step::kStop;
     }
-
     totalOffset_ = 200;
     view_.SetTotalProgress(200, totalMaximum_);
     view_.Pump();
     result_.Done = static_cast<int>(entries);
+    return Step::kGoOn;
+  }
+
+  Step EncryptZip(const ArchiveFiles& files) {
     view_.SetStatusText(S(51), TStatusFit::kAsIs);
     view_.Pump();
     try {
-      ECLCompressAndEncryptHugeFile(zip, tempContainer, password_.str(), level_, progress_,
-                                    options_.Container);
-    } catch (const std::exception&) {
-      view_.Warn(S(45) + zip + S(52), false);
-      platform::DeleteFile(zip);
-      platform::DeleteFile(tempContainer);
-      return Stop();
+      ECLCompressAndEncryptHugeFile(files.zip, files.container, password_.str(), level_,
+                                    progress_, options_.Container);
+    } catch (const std::exception& e) {
+      view_.Warn(WithCause(S(45) + files.zip + S(52), e.what()), false);
+      platform::DeleteFile(files.zip);
+      platform::DeleteFile(files.container);
+      return Step::kStop;
     }
-    platform::DeleteFile(zip);
+    platform::DeleteFile(files.zip);
     view_.Pump();
 
     // A cancelled encoding leaves a short container, which must never become the archive.
     if (state_.EncryptionCancelled) {
-      platform::DeleteFile(tempContainer);
-      return Stop();
+      platform::DeleteFile(files.container);
+      return Step::kStop;
     }
-    if (!platform::IsRegularFile(tempContainer) || !ECLIsEncryptedFile(tempContainer)) {
-      view_.Warn(S(45) + zip + S(52), false);
-      platform::DeleteFile(tempContainer);
-      return Stop();
+    if (!platform::IsRegularFile(files.container) || !ECLIsEncryptedFile(files.container)) {
+      view_.Warn(S(45) + files.zip + S(52), false);
+      platform::DeleteFile(files.container);
+      return Step::kStop;
     }
-    if (!PayloadFits(SizeOf(tempContainer))) {
-      view_.Warn(BatchText(language_, TBatchText::kPayloadTooLarge) + CR + CR + tempContainer,
+    if (!PayloadFits(SizeOf(files.container))) {
+      view_.Warn(BatchText(language_, TBatchText::kPayloadTooLarge) + CR + CR + files.container,
                  false);
-      platform::DeleteFile(tempContainer);
-      return Stop();
+      platform::DeleteFile(files.container);
+      return Step::kStop;
     }
+    return Step::kGoOn;
+  }
+
+  Step WriteArchiveProgram(const ArchiveFiles& files) {
+    const std::string& archive = options_.ArchiveFile;
     if (platform::FileExists(archive) &&
         !view_.Confirm(S(53) + CR + CR + archive + CR + CR + S(54) + CR + S(55))) {
-      platform::DeleteFile(tempContainer);
-      return Stop();
+      platform::DeleteFile(files.container);
+      return Step::kStop;
     }
     try {
-      MakeSelfExtractingProgram(stub, tempContainer, archive);
+      MakeSelfExtractingProgram(files.stub, files.container, archive);
     } catch (const std::exception& e) {
-      view_.Warn(BatchText(language_, TBatchText::kProgramNotMade) + CR + CR + archive + CR + CR +
-                     e.what(),
+      view_.Warn(WithCause(BatchText(language_, TBatchText::kProgramNotMade) + CR + CR + archive,
+                           e.what()),
                  false);
-      platform::DeleteFile(tempContainer);
-      return Stop();
+      platform::DeleteFile(files.container);
+      return Step::kStop;
     }
     view_.Pump();
-    platform::DeleteFile(tempContainer);
-
-    view_.SetTotalProgress(300, totalMaximum_);
-    view_.SetSummaryText(S(56) + std::to_string(result_.Done) + S(57) + std::to_string(rows_) +
-                         S(58));
-    // The archive holds every row.
-    result_.Position = rows_;
-    return EndOfRun(S(42), S(31));
+    platform::DeleteFile(files.container);
+    return Step::kGoOn;
   }
 
   const TEncryptionOptions& options_;

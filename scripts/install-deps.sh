@@ -14,6 +14,7 @@ packages=(
   qt6-svg-dev fonts-dejavu-core dpkg-dev file desktop-file-utils libxml2-utils poppler-utils
   xdg-utils man-db zsh
   strace at-spi2-core python3-pyatspi dbus
+  openbox xdotool x11-utils
 )
 # --release-checks adds what only the release checks use (lintian on the package); their tests
 # are skipped without it.

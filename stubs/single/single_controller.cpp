@@ -110,55 +110,92 @@ void SingleController::RemovePayloadCopy(const std::string& path) {
 
 SingleController::Outcome SingleController::Attempt() {
   const StubFiles files = StubFilesFor(setup_.ownProgramPath, setup_.tempFolder);
-
-  bool extracted = false;
-  try {
-    extracted = engine_.CopyPayload(setup_.ownProgramPath, files.payloadCopy);
-  } catch (const Exception&) {
-    extracted = false;
-  }
-  if (!extracted) {
-    RemovePayloadCopy(files.payloadCopy);
-    view_.ShowMessage(texts_.noPayload);
-    return Outcome::kFailed;
-  }
-  if (!engine_.FileExists(files.payloadCopy)) {
-    view_.ShowMessage(texts_.copyMissing);
-    return Outcome::kFailed;
-  }
+  if (!ExtractPayload(files)) return Outcome::kFailed;
 
   const std::string folder = ResolveDestinationFolder(
       state_.destination, platform::FolderOf(setup_.ownProgramPath), setup_.homeFolder);
   const std::string output = folder + files.baseName;
-
-  // A folder at the output name is no file to replace: said as it is, before any question.
-  if (engine_.FolderExists(output)) {
-    RemovePayloadCopy(files.payloadCopy);
-    view_.ShowMessage(texts_.folderInTheWay + output);
-    return Outcome::kFailed;
-  }
-  if (engine_.FileExists(output) && !view_.ConfirmReplace(output)) {
-    RemovePayloadCopy(files.payloadCopy);
-    return Outcome::kFailed;
-  }
-  if (!engine_.IsEncryptedFile(files.payloadCopy)) {
-    RemovePayloadCopy(files.payloadCopy);
-    view_.ShowMessage(texts_.notContainer);
-    return Outcome::kFailed;
-  }
+  if (!OutputMayBeWritten(files, output)) return Outcome::kFailed;
 
   // The folders made for this attempt, deepest first: an attempt that writes no file takes them
-  // away again. A folder that cannot be created shows up as a decoding failure below.
+  // away again. A folder that cannot be created shows up as a decoding failure.
   std::vector<std::string> madeFolders;
   for (std::string at = folder; at.size() > 1 && !engine_.FolderExists(at);
        at = platform::FolderOf(at.substr(0, at.size() - 1))) {
     madeFolders.push_back(at);
   }
   if (!madeFolders.empty()) engine_.CreateFolders(folder);
-  auto removeMadeFolders = [&] {
-    for (const std::string& made : madeFolders) engine_.RemoveEmptyFolder(made);
-  };
 
+  const DecodeResult decoded = DecodeTo(files, output);
+  if (decoded != DecodeResult::kDecoded) {
+    for (const std::string& made : madeFolders) engine_.RemoveEmptyFolder(made);
+    if (decoded == DecodeResult::kFailed) {
+      decodingFailed_ = true;
+      view_.ShowMessage(texts_.decodeFailed);
+    }
+    RemovePayloadCopy(files.payloadCopy);
+    return Outcome::kFailed;
+  }
+
+  try {
+    engine_.CopyFileTimes(setup_.ownProgramPath, output);
+  } catch (const Exception&) {
+    // The file is decrypted; missing times are no reason to withhold it.
+  }
+  RemovePayloadCopy(files.payloadCopy);
+  SecureWipe(password_);
+
+  if (state_.openChecked) {
+    OpenDecrypted(output);
+    return Outcome::kEnded;
+  }
+  ShowSaved(output);
+  return Outcome::kDone;
+}
+
+bool SingleController::ExtractPayload(const StubFiles& files) {
+  std::string cause;
+  bool extracted = false;
+  try {
+    extracted = engine_.CopyPayload(setup_.ownProgramPath, files.payloadCopy);
+  } catch (const Exception& e) {
+    // The copy could not be written (a full disk, say): the message says why.
+    cause = e.what();
+  }
+  if (!extracted) {
+    RemovePayloadCopy(files.payloadCopy);
+    view_.ShowMessage(cause.empty() ? std::string(texts_.noPayload)
+                                    : std::string(texts_.noPayload) + "\r\r" + cause);
+    return false;
+  }
+  if (!engine_.FileExists(files.payloadCopy)) {
+    view_.ShowMessage(texts_.copyMissing);
+    return false;
+  }
+  return true;
+}
+
+bool SingleController::OutputMayBeWritten(const StubFiles& files, const std::string& output) {
+  // A folder at the output name is no file to replace: said as it is, before any question.
+  if (engine_.FolderExists(output)) {
+    RemovePayloadCopy(files.payloadCopy);
+    view_.ShowMessage(texts_.folderInTheWay + output);
+    return false;
+  }
+  if (engine_.FileExists(output) && !view_.ConfirmReplace(output)) {
+    RemovePayloadCopy(files.payloadCopy);
+    return false;
+  }
+  if (!engine_.IsEncryptedFile(files.payloadCopy)) {
+    RemovePayloadCopy(files.payloadCopy);
+    view_.ShowMessage(texts_.notContainer);
+    return false;
+  }
+  return true;
+}
+
+SingleController::DecodeResult SingleController::DecodeTo(const StubFiles& files,
+                                                          const std::string& output) {
   // From here on a close of the window stops the decode, also during the first pump.
   decoding_ = true;
   state_.statusText = texts_.statusDecoding;
@@ -172,8 +209,7 @@ SingleController::Outcome SingleController::Attempt() {
   // Thrown out of the progress callback when the window is closed: the decode then leaves
   // nothing at the output name, so a file that the user agreed to replace is still there.
   struct StoppedByClose {};
-  bool decoded = false;
-  bool stopped = false;
+  DecodeResult result = DecodeResult::kDecoded;
   try {
     if (closeRequested_) throw StoppedByClose{};
     // A program renamed to four characters or fewer has no output name; that is a failure of
@@ -190,68 +226,51 @@ SingleController::Outcome SingleController::Attempt() {
       view_.Pump();
       if (closeRequested_) throw StoppedByClose{};
     });
-    decoded = true;
   } catch (const StoppedByClose&) {
-    stopped = true;
+    result = DecodeResult::kStopped;
   } catch (const std::exception&) {
     // Any failure of the decoder, also running out of memory on a damaged block length.
-    decoded = false;
+    result = DecodeResult::kFailed;
   }
   decoding_ = false;
-  if (stopped) {
-    RemovePayloadCopy(files.payloadCopy);
-    removeMadeFolders();
-    return Outcome::kFailed;
-  }
-  if (!decoded) {
-    removeMadeFolders();
-    decodingFailed_ = true;
-    view_.ShowMessage(texts_.decodeFailed);
-    RemovePayloadCopy(files.payloadCopy);
-    return Outcome::kFailed;
-  }
+  return result;
+}
 
-  try {
-    engine_.CopyFileTimes(setup_.ownProgramPath, output);
-  } catch (const Exception&) {
-    // The file is decrypted; missing times are no reason to withhold it.
-  }
-  RemovePayloadCopy(files.payloadCopy);
-  SecureWipe(password_);
-
-  if (state_.openChecked) {
-    state_.statusText = texts_.statusOpening;
-    state_.buttonEnabled = false;
-    Show();
-    view_.Pump();
-    if (state_.deleteChecked) {
-      try {
-        engine_.OpenFileAndWait(output);
-      } catch (const Exception&) {
-        // A program that cannot be started still leaves the file to be destroyed.
-      }
-      state_.statusText = texts_.statusShredding;
-      state_.progress = 0;
-      Show();
-      view_.Pump();
-      try {
-        engine_.ShredFile(output, [&](int permille) {
-          state_.progress = permille / 10;
-          Show();
-        });
-      } catch (const Exception&) {
-        // The file could not be opened for overwriting; remove it at least.
-        engine_.DeleteFile(output);
-      }
-    } else {
-      try {
-        engine_.OpenFile(output);
-      } catch (const Exception&) {
-      }
+void SingleController::OpenDecrypted(const std::string& output) {
+  state_.statusText = texts_.statusOpening;
+  state_.buttonEnabled = false;
+  Show();
+  view_.Pump();
+  if (!state_.deleteChecked) {
+    try {
+      engine_.OpenFile(output);
+    } catch (const Exception& e) {
+      // The file is there; the user learns where, and why nothing opened it.
+      view_.ShowMessage(texts_.savedAs + output + "\r\r" + e.what());
     }
-    return Outcome::kEnded;
+    return;
   }
+  try {
+    engine_.OpenFileAndWait(output);
+  } catch (const Exception&) {
+    // A program that cannot be started still leaves the file to be destroyed.
+  }
+  state_.statusText = texts_.statusShredding;
+  state_.progress = 0;
+  Show();
+  view_.Pump();
+  try {
+    engine_.ShredFile(output, [&](int permille) {
+      state_.progress = permille / 10;
+      Show();
+    });
+  } catch (const Exception&) {
+    // The file could not be opened for overwriting; remove it at least.
+    engine_.DeleteFile(output);
+  }
+}
 
+void SingleController::ShowSaved(const std::string& output) {
   // The window becomes read-only: the check boxes stay hidden, the status line now tells
   // where the file went, the full bar stays.
   state_.instruction = texts_.success;
@@ -267,7 +286,6 @@ SingleController::Outcome SingleController::Attempt() {
   state_.browseEnabled = false;
   state_.buttonEnabled = false;
   Show();
-  return Outcome::kDone;
 }
 
 bool SingleController::RequestClose() {

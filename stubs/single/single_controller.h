@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "stubs/common/stub_names.h"
 #include "stubs/common/stub_engine.h"
 #include "stubs/single/single_texts.h"
 
@@ -91,7 +92,18 @@ class SingleController {
 
  private:
   enum class Outcome { kFailed, kDone, kEnded };
+  enum class DecodeResult { kDecoded, kFailed, kStopped };
+  // One click of the button: the steps below in their order.
   Outcome Attempt();
+  // The payload copied into the temporary folder; false after telling why not.
+  bool ExtractPayload(const StubFiles& files);
+  // No folder in the way, a replace agreed to, a container to decode; false after telling.
+  bool OutputMayBeWritten(const StubFiles& files, const std::string& output);
+  DecodeResult DecodeTo(const StubFiles& files, const std::string& output);
+  // Opens the decrypted file, and when asked waits for its program and shreds it.
+  void OpenDecrypted(const std::string& output);
+  // The window turns read-only and says where the file went.
+  void ShowSaved(const std::string& output);
   void RestoreAfterFailure();
   void Show();
   void RemovePayloadCopy(const std::string& path);

@@ -290,6 +290,9 @@ TEST_F(SingleControllerTest, EarlyFailuresShowTheirMessageAndRemoveTheCopy) {
     const char* message;
   } cases[] = {
       {"no payload", [](FakeEngine& e) { e.hasPayload = false; }, "Unable to extract source file!"},
+      // A copy that cannot be written is no missing payload: its cause is told.
+      {"copy not written", [](FakeEngine& e) { e.copyFails = true; },
+       "Unable to extract source file!\r\rCannot write file /tmp/vaultmere-1000/report.doc.vma."},
       {"not a container", [](FakeEngine& e) { e.payloadIsContainer = false; },
        "Source file is unencrypted!"},
       {"folder not creatable", [](FakeEngine& e) { e.folderCreationFails = true; },
@@ -341,6 +344,18 @@ TEST_F(SingleControllerTest, OpensTheFileAndEnds) {
   EXPECT_EQ(engine.files.count("/home/ann/report.doc"), 1u);
   EXPECT_EQ(view.last.statusText, "Running decrypted file...");
   EXPECT_FALSE(view.last.buttonEnabled);
+  EXPECT_TRUE(view.ended);
+}
+
+TEST_F(SingleControllerTest, AFileNothingOpensIsKeptAndTheUserLearnsWhereAndWhy) {
+  SingleController& c = Make();
+  engine.openFails = true;
+  c.SetPassword("secret");
+  c.Decrypt();
+  EXPECT_EQ(engine.files.count("/home/ann/report.doc"), 1u);
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0],
+            "Saved as: /home/ann/report.doc\r\rNo application for /home/ann/report.doc");
   EXPECT_TRUE(view.ended);
 }
 

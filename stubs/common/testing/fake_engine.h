@@ -18,6 +18,7 @@ class FakeEngine : public StubEngine {
  public:
   // Set up by the test.
   bool hasPayload = true;          // the program carries a payload
+  bool copyFails = false;          // the payload copy cannot be written
   bool payloadIsContainer = true;  // the payload copy probes as a container
   std::string password = "secret";
   std::string plainContent = "plain";  // what a successful decode writes
@@ -40,6 +41,7 @@ class FakeEngine : public StubEngine {
 
   bool CopyPayload(const std::string& programPath, const std::string& copyPath) override {
     log.push_back("copy payload " + copyPath);
+    if (copyFails) throw Exception("Cannot write file " + copyPath + ".");
     files[copyPath] = "";
     if (!hasPayload) return false;
     files[copyPath] = "container of " + programPath;
