@@ -1,8 +1,16 @@
 // The archive mode of the encryption batch: one ZIP file of every row, encrypted and appended
 // to a copy of the archive stub.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <set>
 
 #include "app/batch_support.h"
 #include "app/batch_test_support.h"
@@ -34,8 +42,6 @@ class ArchiveBatchTest : public BatchFixture {
     b_ = Write("data/docs/sub/b.txt", std::string(50000, 'b'));
     hidden_ = Write("data/.hidden", "hidden content");
     archive_ = Path("out/new/backup.run");  // its folder does not exist yet
-    zip_ = tempPath_ + "backup.zip";
-    tempContainer_ = tempPath_ + "backup.vma";
   }
 
   TEncryptionOptions Options() {
@@ -53,9 +59,8 @@ class ArchiveBatchTest : public BatchFixture {
     const TBatchResult result = RunEncryptionBatch(options, view_, state_, language_);
     EXPECT_FALSE(state_.InProgress);
     EXPECT_EQ(view_.Of("end"), std::vector<std::string>{S(30)});
-    // The temporary files never stay behind.
-    EXPECT_FALSE(Exists(zip_));
-    EXPECT_FALSE(Exists(tempContainer_));
+    // The temporary files never stay behind, nor does their folder.
+    EXPECT_TRUE(std::filesystem::is_empty(tempPath_));
     return result;
   }
 
@@ -73,7 +78,15 @@ class ArchiveBatchTest : public BatchFixture {
   // The stored name of a path: from the folder all rows share ("data") on.
   std::string Stored(const std::string& path) const { return path.substr(Path("").size()); }
 
-  std::string a_, b_, hidden_, archive_, zip_, tempContainer_;
+  // The temporary ZIP file of the run under way: in the run's own folder in the temporary one.
+  std::string TemporaryZip() const {
+    for (const auto& folder : std::filesystem::directory_iterator(tempPath_)) {
+      return (folder.path() / "backup.zip").string();
+    }
+    return {};
+  }
+
+  std::string a_, b_, hidden_, archive_;
 };
 
 TEST_F(ArchiveBatchTest, PacksEveryRowIntoOneSelfExtractingProgram) {
@@ -137,9 +150,11 @@ TEST_F(ArchiveBatchTest, ACorruptedZipFailsTheReadBackTest) {
   MakeStub("bundleSFX.run");
   const std::string before = Write("out/new/backup.run", "an existing program");
   // Flip bytes in the middle of the temporary ZIP once it is written.
-  view_.onStatus = [this](const std::string& text) {
+  std::string zip;
+  view_.onStatus = [&](const std::string& text) {
     if (text != S(49)) return;
-    std::FILE* f = std::fopen(zip_.c_str(), "r+b");
+    zip = TemporaryZip();
+    std::FILE* f = std::fopen(zip.c_str(), "r+b");
     ASSERT_NE(f, nullptr);
     std::fseek(f, 0, SEEK_END);
     const long size = std::ftell(f);
@@ -154,11 +169,77 @@ TEST_F(ArchiveBatchTest, ACorruptedZipFailsTheReadBackTest) {
   const auto warnings = view_.Of("warn!");
   ASSERT_FALSE(warnings.empty());
   // The message keeps the cause the ZIP library gave.
-  const std::string message = S(45) + zip_ + S(50) + "\r\r";
+  const std::string message = S(45) + zip + S(50) + "\r\r";
   EXPECT_EQ(warnings.back().substr(0, message.size()), message);
   EXPECT_GT(warnings.back().size(), message.size());
   EXPECT_EQ(Read(archive_), "an existing program");
   EXPECT_EQ(view_.summary, S(31));
+}
+
+TEST_F(ArchiveBatchTest, TheTemporaryFilesGoToAFreshFolderOfTheRunsOwn) {
+  MakeStub("bundleSFX.run");
+  // Names that another user could have taken in advance are neither used nor touched.
+  const std::string fixedName = "vaultmere-" + std::to_string(::getuid());
+  std::filesystem::create_directories(tempPath_ + fixedName);
+  Write("temp/backup.zip", "planted");
+  const std::set<std::string> planted = {fixedName, "backup.zip"};
+  std::set<std::string> made;
+  view_.onStatus = [&](const std::string& text) {
+    if (text != S(49)) return;
+    for (const auto& entry : std::filesystem::directory_iterator(tempPath_)) {
+      const std::string name = entry.path().filename().string();
+      if (planted.count(name)) continue;
+      made.insert(name);
+      EXPECT_TRUE(std::filesystem::exists(entry.path() / "backup.zip"));
+      EXPECT_EQ(std::filesystem::status(entry.path()).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_all);
+    }
+  };
+  const TBatchResult result = RunEncryptionBatch(Options(), view_, state_, language_);
+  EXPECT_FALSE(result.Stopped);
+  EXPECT_TRUE(Exists(archive_));
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made.begin()->rfind("vaultmere-", 0), 0u);
+  EXPECT_EQ(made.begin()->size(), 16u);
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(tempPath_)) {
+    left.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, planted);
+  EXPECT_EQ(Read(tempPath_ + "backup.zip"), "planted");
+}
+
+TEST_F(ArchiveBatchTest, AFullTemporaryFolderSaysWhy) {
+  // A file size limit stands in for a full disk; the child process is the one it binds.
+  MakeStub("bundleSFX.run");
+  {
+    std::ofstream noise(Path("data/noise.bin"), std::ios::binary);
+    std::mt19937 random(29);
+    for (int i = 0; i < 200000; ++i) noise.put(static_cast<char>(random()));
+  }
+  TEncryptionOptions options = Options();
+  options.Files.push_back(Entry(Path("data/noise.bin")));
+  const std::string report = Path("warnings");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16384, 16384};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
+    const TBatchResult result = RunEncryptionBatch(options, view_, state_, language_);
+    std::ofstream(report) << (view_.Of("warn!").empty() ? "" : view_.Of("warn!").back());
+    ::_exit(result.Stopped ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string warning = Read(report);
+  EXPECT_EQ(warning.rfind(S(45) + tempPath_ + "vaultmere-", 0), 0u) << warning;
+  EXPECT_NE(warning.find(S(48) + "\r\r"), std::string::npos) << warning;
+  EXPECT_NE(warning.find(std::strerror(EFBIG)), std::string::npos) << warning;
+  EXPECT_TRUE(std::filesystem::is_empty(tempPath_));
+  EXPECT_FALSE(Exists(archive_));
 }
 
 TEST_F(ArchiveBatchTest, AMissingStubIsReportedAndNothingIsAppended) {

@@ -1,6 +1,7 @@
 #include "app/encryption_batch.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/batch_run.h"
@@ -17,6 +18,7 @@
 #include "platform/password.h"
 #include "platform/paths.h"
 #include "platform/shred_io.h"
+#include "platform/temp_folder.h"
 
 namespace vm {
 namespace {
@@ -263,9 +265,12 @@ class EncryptionRun : public TBatchRun {
     return EndOfRun(S(42), S(31));
   }
 
-  // The files of an archive run: the stub, the ZIP file and its container, both temporary.
+  // The files of an archive run: the stub, the ZIP file and its container, both temporary in
+  // a folder of this run's own, made fresh and removed with anything left in it however the
+  // run ends.
   struct ArchiveFiles {
     std::string stub;
+    std::optional<platform::PrivateTempFolder> temp;
     std::string zip;
     std::string container;
   };
@@ -288,17 +293,15 @@ class EncryptionRun : public TBatchRun {
                  true);
       return Step::kStop;
     }
-    const std::string base = options_.TempPath + CutLastFour(platform::NameOf(archive));
-    files->zip = base + ".zip";
-    files->container = base + std::string(kContainerSuffix);
-    if (options_.TempPath.empty()) {
-      view_.Warn(S(45) + files->zip + S(48), true);
+    const std::string name = CutLastFour(platform::NameOf(archive));
+    try {
+      files->temp.emplace(platform::PrivateTempFolder::Create(options_.TempPath));
+    } catch (const platform::OsError& e) {
+      view_.Warn(WithCause(S(45) + e.Path() + "/" + name + ".zip" + S(48), e.what()), true);
       return Step::kStop;
     }
-    if (platform::FileExists(files->zip) && !platform::DeleteFile(files->zip)) {
-      view_.Warn(WithCause(S(45) + files->zip + S(46), platform::LastErrorMessage()), true);
-      return Step::kStop;
-    }
+    files->zip = files->temp->path() + name + ".zip";
+    files->container = files->temp->path() + name + std::string(kContainerSuffix);
     view_.Pump();
     return Step::kGoOn;
   }

@@ -38,9 +38,10 @@ struct TEncryptionOptions {
   // Decode each new container and compare it with its original before the original is
   // shredded (encrypt the originals only).
   bool VerifyBeforeShred = true;
-  // The folder holding the stub programs (the running program's folder) and the temporary
-  // folder, both with a trailing "/".
+  // The folder holding the stub programs (the running program's folder), with a trailing "/".
   std::string ProgramFolder;
+  // Where the archive mode makes the private folder of its temporary files (a trailing "/");
+  // empty for the user's temporary folder.
   std::string TempPath;
 };
 

@@ -187,16 +187,6 @@ class EncryptCommand {
     if (!options.ArchiveFile.empty()) options.ArchiveFile = platform::ExpandFileName(options.ArchiveFile);
     options.ShredLevel = shredLevel_;
     options.VerifyBeforeShred = panel_.VerifyBeforeShred() && !Flag("--no-verify");
-    try {
-      options.TempPath = platform::VmrTempPath();
-    } catch (const Exception& e) {
-      // Only the archive mode needs the temporary folder.
-      if (options.Mode == EncryptionMode::kArchive) {
-        PrintError(e.what());
-        return 1;
-      }
-    }
-
     TBatchState state;
     const bool yes = Flag("--yes");
     TerminalBatchView view(yes, [&state] { CancelEncryption(state); });
