@@ -40,6 +40,14 @@ void UpdateCheck::ShowValues(const std::string& text) {
 }
 
 void UpdateCheck::StartUpCheck(bool checkUpdate) {
+  // The package of the running version has been installed and is needed no more.
+  if (platform::kUpdateIsPackage) {
+    if (const std::optional<std::string> installed = UpdateFileName(thisVersion_)) {
+      programFile_ = appDataDir_ + *installed;
+      DiscardDownload();
+      programFile_.clear();
+    }
+  }
   if (!installer_.HasPublisher()) return;
   if (checkUpdate && transfers_.ConnectedToInternet()) transfers_.FetchUpdateInfo();
 }

@@ -105,7 +105,8 @@ class UpdateCheck {
               const Language& language, platform::AppSettings& settings, std::string appDataDir,
               std::string thisVersion);
 
-  // The end of start-up: with `checkUpdate` and a connection, the information is fetched
+  // The end of start-up: the package of this version, left by the update that installed it,
+  // goes; with `checkUpdate`, a connection and an update channel, the information is fetched
   // quietly.
   void StartUpCheck(bool checkUpdate);
 

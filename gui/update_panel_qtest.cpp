@@ -244,6 +244,16 @@ class UpdatePanelTest : public QObject {
     QCOMPARE(rig_->settings().CheckUpdate(), std::optional<bool>(false));
   }
 
+  void theInstalledVersionsPackageGoesAtStartUp() {
+    const QString installed = QString::fromStdString(*UpdateFileName(Installed().toStdString()));
+    for (const QString& name : {installed, installed + ".sig", kPackageName}) {
+      QFile file(DataFolder() + name);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Start(false);
+    QCOMPARE(DataFiles(), QStringList{kPackageName});
+  }
+
   void downloadBeforeAnyInformationDownloadsNothing() {
     server_->Serve("/update.ini", Route::Silent());
     server_->Serve(kProgramPath, Route::Ok(Program(5000)));

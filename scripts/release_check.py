@@ -4,12 +4,16 @@ would. Started by scripts/test-release.sh inside a virtual X server and a privat
 with a private home; needs python3-pyatspi and strace.
 
 usage: release_check.py update PROGRAM SERVER-FOLDER RECORD
+       release_check.py refused PROGRAM SERVER-FOLDER
        release_check.py keyless PROGRAM SCRATCH-FOLDER
 
 update:  the program, built with the publisher's key and older than the release in
          SERVER-FOLDER, finds the new version at start-up ("Update (!)"), downloads it from the
          Update panel, says what happens next and ends once it has handed the package over:
          RECORD is where the pkexec on PATH wrote what it was asked to run.
+refused: the same with a pkexec on PATH that ends at once with status 127, as it does without
+         an authentication agent: the program says that the package was not handed over and
+         where it is kept, and goes on running.
 keyless: the program, built without a key, is started under `strace -f -e trace=connect` with
          the server named in its settings; neither at start-up nor from the Update panel does
          it connect to anything but local sockets, and the server sees no connection. A
@@ -85,27 +89,57 @@ def gui_env():
                 LANG="en_US.UTF-8", LANGUAGE="", LC_ALL="")
 
 
-def check_update(program, server_folder, record):
+def offer(server_folder):
+    """The version text and the package that the server folder offers."""
+    with open(os.path.join(server_folder, "update.ini"), encoding="utf-8") as f:
+        version = re.search(r"^version=(.*)$", f.read(), re.M).group(1)
+    package = next(p for p in os.listdir(os.path.join(server_folder, "download"))
+                   if p.endswith(".deb"))
+    return version, package
+
+
+def download(program, server_folder):
+    """Starts the program, waits for the start-up check's offer, downloads it from the panel."""
     server = RecordingServer(server_folder)
     name_update_server(server.url)
-    with open(os.path.join(server_folder, "update.ini"), encoding="utf-8") as f:
-        offered = re.search(r"^version=(.*)$", f.read(), re.M).group(1)
-    package = os.listdir(os.path.join(server_folder, "download"))
-    package = next(p for p in package if p.endswith(".deb"))
     process = subprocess.Popen([program], env=gui_env())
-    try:
-        app = find_app(process)
-        # The check at start-up finds the new version.
-        if not wait_for(lambda: find(app, "link", "Update (!)") is not None, "'Update (!)'"):
-            return
+    app = find_app(process)
+    if wait_for(lambda: find(app, "link", "Update (!)") is not None, "'Update (!)'"):
         note("the start-up check offers a new version")
         press(app, "link", "Update (!)")
         press(app, "push button", "Download")
-        note(f"downloading {package}")
+    return server, process, app
+
+
+def shows(app, *parts):
+    return lambda: any(n.getRoleName() == "label" and all(p in (n.name or "") for p in parts)
+                       for n in nodes(app))
+
+
+def check_refused(program, server_folder):
+    _, package = offer(server_folder)
+    server, process, app = download(program, server_folder)
+    try:
+        if wait_for(shows(app, "could not be handed to the system's package manager"),
+                    "the message that the package was not handed over") and \
+                wait_for(shows(app, "status 127", package), "the cause and the kept package"):
+            note("pkexec ending at once is reported, with where the package is kept")
+            press(app, "push button", "OK")
+            time.sleep(1)
+            if process.poll() is not None:
+                fault("the program ended although nothing was handed over")
+    finally:
+        process.terminate()
+        process.wait(20)
+
+
+def check_update(program, server_folder, record):
+    offered, package = offer(server_folder)
+    server, process, app = download(program, server_folder)
+    try:
         # What happens next, once the package has been handed over; then the program ends.
-        shown = lambda: any(n.getRoleName() == "label" and offered in (n.name or "") and
-                            "package manager" in (n.name or "") for n in nodes(app))
-        if not wait_for(shown, "the notice that the package manager installs the new version"):
+        if not wait_for(shows(app, offered, "package manager"),
+                        "the notice that the package manager installs the new version"):
             return
         press(app, "push button", "OK")
         try:
@@ -206,6 +240,8 @@ def main():
     mode, program = sys.argv[1:3]
     if mode == "update":
         check_update(program, sys.argv[3], sys.argv[4])
+    elif mode == "refused":
+        check_refused(program, sys.argv[3])
     elif mode == "keyless":
         check_keyless(program, sys.argv[3])
     else:

@@ -40,18 +40,21 @@ echo "release of the raised version: the server folder"
 "$work/src/scripts/release.sh" --secret-key "$work/publisher.key" --build "$work/build" \
   --out "$work/server" | sed 's/^/  /'
 
-# The hand-over's pkexec: records its arguments, one a line, and runs nothing.
+# The hand-over's pkexec: records its arguments, one a line, and runs nothing; or ends at once
+# with the status it has without an authentication agent.
+mkdir -p "$work/refusing"
 cat >"$work/bin/pkexec" <<PKEXEC
 #!/bin/sh
 printf '%s\n' "\$@" >"$work/handed-over"
 touch "$work/handed-over.done"
 PKEXEC
-chmod +x "$work/bin/pkexec"
+printf '#!/bin/sh\nexit 127\n' >"$work/refusing/pkexec"
+chmod +x "$work/bin/pkexec" "$work/refusing/pkexec"
 
 run_checks() {
   env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
     HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-    TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" GIO_USE_VFS=local PATH="$work/bin:$PATH" \
+    TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" GIO_USE_VFS=local PATH="$fake:$PATH" \
     xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
       /usr/libexec/at-spi-bus-launcher --launch-immediately &
       bus=$!
@@ -64,9 +67,12 @@ run_checks() {
   return "${PIPESTATUS[0]}"
 }
 status=0
+echo "the installed older build keeps the package when pkexec ends at once"
+fake=$work/refusing run_checks refused "$work/root/usr/bin/vaultmere" "$work/server" || status=1
 echo "the installed older build updates itself"
-run_checks update "$work/root/usr/bin/vaultmere" "$work/server" "$work/handed-over" || status=1
+fake=$work/bin run_checks update "$work/root/usr/bin/vaultmere" "$work/server" "$work/handed-over" \
+  || status=1
 echo "the test build, without a key, connects to nothing"
 rm -rf "$work/config" "$work/data" && mkdir -p "$work/config" "$work/data" "$work/keyless"
-run_checks keyless "$build/bin/vaultmere" "$work/keyless" || status=1
+fake=$work/bin run_checks keyless "$build/bin/vaultmere" "$work/keyless" || status=1
 exit $status

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdlib>
+#include <string>
 
 #include "platform/code_signature/code_signature.h"
 #include "platform/update_program.h"
@@ -14,6 +15,12 @@
 #endif
 
 namespace vm::update {
+namespace {
+
+// How long the hand-over watches the package manager's start before this program ends.
+constexpr int kHandOverSettleMs = 1000;
+
+}  // namespace
 
 std::string BuiltInPublisher() {
   return VM_UPDATE_PUBLIC_KEY;
@@ -39,16 +46,37 @@ bool SystemUpdateInstaller::VerifyProgram(const std::string& program, const std:
 }
 
 bool SystemUpdateInstaller::StartInstallation(const std::string& file, std::string* error) {
-  std::vector<std::string> command = {file};
-  if (platform::kUpdateIsPackage) {
-    command = PackageInstallCommand(file, error);
-    if (command.empty()) return false;
+  if (!platform::kUpdateIsPackage) {
+    if (QProcess::startDetached(QString::fromStdString(file), {})) return true;
+    if (error) *error = "cannot start " + file;
+    return false;
   }
+  const std::vector<std::string> command = PackageInstallCommand(file, error);
+  if (command.empty()) return false;
   QStringList arguments;
   for (size_t i = 1; i < command.size(); ++i) arguments << QString::fromStdString(command[i]);
-  if (QProcess::startDetached(QString::fromStdString(command[0]), arguments)) return true;
-  if (error) *error = "cannot start " + command[0];
-  return false;
+  // A child that outlives this program: its output goes where this program's goes and it reads
+  // nothing, so nothing ties it to this program once that has ended. It is never deleted, as
+  // deleting it would end it.
+  auto* process = new QProcess;
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->start(QString::fromStdString(command[0]), arguments);
+  const auto failed = [&](const std::string& cause) {
+    if (error) *error = cause;
+    delete process;
+    return false;
+  };
+  if (!process->waitForStarted()) {
+    return failed("cannot start " + command[0] + ": " + process->errorString().toStdString());
+  }
+  // A pkexec that ends at once has installed nothing: no authentication agent, no permission,
+  // or the password dialog closed straight away.
+  if (process->waitForFinished(kHandOverSettleMs) &&
+      (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)) {
+    return failed("pkexec ended at once with status " + std::to_string(process->exitCode()));
+  }
+  return true;
 }
 
 void SystemUpdateInstaller::EndProgram() {

@@ -28,8 +28,8 @@ class SystemUpdateInstaller : public UpdateInstaller {
   bool HasPublisher() const override { return !publisher_.empty(); }
   bool VerifyProgram(const std::string& program, const std::string& signature,
                      std::string* error) override;
-  // A package goes to PackageInstallCommand, a setup program is started without arguments;
-  // either runs detached from this program, so it goes on once this one has ended.
+  // A package goes to PackageInstallCommand, which must not end with an error within a second;
+  // a setup program is started without arguments. Either goes on once this program has ended.
   bool StartInstallation(const std::string& file, std::string* error) override;
   void EndProgram() override;
 

@@ -17,10 +17,13 @@
 #include <fstream>
 #include <random>
 
+#include "app/update_check.h"
 #include "gui/form_main.h"
 #include "platform/paths.h"
 #include "ui/emblem.h"
+#include "ui/message_box.h"
 #include "ui/style.h"
+#include "update/system_update_installer.h"
 
 namespace fs = std::filesystem;
 using vm::gui::FormMain;
@@ -168,6 +171,38 @@ void Photograph(const std::string& code, const fs::path& home) {
 
 }  // namespace
 
+// The Update panel of a build with an update channel whose server cannot be reached, and the
+// notice shown once a new version has been handed to the package manager.
+class KeyedInstaller : public vm::update::SystemUpdateInstaller {
+ public:
+  KeyedInstaller() : SystemUpdateInstaller(std::string(64, '0')) {}
+};
+
+void PhotographUpdateStates(const std::string& code) {
+  const QString lang = QString::fromStdString(code);
+  KeyedInstaller installer;
+  vm::gui::FormMainSetup setup;
+  setup.update.server = QStringLiteral("http://127.0.0.1:9");  // nobody listens there
+  setup.update.installer = &installer;
+  FormMain window(setup);
+  window.show();
+  window.Start({});
+  window.LoadLanguage(code);
+  Click(window, "LabelUpdate");
+  Settle(1500);
+  Save(window, lang + "-panel-update-unreachable");
+  QTimer::singleShot(400, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      Save(*box, lang + "-update-handed-over");
+      box->close();
+    }
+  });
+  const std::string notice = window.language().UpdateText(vm::kInstallationStartedText);
+  vm::ui::ShowInformation(&window, QString::fromStdString(notice).replace("%1", "4.300"));
+  window.close();
+  Settle();
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc != 2) {
@@ -189,6 +224,7 @@ int main(int argc, char** argv) {
   for (const char* code : {"de", "en"}) {
     fs::remove_all(home / "Tresor");
     Photograph(code, home);
+    PhotographUpdateStates(code);
   }
   std::printf("%d pictures\n", saved);
   return saved > 0 ? 0 : 1;
