@@ -8,9 +8,9 @@
 
 #include "app/batch_support.h"
 #include "app/form_texts.h"
+#include "app/test_support.h"
 #include "app/update_check.h"
 #include "app/window_texts.h"
-#include "app/test_support.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"

@@ -71,8 +71,7 @@ class UpdateTransfers {
   // HTTPGetUpdateDoneFile once exactly the announced length stands under `target`, or
   // HTTPGetUpdateError, in which case nothing stands there. A server that announces or sends
   // more than `maxBytes`, or sends too slowly, fails the transfer.
-  virtual void FetchFile(const std::string& path, const std::string& target,
-                         int64_t maxBytes) = 0;
+  virtual void FetchFile(const std::string& path, const std::string& target, int64_t maxBytes) = 0;
   // Stops a running file transfer, which then reports HTTPGetUpdateError before this returns.
   // Without a running transfer nothing happens.
   virtual void AbortFile() = 0;

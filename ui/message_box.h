@@ -1,5 +1,5 @@
-// Message boxes of the system: caption "Vaultmere", warning icon unless said otherwise. Texts may separate their
-// lines with carriage returns, as the system's messages do.
+// Message boxes of the system: caption "Vaultmere", warning icon unless said otherwise. Texts may
+// separate their lines with carriage returns, as the system's messages do.
 #pragma once
 
 #include <QString>
