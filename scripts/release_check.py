@@ -210,7 +210,10 @@ def check_keyless(program, scratch):
         time.sleep(2)
     finally:
         if child.pid:
-            os.kill(child.pid, signal.SIGTERM)
+            try:
+                os.kill(child.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                fault(f"the program ended before it was asked to (strace: {process.poll()})")
         try:
             process.wait(20)
         except subprocess.TimeoutExpired:
