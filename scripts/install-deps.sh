@@ -12,7 +12,7 @@ packages=(
   xvfb xauth unzip python3
   clang libclang-rt-14-dev
   qt6-svg-dev fonts-dejavu-core dpkg-dev file desktop-file-utils libxml2-utils poppler-utils
-  xdg-utils man-db zsh
+  xdg-utils man-db zsh bubblewrap
   strace at-spi2-core python3-pyatspi dbus
   openbox xdotool x11-utils
 )

@@ -13,7 +13,7 @@
 #include "stubs/archive/archive_window.h"
 #include "stubs/archive/product_link.h"
 #include "stubs/archive/testing/zip_builder.h"
-#include "stubs/common/engine_backend.h"
+#include "stubs/common/desktop_engine.h"
 #include "stubs/common/testing/sfx_fixture.h"
 #include "ui/close_button.h"
 #include "ui/pump.h"
@@ -228,7 +228,7 @@ class ArchiveWindowTest : public QObject {
   }
 
   std::unique_ptr<StubFolder> dir_;
-  vm::stubs::EngineBackend engine_{vm::ui::EventPump()};
+  vm::stubs::DesktopEngine engine_{vm::ui::EventPump()};
 };
 
 VM_QTEST_MAIN(ArchiveWindowTest)

@@ -1,10 +1,13 @@
 // bundleSFX: a self-extracting encrypted archive. It carries one encrypted ZIP archive behind
 // its own program image, lists it after asking for the password and extracts the chosen files,
-// in its window or in the terminal.
+// in its window where Qt 6 and a display are there, else in the terminal.
+#include "platform/paths.h"
 #include "stubs/archive/archive_terminal.h"
-#include "stubs/archive/archive_window.h"
-#include "stubs/common/stub_app.h"
+#include "stubs/terminal/carried_window.h"
 #include "stubs/terminal/terminal_main.h"
+
+extern "C" const unsigned char vm_window_image[];
+extern "C" const unsigned char vm_window_image_end[];
 
 int main(int argc, char** argv) {
   using namespace vm::stubs;
@@ -15,5 +18,8 @@ int main(int argc, char** argv) {
             {places.ownProgramPath, places.tempFolder, places.homeFolder, places.german}, engine,
             session);
       },
-      [&]() -> std::optional<int> { return RunStub<ArchiveWindow, ArchiveSetup>(argc, argv); });
+      [&] {
+        return RunCarriedWindow(vm_window_image, vm_window_image_end, argv[0],
+                                vm::platform::ProgramPath());
+      });
 }

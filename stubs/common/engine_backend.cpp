@@ -12,7 +12,6 @@
 #include "platform/output_file.h"
 #include "platform/password.h"
 #include "platform/paths.h"
-#include "platform/shell_open.h"
 #include "platform/shred_io.h"
 #include "shredder/file_shredder.h"
 
@@ -187,11 +186,11 @@ bool EngineBackend::ShredFile(const std::string& path, const ShredProgress& prog
 }
 
 void EngineBackend::OpenFile(const std::string& path) {
-  platform::ShellOpen(path);
+  throw Exception("No desktop to open " + path + " on.");
 }
 
 void EngineBackend::OpenFileAndWait(const std::string& path) {
-  platform::ShellOpenAndWait(path, pump_);
+  OpenFile(path);
 }
 
 }  // namespace vm::stubs

@@ -30,8 +30,13 @@ class EngineBackend : public StubEngine {
   void CopyFileTimes(const std::string& from, const std::string& to) override;
   bool DeleteFile(const std::string& path) override;
   bool ShredFile(const std::string& path, const ShredProgress& progress) override;
+  // Without a desktop there is no application to open a file with: both raise vm::Exception.
+  // DesktopEngine (stub_app.h) opens files on the desktop.
   void OpenFile(const std::string& path) override;
   void OpenFileAndWait(const std::string& path) override;
+
+ protected:
+  const std::function<void()>& pump() const { return pump_; }
 
  private:
   std::function<void()> pump_;

@@ -23,7 +23,7 @@ void CloseOnTerminationSignals(QWidget& window) {
   });
 }
 
-std::optional<StubStart> StartStub(QApplication& app) {
+std::optional<StubStart> StartStub(QApplication& app, const std::string& ownProgramPath) {
   QApplication::setApplicationName(QStringLiteral("Vaultmere"));
   QApplication::setWindowIcon(ui::ProductIcon());
   ui::ApplyStyle(app);
@@ -31,7 +31,7 @@ std::optional<StubStart> StartStub(QApplication& app) {
   StubStart start;
   start.language = ui::SystemUiLanguage();
   ui::InstallQtTranslations(app, start.language);
-  start.ownProgramPath = QCoreApplication::applicationFilePath().toStdString();
+  start.ownProgramPath = ownProgramPath;
   start.homeFolder = platform::HomeFolder();
   try {
     start.tempFolder = platform::VmrTempPath();

@@ -21,7 +21,7 @@
 #include "payload/payload.h"
 #include "stubs/archive/archive_window.h"
 #include "stubs/archive/testing/zip_builder.h"
-#include "stubs/common/engine_backend.h"
+#include "stubs/common/desktop_engine.h"
 #include "stubs/common/testing/sfx_fixture.h"
 #include "stubs/single/single_window.h"
 #include "ui/pump.h"
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
 
   testing::StubFolder dir;
   fs::create_directories(dir / "home/Documents");
-  EngineBackend engine(vm::ui::EventPump());
+  DesktopEngine engine(vm::ui::EventPump());
 
   // A self-decrypting program of a file large enough to show the bar half way.
   std::string big(12 * 1024 * 1024, '\0');

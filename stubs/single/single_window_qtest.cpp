@@ -10,7 +10,7 @@
 
 #include "platform/recording_launcher.h"
 #include "platform/shell_open.h"
-#include "stubs/common/engine_backend.h"
+#include "stubs/common/desktop_engine.h"
 #include "stubs/common/testing/sfx_fixture.h"
 #include "stubs/single/single_window.h"
 #include "ui/pump.h"
@@ -240,7 +240,7 @@ class SingleWindowTest : public QObject {
 
   std::unique_ptr<StubFolder> dir_;
   RecordingLauncher launcher_;
-  vm::stubs::EngineBackend engine_{vm::ui::EventPump()};
+  vm::stubs::DesktopEngine engine_{vm::ui::EventPump()};
 };
 
 VM_QTEST_MAIN(SingleWindowTest)

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "stubs/archive/archive_window.h"
-#include "stubs/common/engine_backend.h"
+#include "stubs/common/desktop_engine.h"
 #include "stubs/common/stub_app.h"
 #include "stubs/common/testing/sfx_fixture.h"
 #include "stubs/single/single_window.h"
@@ -221,7 +221,7 @@ class EndToEndTest : public QObject {
   }
 
   std::unique_ptr<StubFolder> dir_;
-  vm::stubs::EngineBackend engine_{vm::ui::EventPump()};
+  vm::stubs::DesktopEngine engine_{vm::ui::EventPump()};
 };
 
 VM_QTEST_MAIN(EndToEndTest)

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "stubs/archive/testing/zip_builder.h"
@@ -37,19 +38,21 @@ struct Outcome {
   std::string err;
 };
 
-// The libraries that a made program must run without, and where the loader finds them.
+// The files of the libraries that a made program must run without, where the loader finds them
+// (the names are links to them; an empty file bound over the file itself hides it).
 std::vector<std::string> LibrariesToHide() {
-  std::vector<std::string> found;
+  std::set<std::string> found;
   const char* names[] = {"libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6",
                          "libsodium.so.23",    "libzip.so.4",    "libbz2.so.1.0",
                          "libz.so.1",          "libstdc++.so.6", "libgcc_s.so.1"};
   for (const char* folder : {"/lib/x86_64-linux-gnu/", "/usr/lib/x86_64-linux-gnu/"}) {
     for (const char* name : names) {
-      const std::string path = std::string(folder) + name;
-      if (fs::exists(path)) found.push_back(path);
+      std::error_code error;
+      const fs::path file = fs::canonical(std::string(folder) + name, error);
+      if (!error) found.insert(file.string());
     }
   }
-  return found;
+  return {found.begin(), found.end()};
 }
 
 // True when bubblewrap can make a sandbox here (it cannot in some containers).
@@ -62,6 +65,10 @@ class TerminalProgramsTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     hidden_ = GetParam();
+#ifdef VM_SANITIZED
+    // The sanitizers' runtime is a shared library that needs the C++ runtime.
+    if (hidden_) GTEST_SKIP() << "a sanitized program needs the libraries it would hide";
+#endif
     if (hidden_ && !SandboxWorks()) GTEST_SKIP() << "bubblewrap cannot make a sandbox here";
     fs::create_directories(dir / "tmp");
     fs::create_directories(dir / "data");
@@ -89,7 +96,8 @@ class TerminalProgramsTest : public ::testing::TestWithParam<bool> {
                                    const std::vector<std::string>& arguments) const {
     std::vector<std::string> command;
     if (hidden_) {
-      command = {"bwrap", "--dev-bind", "/", "/"};
+      // A kill of the sandbox kills the program in it.
+      command = {"bwrap", "--dev-bind", "/", "/", "--die-with-parent"};
       for (const std::string& library : LibrariesToHide()) {
         command.insert(command.end(), {"--ro-bind", dir / "empty", library});
       }
@@ -103,7 +111,8 @@ class TerminalProgramsTest : public ::testing::TestWithParam<bool> {
   // Starts the program without a display, in English, with a temporary and a data folder of
   // the test's own; `input` is its standard input. Returns its process id; `Wait` ends it.
   pid_t Start(const std::string& program, const std::vector<std::string>& arguments,
-              const std::string& inputFile, const std::map<std::string, std::string>& extra = {}) {
+              const std::string& inputFile, const std::map<std::string, std::string>& extra = {},
+              bool display = false) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
@@ -115,6 +124,7 @@ class TerminalProgramsTest : public ::testing::TestWithParam<bool> {
       }
       env.push_back(entry);
     }
+    if (display) env.push_back("QT_QPA_PLATFORM=offscreen");
     env.push_back("LANG=C");
     env.push_back("TMPDIR=" + (dir / "tmp"));
     env.push_back("XDG_DATA_HOME=" + (dir / "data"));
@@ -139,6 +149,15 @@ class TerminalProgramsTest : public ::testing::TestWithParam<bool> {
       ::_exit(127);
     }
     return pid;
+  }
+
+  // The process of the program itself: `started`, or in a sandbox the sandbox's child, which the
+  // sandbox reaps before it ends, so that the program is gone once the sandbox has ended.
+  pid_t ProgramOf(pid_t started) const {
+    if (!hidden_) return started;
+    const std::string children =
+        "/proc/" + std::to_string(started) + "/task/" + std::to_string(started) + "/children";
+    return static_cast<pid_t>(std::stol(ReadText(children)));
   }
 
   Outcome Wait(pid_t pid) {
@@ -174,14 +193,14 @@ TEST_P(TerminalProgramsTest, BothProgramsDecryptInTheTerminal) {
   Outcome single =
       Run(dir / "report.doc.run", {"--password-stdin", "--output", dir / "one"}, password);
   EXPECT_EQ(single.code, 0) << single.err;
-  EXPECT_EQ(ReadText(dir / "one/report.doc"), ReadText(dir / "report.doc"));
+  EXPECT_TRUE(ReadText(dir / "one/report.doc") == ReadText(dir / "report.doc"));
   EXPECT_EQ(single.out, "File: report.doc\nSaved as: " + (dir / "one/report.doc") + "\n");
 
   Outcome archive =
       Run(dir / "bundle.run", {"--password-stdin", "--output", dir / "two"}, password);
   EXPECT_EQ(archive.code, 0) << archive.err;
   EXPECT_EQ(ReadText(dir / "two/tree/notes.txt"), "notes\n");
-  EXPECT_EQ(ReadText(dir / "two/tree/sub/data.bin"), std::string(200000, 'd'));
+  EXPECT_TRUE(ReadText(dir / "two/tree/sub/data.bin") == std::string(200000, 'd'));
   EXPECT_NE(archive.out.find("tree/sub/data.bin\nFiles in the archive: 2\n"), std::string::npos)
       << archive.out;
   EXPECT_NE(archive.out.find("2 of 2 files have been successfully decrypted!"), std::string::npos);
@@ -291,7 +310,7 @@ TEST_P(TerminalProgramsTest, AKilledArchiveProgramLeavesNoPlainArchiveAfterItsNe
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_NE(ReadText(dir / "err.txt").find("Destination folder"), std::string::npos);
-    ::kill(pid, SIGKILL);
+    ::kill(ProgramOf(pid), SIGKILL);
     EXPECT_EQ(Wait(pid).code, 128 + SIGKILL);
     ::close(writer);
     // Unnamed, the archive went with the process; named, it waits for the next start.
@@ -301,6 +320,21 @@ TEST_P(TerminalProgramsTest, AKilledArchiveProgramLeavesNoPlainArchiveAfterItsNe
         Run(dir / "bundle.run", {"--password-stdin", "--list"}, std::string(kPassword) + "\n");
     EXPECT_EQ(listed.code, 0) << listed.err;
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+  }
+}
+
+TEST_P(TerminalProgramsTest, WhereQtIsMissingTheWindowGivesWayToTheTerminal) {
+  if (!hidden_) GTEST_SKIP() << "with Qt installed the window opens";
+  for (const char* program : {"report.doc.run", "bundle.run"}) {
+    SCOPED_TRACE(program);
+    WriteText(dir / "in.txt", "");
+    const Outcome o = Wait(Start(dir / program, {}, dir / "in.txt", {}, true));
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("The window cannot open here; the program works in the terminal."),
+              std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find("--password-stdin"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("error while loading shared libraries"), std::string::npos) << o.err;
   }
 }
 
