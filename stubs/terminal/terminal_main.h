@@ -6,8 +6,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/paths.h"
 #include "stubs/common/stub_engine.h"
+#include "stubs/terminal/carried_window.h"
 #include "stubs/terminal/terminal_session.h"
 
 namespace vm::stubs {
@@ -36,5 +39,23 @@ bool HasGraphicalSession();
 // The whole of a program's main(): `arguments` are those after the program's name.
 int StubMain(const std::vector<std::string>& arguments, const std::string& programName,
              StubKind kind, const TerminalRun& terminal, const WindowRun& window);
+
+// The same for a program whose terminal flow is `run` over its `Setup` and whose window program
+// it carries, compressed, from `windowBegin` to `windowEnd` (carried_window.h).
+template <typename Setup>
+int StubMain(int argc, char** argv, StubKind kind,
+             int (*run)(const Setup&, StubEngine&, TerminalSession&),
+             const unsigned char* windowBegin, const unsigned char* windowEnd) {
+  const std::string programName = argv[0];
+  return StubMain(
+      {argv + 1, argv + argc}, programName, kind,
+      [run](const StubPlaces& places, StubEngine& engine, TerminalSession& session) {
+        return run({places.ownProgramPath, places.tempFolder, places.homeFolder, places.german},
+                   engine, session);
+      },
+      [&] {
+        return RunCarriedWindow(windowBegin, windowEnd, programName, platform::ProgramPath());
+      });
+}
 
 }  // namespace vm::stubs
