@@ -200,7 +200,10 @@ void ArchiveController::Extract() {
         view_.Pump();
         if (closeRequested_) abort = true;
       },
-      [&](const ZipEntry&, SkipReason) { ++errFiles_; });
+      [&](const ZipEntry& entry, SkipReason reason) {
+        ++errFiles_;
+        view_.EntrySkipped(entry.storedName, reason);
+      });
 
   state_.progressVisible = false;
   state_.statusVisible = false;

@@ -78,6 +78,11 @@ class ArchiveView {
     (void)path;
     return false;
   }
+  // Told of each entry that an extraction left out, and why (the window only counts them).
+  virtual void EntrySkipped(const std::string& storedName, SkipReason reason) {
+    (void)storedName;
+    (void)reason;
+  }
   // Ends the program: the window closes without asking the controller again.
   virtual void EndProgram() = 0;
 };

@@ -26,6 +26,27 @@ class ArchiveTerminalView : public ArchiveView {
   void Beep() override {}
   void FocusPassword() override {}
   bool ConfirmReplace(const std::string& path) override { return session_.ConfirmReplace(path); }
+  void EntrySkipped(const std::string& storedName, SkipReason reason) override {
+    const TerminalTexts& texts = session_.texts();
+    const char* why = texts.skippedDamaged;
+    switch (reason) {
+      case SkipReason::kUnsafePath:
+        why = texts.skippedUnsafe;
+        break;
+      case SkipReason::kNotNewer:
+        why = texts.skippedNotNewer;
+        break;
+      case SkipReason::kNotReplaced:
+        why = texts.skippedNotReplaced;
+        break;
+      case SkipReason::kWriteFailed:
+        why = texts.skippedWriteFailed;
+        break;
+      case SkipReason::kDamaged:
+        break;
+    }
+    session_.Message(why + storedName);
+  }
   void EndProgram() override {}
 
  private:

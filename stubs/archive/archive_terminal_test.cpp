@@ -105,6 +105,7 @@ TEST_F(ArchiveTerminalTest, RetriesOnATerminalAndAsksBeforeReplacing) {
   EXPECT_EQ(ReadText(dir / "out/Notes.txt"), "notes");
   EXPECT_EQ(ReadText(dir / "out/Contracts/Old/2019.pdf"), "2019");
   EXPECT_EQ(terminal.said.back(), "2 of 3 files have been successfully decrypted!");
+  EXPECT_TRUE(terminal.Told("Not replaced: Contracts/Lease.pdf"));
   EXPECT_EQ(terminal.statuses.back(), "Archive file is being securely deleted...");
   EXPECT_TRUE(fs::is_empty(dir / "temp"));
 }

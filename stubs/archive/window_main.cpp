@@ -3,6 +3,5 @@
 #include "stubs/common/stub_app.h"
 
 int main(int argc, char** argv) {
-  return vm::stubs::RunWindowProgram<vm::stubs::ArchiveWindow, vm::stubs::ArchiveSetup>(argc,
-                                                                                        argv);
+  return vm::stubs::RunWindowProgram<vm::stubs::ArchiveWindow, vm::stubs::ArchiveSetup>(argc, argv);
 }

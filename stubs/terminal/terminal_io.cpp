@@ -44,15 +44,21 @@ class ConsoleTerminal : public TerminalIo {
     EndProgressLine();
     std::cerr << prompt << std::flush;
     std::string line;
+    // An answer from a pipe is not echoed: the line the question is on ends here.
+    const bool endLine = !inputIsTerminal_ && !prompt.empty();
     // Byte by byte: a stop signal interrupts the read, and no more than the line is taken.
     for (int c; (c = std::cin.get()) != std::char_traits<char>::eof();) {
-      if (c == '\n') return Finish(line);
+      if (c == '\n') {
+        if (endLine) std::cerr << '\n';
+        return Finish(line);
+      }
       if (line.size() < kLongestLine) line.push_back(static_cast<char>(c));
     }
     std::cin.clear();
-    if (platform::CaughtTerminationSignal() != 0 || line.empty()) {
+    const bool stopped = platform::CaughtTerminationSignal() != 0;
+    if (endLine || (stopped && !prompt.empty())) std::cerr << '\n';
+    if (stopped || line.empty()) {
       SecureWipe(line);
-      if (!inputIsTerminal_ || platform::CaughtTerminationSignal() != 0) std::cerr << '\n';
       return std::nullopt;
     }
     return Finish(line);  // a last line without its line break

@@ -20,7 +20,7 @@ bool HasEnvironment(const char* name) {
 void PrintHelp(const TerminalTexts& texts, const std::string& programName, StubKind kind) {
   const bool archive = kind == StubKind::kArchive;
   std::cout << (archive ? texts.archiveIntro : texts.singleIntro) << "\n\n"
-            << "Usage: " << programName << (archive ? texts.archiveUsage : texts.singleUsage)
+            << texts.usage << programName << (archive ? texts.archiveUsage : texts.singleUsage)
             << "\n"
             << texts.optionsHelp << "\n";
   if (archive) std::cout << texts.archiveNamesHelp << "\n";

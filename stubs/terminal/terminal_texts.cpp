@@ -8,6 +8,7 @@ constexpr TerminalTexts kEnglish = {
     "decrypts it into a folder of your choice.",
     "A self-extracting archive program: it holds one encrypted archive and, once the password\n"
     "is entered, lists its content and extracts the files you choose.",
+    "Usage: ",
     " [OPTION...]",
     " [OPTION...] [ENTRY...]",
     "It opens its window on a desktop with Qt 6, else it works in the terminal.\n"
@@ -30,6 +31,11 @@ constexpr TerminalTexts kEnglish = {
     "y|yes",
     "The existing file stays as it was; nothing was decrypted.",
     "Files in the archive: ",
+    "Not extracted, its path leads out of the destination or it is a link: ",
+    "Not extracted, the file there is at least as new: ",
+    "Not replaced: ",
+    "Not extracted, it cannot be written: ",
+    "Not extracted, it is damaged: ",
     "Not in the archive: ",
     "Stopped.",
     "The window cannot open here; the program works in the terminal.",
@@ -44,6 +50,7 @@ constexpr TerminalTexts kGerman = {
     "sie nach Eingabe des Passworts in einen wählbaren Ordner.",
     "Ein selbstentpackendes Archivprogramm: Es enthält ein verschlüsseltes Archiv, zeigt nach\n"
     "Eingabe des Passworts dessen Inhalt und entpackt die gewählten Dateien.",
+    "Aufruf: ",
     " [OPTION...]",
     " [OPTION...] [EINTRAG...]",
     "Auf einem Desktop mit Qt 6 öffnet es sein Fenster, sonst arbeitet es im Terminal.\n"
@@ -68,6 +75,11 @@ constexpr TerminalTexts kGerman = {
     "j|ja|y|yes",
     "Die vorhandene Datei bleibt unverändert; es wurde nichts entschlüsselt.",
     "Dateien im Archiv: ",
+    "Nicht entpackt, sein Pfad führt aus dem Zielordner oder es ist ein Link: ",
+    "Nicht entpackt, die vorhandene Datei ist mindestens so neu: ",
+    "Nicht ersetzt: ",
+    "Nicht entpackt, es kann nicht geschrieben werden: ",
+    "Nicht entpackt, es ist beschädigt: ",
     "Nicht im Archiv: ",
     "Abgebrochen.",
     "Das Fenster kann hier nicht öffnen; das Programm arbeitet im Terminal.",

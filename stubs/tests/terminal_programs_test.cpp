@@ -284,6 +284,13 @@ TEST_P(TerminalProgramsTest, HostilePayloadsFailWithACauseAndLeaveNothing) {
   EXPECT_NE(o.out.find("1 of 4 files have been successfully decrypted!"), std::string::npos)
       << o.out;
   EXPECT_EQ(ReadText(dir / "out/fine.txt"), "ok");
+  for (const char* name : {"../escaped", "link"}) {
+    EXPECT_NE(o.err.find(std::string("Not extracted, its path leads out of the destination or it "
+                                     "is a link: ") +
+                         name),
+              std::string::npos)
+        << o.err;
+  }
   EXPECT_TRUE(fs::is_empty(dir / "outside"));
   EXPECT_FALSE(fs::exists(dir / "escaped"));
   EXPECT_TRUE(TemporaryFiles().empty());
