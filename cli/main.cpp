@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/threads_option.h"
 #include "cli/usage.h"
+#include "platform/core_dumps.h"
 #include "platform/termination_signals.h"
 #include "shredder/leftovers.h"
 
@@ -55,6 +56,7 @@ int RunCommand(const Command& command, const vm::cli::Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vm::platform::TurnOffCoreDumps();
   vm::platform::CatchTerminationSignals();
   vm::RemoveLeftoversOfEndedRuns();
   vm::cli::Args args(argv + 1, argv + argc);

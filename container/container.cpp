@@ -1,4 +1,5 @@
 #include "container/container.h"
+#include "container/sparse_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,11 +378,12 @@ void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::s
   platform::OutputFile output =
       platform::OutputFile::Create(destName, platform::OutputKind::kPlain);
   if (!output) throw Exception(WithCause(msg::CannotCreate(destName)));
-  File& dest = output.file();
+  TSparseWriter dest(output.file());
   const auto write = [&dest, &destName](const uint8_t* data, int32_t size) {
-    if (dest.Write(data, size) != size) throw Exception(msg::CannotWrite(destName));
+    if (!dest.Write(data, size)) throw Exception(msg::CannotWrite(destName));
   };
   if (!DecodeOpened(source, sourceName, password, write, onProgress)) return;
+  if (!dest.Finish()) throw Exception(msg::CannotWrite(destName));
   // The plain file gets the container's permissions, within what the user's umask allows.
   output.SetMode(source.Permissions() & 0777 & ~platform::CurrentUmask());
   if (!output.Commit()) throw Exception(msg::CannotWrite(destName));

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "gui/gui_app.h"
+#include "platform/core_dumps.h"
 
 int main(int argc, char** argv) {
+  vm::platform::TurnOffCoreDumps();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (auto code = vm::gui::HandleInformationArguments(args)) return *code;
   if (!vm::gui::DisplayAvailable()) {

@@ -88,6 +88,13 @@ for signal in INT TERM HUP; do
   check "silent stdin, $signal" $status \
     "$(silent_writer waiting $signal bash -c "exec \"$cli\" encode --force --password-stdin \"$work/data\" \"$work/out.vma\" < \"$work/fifo\"")"
 done
+# The waiting program, like every one of Vaultmere, dumps no core (its memory holds the keys).
+"$cli" encode --force --password-file "$work/fifo" "$work/data" "$work/out.vma" 2>/dev/null &
+pid=$!
+sleep 0.3
+check "no core dumps" "0 0" "$(awk '/^Max core file size/ {print $5, $6}' "/proc/$pid/limits")"
+kill -TERM "$pid"
+wait "$pid"
 check "nothing written" no "$([ -e "$work/out.vma" ] && echo yes || echo no)"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
