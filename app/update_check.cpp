@@ -72,13 +72,11 @@ void UpdateCheck::HTTPGetDoneString(const std::string& bytes) {
       outcome.usable ? UpdateFileName(outcome.info.NetVersion) : std::nullopt;
   // A newer version that names no file to download is as unusable as no version at all.
   if (!outcome.usable || (outcome.newer && !name)) {
-    offeredVersion_.clear();
-    programName_.clear();
+    SetOffer("", "");
     ShowValues(language_.Str(16));
     return;
   }
-  offeredVersion_ = outcome.info.NetVersion;
-  programName_ = name.value_or("");
+  SetOffer(outcome.info.NetVersion, name.value_or(""));
   view_.SetUpdateValues(outcome.info.ThisVersion, outcome.info.NetVersion,
                         outcome.info.NetVersionSize);
   if (outcome.newer) {
@@ -90,9 +88,15 @@ void UpdateCheck::HTTPGetDoneString(const std::string& bytes) {
   }
 }
 
+void UpdateCheck::SetOffer(const std::string& version, const std::string& name) {
+  // A running download keeps the offer it was started for.
+  if (download_ != Download::kNone) return;
+  offeredVersion_ = version;
+  programName_ = name;
+}
+
 void UpdateCheck::HTTPGetError() {
-  offeredVersion_.clear();
-  programName_.clear();
+  SetOffer("", "");
   ShowValues(language_.UpdateText(kServerUnreachableText));
   // A running download keeps its own controls.
   if (download_ == Download::kNone) view_.SetDownloadButtonVisible(false);

@@ -129,6 +129,7 @@ class UpdateCheck {
   // Where the new version's signature is downloaded to (beside the file).
   std::string SignatureFile() const;
   void ShowValues(const std::string& text);
+  void SetOffer(const std::string& version, const std::string& name);
   // The new version's path on the update server.
   std::string ProgramPath() const;
 
