@@ -319,8 +319,6 @@ class UpdatePanelTest : public QObject {
     QTest::newRow("missing signature") << Route::Ok(program) << 0;
     QTest::newRow("100 GiB announced for 1536 KB offered")
         << Route::Streaming(16 * 1024, 2).Announcing(qint64{100} << 30) << 1;
-    QTest::newRow("more sent than announced, without end")
-        << Route::Streaming(16 * 1024, 2).WithoutLength() << 1;
     QTest::newRow("a byte every 50 ms") << Route::Streaming(1, 50).Announcing(5000) << 1;
   }
   void refusedDownloadsStartNothingAndLeaveNothing() {

@@ -277,7 +277,7 @@ class HttpGetTest : public QObject {
       QVERIFY(clock.elapsed() > limits.slowWindowMs);
     } else {
       QVERIFY2(outcome.failure.contains("slower"), qPrintable(outcome.failure));
-      QVERIFY(clock.elapsed() < 3 * limits.slowWindowMs + 500);
+      QVERIFY(clock.elapsed() < 2000);
       QVERIFY(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
   }
