@@ -293,6 +293,23 @@ class FormMainTest : public QObject {
       QCOMPARE(Find<QCheckBox>(*window_, "CheckBoxDecryptionDeleteAfter")->isEnabled(),
                step.mode == vm::DecryptionMode::kCopies);
     }
+
+    // The settings panel's groups: each box checked alone, the checked one stays.
+    QTest::mouseClick(Find<QWidget>(*window_, "LabelSettings"), Qt::LeftButton);
+    const std::initializer_list<const char*> groups[] = {
+        {"CheckBoxZlib", "CheckBoxBzip", "CheckBoxPpm", "CheckBoxNone"},
+        {"CheckBoxGermanStandard", "CheckBoxDOD", "CheckBoxGutmann"},
+        {"CheckBoxFormat1", "CheckBoxFormat2"}};
+    for (const auto& group : groups) {
+      for (const char* box : group) {
+        for (int twice = 0; twice < 2; ++twice) {
+          toggle(box);
+          QCOMPARE(checked(group), QString::fromLatin1(box));
+        }
+      }
+    }
+    QCOMPARE(window_->state().Settings.Compression(), vm::cmNone);
+    QCOMPARE(window_->state().Settings.Format(), vm::ContainerFormat::kFormat2);
   }
 
   void dependentBoxesFollowTheModes() {

@@ -1,6 +1,10 @@
 #include "gui/settings_page.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +34,7 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
   for (int i = 0; i < 4; ++i) {
     compression_[i] = ui::Named(new QCheckBox, methodNames[i]);
     methods->addWidget(compression_[i]);
-    connect(compression_[i], &QCheckBox::clicked, this, [this, i] { SelectCompression(i); });
+    ChooseBy(compression_[i], [this, i] { SelectCompression(i); });
   }
   methods->addStretch(1);
   content->addLayout(methods);
@@ -65,7 +69,7 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
   for (int i = 0; i < 3; ++i) {
     deletion_[i] = ui::Named(new QCheckBox, deletionNames[i]);
     deletions->addWidget(deletion_[i]);
-    connect(deletion_[i], &QCheckBox::clicked, this, [this, i] { SelectDeletion(i); });
+    ChooseBy(deletion_[i], [this, i] { SelectDeletion(i); });
   }
   deletions->addStretch(1);
   content->addLayout(deletions);
@@ -81,7 +85,7 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
   for (int i = 0; i < 2; ++i) {
     format_[i] = ui::Named(new QCheckBox, formatNames[i]);
     formats->addWidget(format_[i]);
-    connect(format_[i], &QCheckBox::clicked, this, [this, i] { SelectFormat(i + 1); });
+    ChooseBy(format_[i], [this, i] { SelectFormat(i + 1); });
   }
   formats->addStretch(1);
   content->addLayout(formats);
@@ -136,7 +140,23 @@ void SettingsPage::SelectFormat(int format) {
   Refresh();
 }
 
+void SettingsPage::ChooseBy(QCheckBox* box, std::function<void()> select) {
+  // Whatever switched the box (a click, a key, an assistive technology's toggle action):
+  // checking it chooses its entry, unchecking it shows the group's choice again.
+  connect(box, &QCheckBox::toggled, this, [this, select = std::move(select)](bool checked) {
+    if (checked) {
+      select();
+    } else {
+      Refresh();
+    }
+  });
+}
+
 void SettingsPage::Refresh() {
+  std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+  for (QCheckBox* box : findChildren<QCheckBox*>()) {
+    blockers.push_back(std::make_unique<QSignalBlocker>(box));
+  }
   for (int i = 0; i < 4; ++i) compression_[i]->setChecked(panel_.Compression() == i);
   for (int i = 0; i < 3; ++i) deletion_[i]->setChecked(panel_.Deletion() == i);
   verify_->setChecked(panel_.VerifyBeforeShred());

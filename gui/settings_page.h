@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "app/settings_panel.h"
 
@@ -38,6 +39,8 @@ class SettingsPage : public QWidget {
   void storeFailed(const QString& path, const QString& cause);
 
  private:
+  // One box of an exclusive group: checked by any means it runs `select`.
+  void ChooseBy(QCheckBox* box, std::function<void()> select);
   void SelectCompression(int method);
   void SelectDeletion(int method);
   void SelectFormat(int format);

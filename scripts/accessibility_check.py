@@ -11,6 +11,8 @@ in English, and for both self-extracting programs:
     and no label takes the keyboard focus unless a screen reader can press it;
   - every caption of the language file is the name of a control, every hint a description;
   - Tab reaches every control in view and comes back to where it started;
+  - every box of an exclusive group (the wizards' modes, the settings' groups), switched by its
+    Toggle action as an assistive technology does, is then the only one checked;
   - one encryption (copies, to a folder) and one decryption (copies), and a self-decrypting
     program's decryption, by key events alone, with the files checked on disk.
 Prints each finding; exits 1 when there is one.
@@ -157,6 +159,34 @@ def choose_copies(app, box, folder):
 
 # ---- Checks ------------------------------------------------------------------------------
 
+def check_exclusive_boxes(app, names, where):
+    """Switches each box of an exclusive group by its Toggle action, as an assistive technology
+    does (no click): afterwards exactly that box is checked, also when it was checked already.
+    Ends with the first box checked again."""
+    def box(name):
+        hits = [n for n in nodes(app) if n.name == name and n.getRoleName() == "check box" and
+                state(n, pyatspi.STATE_SHOWING)]
+        return hits[0] if hits else None
+
+    for name in list(names) + [names[0]]:
+        node = box(name)
+        if node is None:
+            fault(f"{where}: no check box '{name}'")
+            return
+        action = node.queryAction()
+        toggle = [i for i in range(action.nActions) if action.getName(i).lower() == "toggle"]
+        if not toggle:
+            fault(f"{where}: '{name}' has no Toggle action ({', '.join(actions(node))})")
+            return
+        for _ in range(2):
+            action.doAction(toggle[0])
+            time.sleep(0.3)
+            on = [n for n in names if box(n) is not None and state(box(n), pyatspi.STATE_CHECKED)]
+            if on != [name]:
+                fault(f"{where}: toggling '{name}' leaves {on or 'none'} checked")
+                return
+    note(f"{where}: {len(names)} exclusive boxes each switched alone by their Toggle action")
+
 def check_names(app, where):
     controls = 0
     for node in nodes(app):
@@ -299,6 +329,8 @@ def main_window(build, language_folder, env):
         wait_for(lambda: describe(focused(app)).startswith("check box 'Encrypt the original"),
                  "step 2")
         check_tab_cycle(app, "encryption page 2 (en)")
+        check_exclusive_boxes(app, ["Encrypt the original files", "Create encrypted copies",
+                                    "Create an encrypted archive"], "encryption modes (en)")
         choose_copies(app, "Create encrypted copies", out)
         wait_for(lambda: describe(focused(app)) == "password text 'Password'", "step 3")
         check_tab_cycle(app, "encryption page 3 (en)")
@@ -330,6 +362,8 @@ def main_window(build, language_folder, env):
         wait_for(lambda: describe(focused(app)).startswith("check box 'Decrypt the original"),
                  "decryption step 2")
         check_tab_cycle(app, "decryption page 2 (en)")
+        check_exclusive_boxes(app, ["Decrypt the original files",
+                                    "Decrypt copies of the files"], "decryption modes (en)")
         choose_copies(app, "Decrypt copies of the files", back)
         wait_for(lambda: describe(focused(app)) == "password text 'Password'",
                  "decryption step 3")
@@ -355,6 +389,11 @@ def main_window(build, language_folder, env):
                                 state(n, pyatspi.STATE_SHOWING) for n in nodes(app))
             wait_for(shown, f"the {label} panel")
             check_tab_cycle(app, f"{label} panel (en)")
+            if label == "Options":
+                for group in (["ZLib", "BZip", "PPM", "none"],
+                              ["German standard", "DoD 5220.22-M", "Gutmann standard"],
+                              ["Format 1", "Format 2 (authenticated)"]):
+                    check_exclusive_boxes(app, group, f"settings '{group[0]}' group (en)")
             key("Escape")
             time.sleep(0.5)
             if shown():
