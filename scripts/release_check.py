@@ -186,10 +186,12 @@ def check_keyless(program, scratch):
     # The watch itself: another program's connection shows in both records.
     control_log = os.path.join(scratch, "control.strace")
     port = server.http.server_address[1]
-    subprocess.run(["strace", "-f", "-qq", "-e", "trace=connect", "-o", control_log,
-                    "/usr/bin/python3", "-c",
-                    f"import socket; socket.create_connection(('127.0.0.1', {port})).close()"],
-                   check=True)
+    control = subprocess.run(
+        ["strace", "-f", "-qq", "-e", "trace=connect", "-o", control_log, "/usr/bin/python3", "-c",
+         f"import socket; socket.create_connection(('127.0.0.1', {port})).close()"],
+        stderr=subprocess.PIPE, text=True)
+    if control.returncode != 0:
+        return fault(f"strace cannot watch a program here: {control.stderr.strip()}")
     if not inet_connects(control_log) or server.connections != 1:
         return fault("the watch does not see a connection to the server")
     server.connections = 0
