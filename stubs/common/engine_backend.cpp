@@ -86,17 +86,23 @@ class EngineTemporaryPlainFile : public TemporaryPlainFile {
 EngineBackend::EngineBackend(std::function<void()> pump) : pump_(std::move(pump)) {}
 
 bool EngineBackend::CopyPayload(const std::string& programPath, const std::string& copyPath) {
-  // The copy lives in the user's private temporary folder and takes its name only when whole;
-  // a link planted at its name is replaced, never followed.
-  platform::OutputFile copy = platform::OutputFile::Create(copyPath);
-  if (!copy) throw Exception("Cannot create file " + copyPath + ".");
-  if (!ExtractPayload(programPath, copy.file())) return false;
-  if (!copy.Commit()) throw Exception("Cannot write file " + copyPath + ".");
-  return true;
+  // The copy is never given its name: it stays an unnamed file of the user's private temporary
+  // folder, which goes with the program however it ends (where the file system has no unnamed
+  // files, a journaled temporary name that the next start removes). A link planted at its name
+  // is never followed.
+  payloadCopy_.Discard();
+  payloadCopyName_ = copyPath;
+  payloadCopy_ = platform::OutputFile::Create(copyPath);
+  if (!payloadCopy_) throw Exception("Cannot create file " + copyPath + ".");
+  return ExtractPayload(programPath, payloadCopy_.file());
+}
+
+const std::string& EngineBackend::Readable(const std::string& path) const {
+  return payloadCopy_.valid() && path == payloadCopyName_ ? payloadCopy_.working_path() : path;
 }
 
 bool EngineBackend::FileExists(const std::string& path) {
-  return platform::FileExists(path);
+  return platform::FileExists(Readable(path));
 }
 
 bool EngineBackend::FolderExists(const std::string& path) {
@@ -113,7 +119,7 @@ bool EngineBackend::RemoveEmptyFolder(const std::string& path) {
 
 bool EngineBackend::IsEncryptedFile(const std::string& path) {
   try {
-    return ECLIsEncryptedFile(path);
+    return ECLIsEncryptedFile(Readable(path));
   } catch (const Exception&) {
     return false;
   }
@@ -123,7 +129,7 @@ void EngineBackend::Decode(const std::string& source, const std::string& target,
                            const std::string& passwordText, const DecodeProgress& progress) {
   const std::vector<SecretBytes> candidates = platform::PasswordBytesForDecryption(passwordText);
   ECLDecompressAndDecryptHugeFileWithCandidates(
-      source, target, candidates, [&](void*, double percent, bool& abort) {
+      Readable(source), target, candidates, [&](void*, double percent, bool& abort) {
         if (progress) progress(static_cast<int>(std::lround(percent)), abort);
       });
 }
@@ -132,7 +138,7 @@ std::unique_ptr<TemporaryPlainFile> EngineBackend::DecodeToTemporary(
     const std::string& source, const std::string& folder, const std::string& name,
     const std::string& passwordText, const DecodeProgress& progress) {
   const std::string target = folder + name;
-  platform::File container = platform::File::OpenRead(source);
+  platform::File container = platform::File::OpenRead(Readable(source));
   if (!container) throw Exception("Cannot open file " + source + ".");
   platform::OutputFile output = platform::OutputFile::Create(target, platform::OutputKind::kPlain);
   if (!output) throw Exception("Cannot create file " + target + ".");
@@ -162,6 +168,10 @@ void EngineBackend::CopyFileTimes(const std::string& from, const std::string& to
 }
 
 bool EngineBackend::DeleteFile(const std::string& path) {
+  if (payloadCopy_.valid() && path == payloadCopyName_) {
+    payloadCopy_.Discard();
+    return true;
+  }
   if (!platform::FileExists(path)) return true;
   try {
     platform::ClearFileAttributes(path);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/output_file.h"
 #include "stubs/common/stub_engine.h"
 
 namespace vm::stubs {
@@ -39,7 +40,13 @@ class EngineBackend : public StubEngine {
   const std::function<void()>& pump() const { return pump_; }
 
  private:
+  // The path that reads `path`: the payload copy, which has no name, is answered for under the
+  // name it would have.
+  const std::string& Readable(const std::string& path) const;
+
   std::function<void()> pump_;
+  platform::OutputFile payloadCopy_;  // never committed
+  std::string payloadCopyName_;
 };
 
 }  // namespace vm::stubs

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/exception.h"
+#include "platform/output_file.h"
 #include "stubs/common/testing/sfx_fixture.h"
 
 namespace vm::stubs {
@@ -60,14 +61,44 @@ TEST_F(EngineBackendTest, AProgramWithoutPayloadGivesFalse) {
   EXPECT_FALSE(engine.IsEncryptedFile(dir / "missing"));
 }
 
-TEST_F(EngineBackendTest, ThePayloadCopyReplacesALinkInsteadOfFollowingIt) {
+TEST_F(EngineBackendTest, ThePayloadCopyHasNoNameThatAKillCouldLeave) {
+  WriteText(dir / "f", "x");
+  testing::MakeSelfExtracting(dir / "f", dir / "f.run", "pw", dir / "tmp.vma");
+  for (const bool namedOnly : {false, true}) {
+    SCOPED_TRACE(namedOnly ? "without unnamed files" : "with unnamed files");
+    platform::UseNamedTemporaryFilesOnly(namedOnly);
+    fs::create_directories(dir / "temp");
+    const std::string copy = dir / "temp/f.vma";
+    ASSERT_TRUE(engine.CopyPayload(dir / "f.run", copy));
+    // Without unnamed files only a journaled temporary name stands in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "temp"))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names.size(), namedOnly ? 1u : 0u);
+    if (namedOnly) {
+      EXPECT_EQ(names[0].rfind("f.vma.part-", 0), 0u) << names[0];
+    }
+    EXPECT_TRUE(engine.FileExists(copy));
+    EXPECT_TRUE(engine.IsEncryptedFile(copy));
+    engine.Decode(copy, dir / "out", "pw", nullptr);
+    EXPECT_EQ(ReadText(dir / "out"), "x");
+    EXPECT_TRUE(engine.DeleteFile(copy));
+    EXPECT_FALSE(engine.FileExists(copy));
+    EXPECT_TRUE(fs::is_empty(dir / "temp"));
+    fs::remove(dir / "out");
+  }
+  platform::UseNamedTemporaryFilesOnly(false);
+}
+
+TEST_F(EngineBackendTest, ALinkAtThePayloadCopysNameIsNeitherFollowedNorRead) {
   WriteText(dir / "victim", "keep me");
   fs::create_symlink(dir / "victim", dir / "copy.vma");
   WriteText(dir / "f", "x");
   testing::MakeSelfExtracting(dir / "f", dir / "f.run", "pw", dir / "tmp.vma");
   ASSERT_TRUE(engine.CopyPayload(dir / "f.run", dir / "copy.vma"));
+  EXPECT_TRUE(engine.IsEncryptedFile(dir / "copy.vma"));  // the copy, not the victim
+  EXPECT_TRUE(engine.DeleteFile(dir / "copy.vma"));
   EXPECT_EQ(ReadText(dir / "victim"), "keep me");
-  EXPECT_FALSE(fs::is_symlink(dir / "copy.vma"));
 }
 
 TEST_F(EngineBackendTest, DeletesReadOnlyFilesAndShredsWithThePump) {
