@@ -142,9 +142,10 @@ class BatchFixture : public ::testing::Test {
   }
 
   // Gives the file fixed, distinct access and write times and returns them.
+  // Times below the second in steps of 100 ns, which every system keeps exactly.
   static platform::FileTimes Stamp(const std::string& path, int64_t seconds) {
-    const platform::FileTimes times{(seconds + 1000) * 1000000000LL + 250,
-                                    seconds * 1000000000LL + 125};
+    const platform::FileTimes times{(seconds + 1000) * 1000000000LL + 200,
+                                    seconds * 1000000000LL + 100};
     platform::SetFileTimes(path, times);
     return times;
   }

@@ -94,7 +94,7 @@ void CollectParameters(const std::vector<std::string>& args, std::optional<ListK
     } else if (NamesSomething(text)) {
       // A pipe, a device or a dangling link: nothing to encrypt, and no start of a longer path.
       text.clear();
-    } else if (text[0] != '/' || platform::ExpandFileName(text) != text) {
+    } else if (platform::ExpandFileName(text) != text) {
       // Only an absolute path in its expanded form may be the start of a path split at a blank.
       text.clear();
     }

@@ -13,7 +13,7 @@ TEST(CrashReportTest, AReportIsOfferedOnceAndThenKeptAside) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   EXPECT_EQ(PendingCrashReport(folder), std::nullopt);
-  std::ofstream(CrashReportPath(folder)) << "Vaultmere 4.200\nSignal 11\n";
+  std::ofstream(CrashReportPath(folder), std::ios::binary) << "Vaultmere 4.200\nSignal 11\n";
   EXPECT_EQ(PendingCrashReport(folder), "Vaultmere 4.200\nSignal 11\n");
   const std::string kept = SetCrashReportAside(folder);
   EXPECT_EQ(PendingCrashReport(folder), std::nullopt);

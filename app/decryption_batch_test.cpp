@@ -1,8 +1,10 @@
 #include "app/decryption_batch.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32  // programs started through /bin/sh
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <csignal>
 
@@ -12,7 +14,9 @@
 #include "platform/shell_open.h"
 #include "sealed/test_support.h"
 
+#ifndef _WIN32  // programs started through /bin/sh
 extern char** environ;
+#endif
 
 namespace vm {
 namespace {
@@ -20,6 +24,7 @@ namespace {
 using sealed::testing::kFastKdf;
 using testing_support::BatchFixture;
 
+#ifndef _WIN32  // programs started through /bin/sh and reaped as children
 // Starts `/bin/sh -c script file` for every opened file instead of the desktop's application.
 // With `handOver` it reports no process, as when the file goes to a program that was already
 // running.
@@ -65,6 +70,7 @@ class ScriptLauncher : public platform::ShellLauncher {
   bool handOver_;
   std::vector<pid_t> children_;
 };
+#endif
 
 class DecryptionBatchTest : public BatchFixture {
  protected:
@@ -270,6 +276,7 @@ TEST_F(DecryptionBatchTest, ACancelAfterTheLastRowLeavesTheRunsOwnEnd) {
   EXPECT_NE(view_.summary, S(26));
 }
 
+#ifndef _WIN32  // programs started through /bin/sh and reaped as children
 TEST_F(DecryptionBatchTest, ACopyIsShreddedOnlyOnceItsProgramHasLetGo) {
   // The program ends (or, when handed over, closes the file) about 300 ms after it started and
   // leaves a mark; the shredding must come after the mark.
@@ -322,6 +329,7 @@ TEST_F(DecryptionBatchTest, OpeningWithoutShreddingDoesNotWait) {
   EXPECT_EQ(Read(Path("keep.txt")), "keep me");
   EXPECT_FALSE(Exists(container));
 }
+#endif
 
 }  // namespace
 }  // namespace vm

@@ -35,7 +35,9 @@ class FolderScanTest : public vm::testing::IsolatedHomeTest {
     fs::create_directory_symlink("..", tree_ + "/sub/loop");
     fs::create_directory_symlink(root() + "/outside", tree_ + "/outside-link");
     fs::create_symlink(root() + "/outside/secret.txt", tree_ + "/file-link.txt");
+#ifndef _WIN32  // named pipes are this system's
     ASSERT_EQ(::mkfifo((tree_ + "/pipe.txt").c_str(), 0600), 0);
+#endif
   }
 
   std::string tree_;

@@ -78,7 +78,9 @@ TEST_F(StartupTest, AFirstStartWritesCompressionAndPriorityAndShowsTheDefaults) 
 
   EXPECT_EQ(state_.AppDataDir, root() + "/data/Quillon Software/Vaultmere/");
   EXPECT_TRUE(fs::is_directory(state_.AppDataDir));
+#ifndef _WIN32  // the folder is named by the user's number here
   EXPECT_EQ(state_.VmrTempPath, root() + "/tmp/vaultmere-" + std::to_string(::getuid()) + "/");
+#endif
 }
 
 TEST_F(StartupTest, EveryStartRecordsTheRunningProgramForTheFileManagerMenus) {
@@ -190,6 +192,7 @@ TEST_F(StartupTest, MissingLanguageFilesEndTheStart) {
   EXPECT_THAT(languageView_.missing, ElementsAre(std::string(kLanguageFilesMissingText)));
 }
 
+#ifndef _WIN32  // the folder is named by the user's number here
 TEST_F(StartupTest, ARefusedTempFolderIsReportedAndTheStartGoesOn) {
   fs::create_directories(root() + "/elsewhere");
   fs::create_directory_symlink(root() + "/elsewhere",
@@ -198,6 +201,7 @@ TEST_F(StartupTest, ARefusedTempFolderIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(state_.VmrTempPath, "");
   EXPECT_THAT(state_.TempPathError, ::testing::HasSubstr("symbolic link"));
 }
+#endif
 
 TEST_F(StartupTest, TheWholeStartFillsTheListsAndCountLabels) {
   WriteFile("d/a.txt", "a");

@@ -81,11 +81,13 @@ class ItemList {
 // with that folder's own name and carry nothing of the path above it.
 std::string NameBase(const std::vector<std::string>& rows) {
   std::vector<std::string> common;
+  std::string root = "/";  // "C:/" or "//server/share/" on Windows
   bool first = true;
   for (const std::string& row : rows) {
     std::error_code ec;
     const fs::path path(row);
     const fs::path folder = fs::is_directory(path, ec) ? path : path.parent_path();
+    if (first) root = folder.root_path().generic_string();
     std::vector<std::string> parts;
     for (const fs::path& part : folder.relative_path()) {
       if (!part.empty()) parts.push_back(part.string());
@@ -99,7 +101,7 @@ std::string NameBase(const std::vector<std::string>& rows) {
       common.resize(same);
     }
   }
-  std::string base = "/";
+  std::string base = root;
   for (std::size_t i = 0; i + 1 < common.size(); ++i) base += common[i] + "/";
   return base;
 }
@@ -211,7 +213,8 @@ std::string ZipMessage(zip_error_t* error) {
 }  // namespace
 
 std::string ZipEntryName(const std::string& absolutePath, const std::string& base, bool folder) {
-  std::string name = absolutePath;
+  // ZIP names take "/" between their parts, whatever the system writes.
+  std::string name = fs::path(absolutePath).generic_string();
   if (name.rfind(base, 0) == 0) name.erase(0, base.size());
   name.erase(0, name.find_first_not_of('/'));
   if (folder && !name.empty() && name.back() != '/') name += '/';

@@ -252,6 +252,7 @@ TEST_F(ContainerTest, AStopAfterAnyBlockLeavesNothingAndKeepsTheDestination) {
 }
 
 // Folders, pipes and sockets at the destination are refused before anything is opened there.
+#ifndef _WIN32  // named pipes are this system's
 TEST_F(ContainerTest, SpecialFilesAtTheDestinationAreRefusedUntouched) {
   const std::string container = Encode(SampleData(3000), "", 1, "c");
   fs::create_directory(dir_ / "folder");
@@ -269,6 +270,7 @@ TEST_F(ContainerTest, SpecialFilesAtTheDestinationAreRefusedUntouched) {
   EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
   EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
 }
+#endif
 
 // The container keeps its original's permission bits; the plain file gets the container's,
 // less the umask.
@@ -378,6 +380,7 @@ TEST_F(ContainerTest, DecodesUnderANameNearTheLengthLimit) {
   ExpectOnlyFiles({"c", "c.vma", longName});
 }
 
+#ifndef _WIN32  // named pipes are this system's
 TEST_F(ContainerTest, FoldersAndPipesAreNoFilesToCode) {
   const std::string folder = dir_ / "folder";
   const std::string pipe = dir_ / "pipe";
@@ -394,6 +397,7 @@ TEST_F(ContainerTest, FoldersAndPipesAreNoFilesToCode) {
   }
   ExpectOnlyFiles({"folder", "pipe"});
 }
+#endif
 
 TEST_F(ContainerTest, CandidatesDecodeWithTheOneThatPasses) {
   const auto data = SampleData(3000);

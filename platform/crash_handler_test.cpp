@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <stdexcept>
 
@@ -27,6 +30,21 @@ class CrashHandlerTest : public ::testing::Test {
                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
 };
 
+#ifdef _WIN32
+// Windows reports a fault as an exception; the program ends with its code, without a dump.
+TEST_F(CrashHandlerTest, AFatalExceptionLeavesAReportAndStillEndsTheProcess) {
+  std::remove(report_.c_str());
+  EXPECT_EXIT(
+      {
+        InstallCrashHandler(report_, "Vaultmere 4.200");
+        ::RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+      },
+      ::testing::ExitedWithCode(static_cast<int>(EXCEPTION_ACCESS_VIOLATION)), "");
+  const std::string text = vm::testing::ReadWholeFile(report_);
+  EXPECT_EQ(text.rfind("Vaultmere 4.200\nException 0xC0000005: access violation", 0), 0u) << text;
+  EXPECT_NE(text.find("Backtrace:\nprogram+0x"), std::string::npos) << text;
+}
+#else
 TEST_F(CrashHandlerTest, AFatalSignalLeavesAReportAndStillEndsTheProcess) {
   std::remove(report_.c_str());
   EXPECT_EXIT(
@@ -39,6 +57,7 @@ TEST_F(CrashHandlerTest, AFatalSignalLeavesAReportAndStillEndsTheProcess) {
   EXPECT_EQ(text.rfind("Vaultmere 4.200\nSignal 11: SIGSEGV", 0), 0u) << text;
   EXPECT_NE(text.find("Backtrace:\n"), std::string::npos);
 }
+#endif
 
 TEST_F(CrashHandlerTest, AnUncaughtExceptionIsReportedWithItsMessage) {
   std::remove(report_.c_str());

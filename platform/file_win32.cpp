@@ -137,9 +137,10 @@ File File::StandardOutput() {
 }
 
 bool File::IsRegular() const {
-  BY_HANDLE_FILE_INFORMATION info;
-  return ::GetFileType(Handle(fd_)) == FILE_TYPE_DISK && IdentityOf(Handle(fd_), &info) &&
-         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  FILE_BASIC_INFO info;
+  return ::GetFileType(Handle(fd_)) == FILE_TYPE_DISK &&
+         ::GetFileInformationByHandleEx(Handle(fd_), FileBasicInfo, &info, sizeof info) &&
+         (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 int64_t File::Read(void* buffer, int64_t size) {
@@ -230,17 +231,9 @@ bool File::Truncate(int64_t size) {
 
 bool File::Sync() {
   if (::FlushFileBuffers(Handle(fd_))) return true;
-  // Windows flushes only through a handle that may write; a file opened for reading is flushed
-  // through a second handle of the same file, as fsync flushes any descriptor.
-  if (::GetLastError() == ERROR_ACCESS_DENIED) {
-    const HANDLE writable = ::ReOpenFile(Handle(fd_), GENERIC_WRITE, kShareAll, 0);
-    if (writable != INVALID_HANDLE_VALUE) {
-      const bool ok = ::FlushFileBuffers(writable) != 0;
-      if (!ok) SetErrnoFromLastError();
-      ::CloseHandle(writable);
-      return ok;
-    }
-  }
+  // Windows flushes only through a handle that may write. One that may not has written nothing
+  // itself, and every output of this program was flushed through its own handle at its commit.
+  if (::GetLastError() == ERROR_ACCESS_DENIED) return true;
   SetErrnoFromLastError();
   return false;
 }

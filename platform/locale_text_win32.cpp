@@ -18,6 +18,8 @@ unsigned CodePageOfCharset(const char* charset) {
   std::string name(charset ? charset : "");
   for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   if (name == "UTF-8" || name == "UTF8") return CP_UTF8;
+  if (name == "ISO-8859-1" || name == "LATIN1") return 28591;
+  if (name == "ISO-8859-15" || name == "LATIN9") return 28605;
   for (const char* prefix : {"WINDOWS-", "CP"}) {
     const std::string p(prefix);
     if (name.rfind(p, 0) == 0 && name.size() > p.size()) {

@@ -1,10 +1,12 @@
 #include "platform/output_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32  // processes and special files of this system
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#endif
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +82,7 @@ TEST_P(OutputFileTest, TheWorkingDataIsPrivateToTheUser) {
   EXPECT_EQ(st.st_mode & 0077, 0u);
 }
 
+#ifndef _WIN32  // special files and processes of this system
 TEST_P(OutputFileTest, SpecialDestinationsAreRefusedAndALinkIsReplacedNotFollowed) {
   fs::create_directory(folder_ + "/dir");
   ASSERT_EQ(::mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
@@ -149,6 +152,7 @@ TEST_P(OutputFileTest, LeftoversOfAKilledRunAreFoundOnce) {
   // The output of this process is still its own.
   EXPECT_TRUE(fs::exists(mine.working_path()));
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, OutputFileTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Named" : "Unnamed"; });

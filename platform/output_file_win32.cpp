@@ -31,10 +31,13 @@ std::string StartTimeOf(unsigned long pid) {
 }
 
 // Creates a new file beside `dest` under an unguessable name, exclusively, so that nothing
-// planted there is followed; a name too long falls back to a short one in the same folder.
+// planted there is followed; a name too long for a component (255 UTF-16 units) falls back to a
+// short one in the same folder.
 HANDLE CreateNamedBeside(const std::string& dest, std::string* name) {
-  std::string stem = dest + kTempMarker;
+  constexpr std::size_t kLongestName = 255;
   const std::string shortStem = FolderToOpen(dest) + kTempMarker;
+  const bool fits = Utf8ToWide(NameOf(dest) + kTempMarker).size() + 8 <= kLongestName;
+  const std::string stem = fits ? dest + kTempMarker : shortStem;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + RandomNameSuffix();
     const HANDLE handle = ::CreateFileW(WidePath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -44,10 +47,6 @@ HANDLE CreateNamedBeside(const std::string& dest, std::string* name) {
       return handle;
     }
     const DWORD error = ::GetLastError();
-    if (error == ERROR_FILENAME_EXCED_RANGE && stem != shortStem) {
-      stem = shortStem;
-      continue;
-    }
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
       SetErrnoFromLastError();
       return INVALID_HANDLE_VALUE;
@@ -128,8 +127,9 @@ bool OutputFile::Commit() {
     errno = EBADF;
     return false;
   }
-  const bool replacing = FileExists(destination_) || IsSymlink(destination_);
-  bool ok = (!replacing || file_.Sync()) && !IsSpecialDestination(destination_);
+  // Every output reaches the disk before it takes its name: a later flush through a handle that
+  // may only read (as of a read-only file) could not do it on Windows.
+  bool ok = file_.Sync() && !IsSpecialDestination(destination_);
   file_.Close();
   ok = ok && RenameReplace(tempName_, destination_);
   if (!ok) {

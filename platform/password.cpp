@@ -1,4 +1,6 @@
 // The choice of password bytes, the same on every system; the conversion itself is each system's.
+#include <algorithm>
+
 #include "platform/locale_text.h"
 #include "platform/password.h"
 
@@ -22,12 +24,15 @@ std::vector<SecretBytes> PasswordBytesForDecryption(std::string_view text) {
   std::vector<SecretBytes> candidates;
   if (auto bytes = PasswordBytesInCharset(text, LocaleCharset().c_str(), true))
     candidates.push_back(std::move(*bytes));
-  if (!IsAscii(text)) {
-    if (auto western = PasswordBytesInCharset(text, "WINDOWS-1252", true)) {
-      if (candidates.empty() || western->str() != candidates.front().str()) {
-        candidates.push_back(std::move(*western));
-      }
-    }
+  if (IsAscii(text)) return candidates;
+  // Then the forms the other systems write: the Western Windows code page, and UTF-8 (a
+  // container from a system whose locale is UTF-8, opened under a Windows code page).
+  for (const char* charset : {"WINDOWS-1252", "UTF-8"}) {
+    auto bytes = PasswordBytesInCharset(text, charset, true);
+    if (!bytes) continue;
+    const bool known = std::any_of(candidates.begin(), candidates.end(),
+                                   [&](const SecretBytes& c) { return c.str() == bytes->str(); });
+    if (!known) candidates.push_back(std::move(*bytes));
   }
   return candidates;
 }

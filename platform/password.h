@@ -16,7 +16,7 @@ std::optional<SecretBytes> PasswordBytesForEncryption(std::string_view text);
 
 // The byte strings worth trying when decrypting, best first: the locale's bytes (unrepresentable
 // characters become "?", as older writers did) and, for a text with non-ASCII characters, its
-// Windows-1252 bytes when they differ.
+// Windows-1252 and its UTF-8 bytes where they differ from those before.
 std::vector<SecretBytes> PasswordBytesForDecryption(std::string_view text);
 
 // The conversion behind both: UTF-8 text to `charset`. With `replace`, characters the set lacks

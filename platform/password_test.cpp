@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace vm::platform {
 namespace {
 
@@ -52,6 +56,18 @@ TEST(PasswordBytes, ATextCutInsideACharacterStillGivesACandidate) {
   EXPECT_EQ(replaced->str(), "abc?");
   EXPECT_FALSE(PasswordBytesInCharset(cut, "UTF-8", false));
   EXPECT_FALSE(PasswordBytesForDecryption(cut).empty());
+}
+
+// Whatever the locale, a container from a Windows system (code page 1252) and one from a UTF-8
+// system both decode.
+TEST(PasswordBytes, NonAsciiPasswordTriesTheWesternAndTheUtf8FormOnce) {
+  const std::string text = "Kennwort \xC3\xA4\xC3\xB6";  // "Kennwort äö"
+  const auto candidates = PasswordBytesForDecryption(text);
+  std::vector<std::string> forms;
+  for (const SecretBytes& c : candidates) forms.push_back(c.str());
+  EXPECT_EQ(std::count(forms.begin(), forms.end(), text), 1);
+  EXPECT_EQ(std::count(forms.begin(), forms.end(), "Kennwort \xE4\xF6"), 1);
+  EXPECT_EQ(forms.size(), 2u);
 }
 
 }  // namespace

@@ -12,12 +12,19 @@ std::optional<SecretBytes> PasswordBytesInCharset(std::string_view text, const c
   const unsigned codePage = CodePageOfCharset(charset);
   if (codePage == 0) return std::nullopt;
   if (text.empty()) return SecretBytes(std::string());
-  const int wideSize = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+  // Broken UTF-8 fails without replacement; with it, each broken sequence becomes "?".
+  const DWORD strict = replace ? 0 : MB_ERR_INVALID_CHARS;
+  const int wideSize = ::MultiByteToWideChar(CP_UTF8, strict, text.data(),
                                              static_cast<int>(text.size()), nullptr, 0);
   if (wideSize <= 0) return std::nullopt;
   std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        wide.data(), wideSize);
+  ::MultiByteToWideChar(CP_UTF8, strict, text.data(), static_cast<int>(text.size()), wide.data(),
+                        wideSize);
+  if (replace) {
+    for (wchar_t& c : wide) {
+      if (c == 0xFFFD) c = L'?';
+    }
+  }
   // No best fit: a character the set lacks is "?" (or a failure), never a look-alike.
   const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
   BOOL usedDefault = FALSE;

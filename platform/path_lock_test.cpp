@@ -1,7 +1,9 @@
 #include "platform/path_lock.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32  // processes and special files of this system
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,6 +45,7 @@ TEST_F(PathLockTest, OneHolderPerNameWhateverTheSpellingAndWhetherTheNameExists)
   EXPECT_TRUE(fs::is_empty(AppDataDir() + "locks"));
 }
 
+#ifndef _WIN32  // processes of this system; the command line's kill test covers Windows
 TEST_F(PathLockTest, AnotherProcessIsExcludedUntilItsHolderEndsEvenByAKill) {
   const std::string name = folder_ + "/data.bin";
   int ready[2];
@@ -66,6 +69,7 @@ TEST_F(PathLockTest, AnotherProcessIsExcludedUntilItsHolderEndsEvenByAKill) {
   ::close(ready[0]);
   ::close(ready[1]);
 }
+#endif
 
 }  // namespace
 }  // namespace vm::platform

@@ -1,10 +1,22 @@
-// The path-splitting helpers of paths.h: pure text, the same on every system.
+// The path-splitting helpers of paths.h: pure text (on Windows "\\" separates components too).
 #include "platform/paths.h"
 
+#include <cstring>
+
 namespace vm::platform {
+namespace {
+
+// Windows takes "\\" between components as well as "/".
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
+}  // namespace
 
 std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
+  const auto slash = path.find_last_of(kSeparators);
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
@@ -16,7 +28,7 @@ std::string FolderToOpen(const std::string& path) {
 }
 
 std::string IncludeTrailingSlash(const std::string& path) {
-  return !path.empty() && path.back() == '/' ? path : path + "/";
+  return !path.empty() && std::strchr(kSeparators, path.back()) ? path : path + "/";
 }
 
 }  // namespace vm::platform

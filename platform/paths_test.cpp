@@ -62,6 +62,7 @@ TEST_F(PathsTest, LongPathFormKeepsTheRestOnceAComponentIsMissing) {
   fs::current_path(saved);
 }
 
+#ifndef _WIN32  // the folder is named by the user's number and owned by the user
 TEST_F(PathsTest, TempPathIsAPrivateFolderOfTheUser) {
   const std::string expected = root() + "/tmp/vaultmere-" + std::to_string(::getuid()) + "/";
   EXPECT_EQ(VmrTempPath(), expected);
@@ -112,6 +113,7 @@ TEST_F(PathsTest, TempPathRefusesALinkAFileAndAForeignFolder) {
     EXPECT_THAT(TempPathRefusal(), ::testing::HasSubstr("belongs to another user"));
   }
 }
+#endif
 
 TEST_F(PathsTest, UserAndProgramFolders) {
   EXPECT_EQ(HomeFolder(), root() + "/home");

@@ -47,7 +47,7 @@ std::string HomeFolder() {
 
 std::string AppDataDir() {
   std::string base = Env(L"APPDATA");
-  if (base.empty() || RootLength(base) == 0) base = HomeFolder() + "/AppData/Roaming";
+  if (base.empty()) base = HomeFolder() + "/AppData/Roaming";
   return IncludeTrailingSlash(base) + "Quillon Software/Vaultmere/";
 }
 

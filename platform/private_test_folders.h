@@ -17,8 +17,13 @@ namespace vm::testing {
 class PrivateTestFolders {
  public:
   PrivateTestFolders() {
+#ifdef _WIN32
+    // Windows' own temporary folder (TEMP), as its programs name it.
+    std::string pattern = (std::filesystem::temp_directory_path() / "vm-test-XXXXXX").string();
+#else
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/vm-test-XXXXXX";
+#endif
     if (::mkdtemp(pattern.data()) == nullptr) {
       throw std::runtime_error("no private test folder below " + pattern);
     }

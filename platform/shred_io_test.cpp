@@ -53,6 +53,7 @@ int OsErrorOf(F open) {
   return 0;
 }
 
+#ifndef _WIN32  // named pipes are this system's
 TEST_F(ShredIoTest, LookUpEntryReportsKindAndSizeWithoutFollowingLinks) {
   Write("file", "12345");
   fs::create_directory(Path("dir"));
@@ -95,19 +96,20 @@ TEST_F(ShredIoTest, OpenRefusesEverythingButAnExistingRegularFile) {
   EXPECT_TRUE(fs::is_symlink(Path("link")));
   EXPECT_FALSE(fs::exists(Path("missing")));
 }
+#endif
 
 TEST_F(ShredIoTest, WritesAlignedAndUnalignedBuffersAndTruncates) {
   Write("f", "x");
   ShredFile file = ShredFile::Open(Path("f"));
   ASSERT_TRUE(file.valid());
 
-  void* aligned = std::aligned_alloc(kShredAlignment, 2 * kShredAlignment);
+  void* aligned = ::operator new(2 * kShredAlignment, std::align_val_t{kShredAlignment});
   std::memset(aligned, 0xAB, 2 * kShredAlignment);
   EXPECT_EQ(file.WriteAt(kShredAlignment, aligned, kShredAlignment), 0);
   // An odd offset and length cannot bypass the cache; the write must still land.
   const char tail[] = "tail";
   EXPECT_EQ(file.WriteAt(2 * kShredAlignment + 3, tail, 4), 0);
-  std::free(aligned);
+  ::operator delete(aligned, std::align_val_t{kShredAlignment});
 
   const std::string content = Read("f");
   ASSERT_EQ(content.size(), 2 * kShredAlignment + 7);

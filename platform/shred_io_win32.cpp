@@ -197,6 +197,10 @@ void ShredFile::Close() {
 int64_t ClusterSize(const std::string& path) {
   std::vector<wchar_t> root(MAX_PATH + 1);
   const std::wstring wide = WidePath(path);
+  // The volume of a path that does not exist would still be named.
+  if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    throw OsError(SetErrnoFromLastError(), path);
+  }
   if (!::GetVolumePathNameW(wide.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
     throw OsError(SetErrnoFromLastError(), path);
   }

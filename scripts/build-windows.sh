@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything for Windows into the folder given as $1 (default: build-windows): the static
 # third-party libraries (scripts/build-windows-deps.sh, skipped once built), the engine with its
-# vaultmere-cli.exe for x86_64 in $1/engine, and the shell extension for x86_64 and
+# tests and vaultmere-cli.exe for x86_64 in $1/engine, and the shell extension for x86_64 and
 # i686 in $1/x86_64 and $1/i686. Re-running it builds only what changed. Further CMake options
 # for the engine may follow the folder.
 set -euo pipefail
@@ -32,8 +32,7 @@ configure() {
   fi
 }
 
-configure "$dir/engine" . toolchain-mingw-x86_64.cmake -DVM_WINDOWS_DEPS="$dir/deps/x86_64" \
-  -DVM_BUILD_TESTS=OFF "$@"
+configure "$dir/engine" . toolchain-mingw-x86_64.cmake -DVM_WINDOWS_DEPS="$dir/deps/x86_64" "$@"
 cmake --build "$dir/engine"
 for arch in x86_64 i686; do
   configure "$dir/$arch" shellext/windows "toolchain-mingw-$arch.cmake" -DBUILD_TESTING=ON

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything for Windows into the folder given as $1 (default: build-windows) with
-# scripts/build-windows.sh and runs the shell extension's tests under Wine (64- and 32-bit)
-# through one CTest run over both builds. Without the mingw-w64 compilers or Wine (scripts/install-windows-deps.sh
-# installs them) it says so and does nothing.
+# scripts/build-windows.sh, runs the engine's tests and the shell extension's (64- and 32-bit)
+# under Wine through one CTest run, and compares the Windows command line with the Linux one
+# (cli/tests/windows/cross_system.sh). Without the mingw-w64 compilers or Wine
+# (scripts/install-windows-deps.sh installs them) it says so and does nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-windows}
-root=$PWD
 
 for tool in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix wine xvfb-run; do
   if ! command -v "$tool" >/dev/null; then
-    echo "test-windows: $tool not found, the Windows shell extension is not built or tested" \
+    echo "test-windows: $tool not found, the Windows programs are not built or tested" \
          "(scripts/install-windows-deps.sh installs what it needs)"
     exit 0
   fi
@@ -18,12 +18,21 @@ done
 
 started=$(date +%s)
 scripts/build-windows.sh "$dir"
-archs=(x86_64 i686)
-# One CTest run over both architectures, so the tests that share the registry take turns.
-printf 'subdirs(%s)\n' "${archs[@]}" > "$dir/CTestTestfile.cmake"
+dir=$(cd "$dir" && pwd)
+# One CTest run over every build, so the tests that share the registry take turns.
+printf 'subdirs(%s)\n' x86_64 i686 engine > "$dir/CTestTestfile.cmake"
+
+# The Linux command line that the Windows one is compared with: scripts/test.sh's, or one of its
+# own beside the Windows builds.
+linux_cli=$PWD/build/bin/vaultmere-cli
+if [ ! -x "$linux_cli" ]; then
+  cmake -S . -B "$dir/linux" -G Ninja -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$dir/linux" --target vaultmere-cli
+  linux_cli=$dir/linux/bin/vaultmere-cli
+fi
 
 # A private Wine prefix in the build folder, so no earlier registry state leaks in.
-export WINEPREFIX="$root/$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
@@ -32,17 +41,26 @@ fi
 # output, or CTest waits for them forever. The server is ended inside the same display session.
 # The whole run is bounded: should a Wine process keep CTest waiting anyway, it ends after
 # 15 minutes with a failure instead of using up the CI run.
+# The engine's tests get a private profile, data and temporary folder in the build folder, named
+# as Windows programs see them under Wine (its drive Z: is the root of the file system). TMPDIR
+# and HOME stay this system's paths: Wine itself finds its server through TMPDIR.
+sandbox="$dir/test-env"
+rm -rf "$sandbox"
+mkdir -p "$sandbox/home" "$sandbox/data" "$sandbox/tmp"
+export TMPDIR="$sandbox/tmp" TMP="Z:$sandbox/tmp" TEMP="Z:$sandbox/tmp" \
+  USERPROFILE="Z:$sandbox/home" APPDATA="Z:$sandbox/data"
 rc=0
 timeout --kill-after=30 900 xvfb-run -a bash -c '
   wineserver -p >/dev/null 2>&1
   wine cmd /c exit >/dev/null 2>&1
-  ctest --test-dir "$1" --output-on-failure --timeout 120
+  ctest --test-dir "$1" --output-on-failure --timeout 120 -j "${CTEST_PARALLEL_LEVEL:-4}"
   rc=$?
+  cli/tests/windows/cross_system.sh "$2" "$1/engine/bin/vaultmere-cli.exe" || rc=1
   wineserver -k
-  exit $rc' bash "$dir" || rc=$?
+  exit $rc' bash "$dir" "$linux_cli" || rc=$?
 if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
   echo "test-windows: the Wine tests did not end within 15 minutes" >&2
   wineserver -k 2>/dev/null || true
 fi
-echo "test-windows: built and tested both architectures in $(($(date +%s) - started)) s"
+echo "test-windows: built and tested the engine and both shell extensions in $(($(date +%s) - started)) s"
 exit "$rc"

@@ -2,10 +2,12 @@
 #include "shredder/file_shredder.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32  // processes and special files of this system
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
+#endif
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -210,6 +212,7 @@ TEST(FileShredder, HandlerExceptionsDoNotStopTheDeletion) {
   EXPECT_TRUE(dir.Names().empty());
 }
 
+#ifndef _WIN32  // file permissions, special files and processes of this system
 // Runs `body` in a child process as an unprivileged user when the test runs as root (whom
 // file permissions do not stop), else in this process. The child's gtest failures turn into
 // a failing exit status.
@@ -271,6 +274,7 @@ TEST(FileShredder, RefusesWhatItMustNotOverwriteAndTouchesNothing) {
   EXPECT_FALSE(shredder.DeleteFile(dir / "target/below-a-file"));
   EXPECT_EQ(dir.Names(), before);
 }
+#endif
 
 TEST(FileShredder, OverwritesAFileWithOtherLinksOnlyWhenAskedAndRemovesThisNameOnly) {
   TempFolder dir;
@@ -283,6 +287,7 @@ TEST(FileShredder, OverwritesAFileWithOtherLinksOnlyWhenAskedAndRemovesThisNameO
   EXPECT_EQ(dir.Read("target"), "");
 }
 
+#ifndef _WIN32  // file permissions, special files and processes of this system
 TEST(FileShredder, UnwritableFileRaisesAndStaysUntouched) {
   TempFolder dir;
   dir.Write("readonly", "keep");
@@ -299,6 +304,7 @@ TEST(FileShredder, UnwritableFileRaisesAndStaysUntouched) {
   EXPECT_EQ(dir.Names(), std::set<std::string>{"readonly"});
   EXPECT_EQ(dir.Read("readonly"), "keep");
 }
+#endif
 
 TEST(FileShredder, AFailedWriteKeepsTheFileAsideAndSaysWhere) {
   TempFolder dir;
@@ -337,6 +343,7 @@ TEST(FileShredder, AFailureBeforeTheFirstWriteGivesTheNameBack) {
   EXPECT_EQ(dir.Read("f"), "intact");
 }
 
+#ifndef _WIN32  // file permissions, special files and processes of this system
 TEST(FileShredder, PassesNeverGrowTheFile) {
   // Under a file size limit of 2048 bytes a 1-byte file is shredded all the same: no pass
   // writes past its end (which a full disk would refuse). Run in a child so that the limit
@@ -364,6 +371,7 @@ TEST(FileShredder, PassesNeverGrowTheFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(dir.Names().empty());
 }
+#endif
 
 // Moves the folder `folder` away and puts a link to `victim` under its name, as a hostile
 // process could between any two steps.
