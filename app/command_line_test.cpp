@@ -79,6 +79,7 @@ TEST_F(CommandLineTest, APathSplitAtABlankIsJoinedAgain) {
             (Rows{{In("d/"), "a.txt"}}));
 }
 
+#ifndef _WIN32  // named pipes, /dev/null and symbolic links of this system
 TEST_F(CommandLineTest, WhatIsNoFileNeverSwallowsTheArgumentsAfterIt) {
   ASSERT_EQ(::mkfifo(In("pipe").c_str(), 0600), 0);
   fs::create_symlink(In("gone"), In("dangling"));
@@ -101,6 +102,7 @@ TEST_F(CommandLineTest, WhatIsNoFileNeverSwallowsTheArgumentsAfterIt) {
     EXPECT_EQ(Run(c.args).first, c.encryption) << ::testing::PrintToString(c.args);
   }
 }
+#endif
 
 TEST_F(CommandLineTest, WithoutASwitchEachFileChoosesItsListAndTheLastWizardStays) {
   const auto [encryption, decryption] = Run({In("d/a.txt"), In("d/b.vma")});

@@ -1,10 +1,12 @@
 #include "app/encryption_batch.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifndef _WIN32  // file size limits and processes of this system
+#include <sys/resource.h>
+#include <sys/wait.h>
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -160,6 +162,7 @@ TEST_F(EncryptionBatchTest, AFileAnotherRunIsWorkingOnIsLeftAlone) {
   }
 }
 
+#ifndef _WIN32  // file size limits and processes of this system
 TEST_F(EncryptionBatchTest, AShreddingThatFailsPartWayKeepsTheOriginalAsideAndSaysSo) {
   // A file size limit below the original's size makes the overwriting fail part-way, as a full
   // disk on a file system that writes to new blocks would. Run in a child, which the limit binds.
@@ -189,6 +192,7 @@ TEST_F(EncryptionBatchTest, AShreddingThatFailsPartWayKeepsTheOriginalAsideAndSa
   EXPECT_EQ(std::filesystem::file_size(keptAs), 20000u);
   EXPECT_NE(warning.find(std::strerror(EFBIG)), std::string::npos);
 }
+#endif
 
 TEST_F(EncryptionBatchTest, AnOriginalWithOtherHardLinksLosesOnlyThisName) {
   const std::string a = Write("docs/a.txt", "shared plain data");

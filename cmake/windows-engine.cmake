@@ -31,8 +31,10 @@ endif()
 
 # Tests of what only the other systems have, left out here:
 # - app/archive_batch_test.cpp checks the archive's ZIP file with the unzip and python3 tools;
-# - platform/shell_open_test.cpp starts programs through GIO and /bin/sh and reads /proc.
-set(vm_windows_left_out_tests app/archive_batch_test.cpp platform/shell_open_test.cpp)
+# - platform/shell_open_test.cpp starts programs through GIO and /bin/sh and reads /proc;
+# - container/decompression_bomb_test.cpp measures the memory peak in /proc.
+set(vm_windows_left_out_tests app/archive_batch_test.cpp platform/shell_open_test.cpp
+  container/decompression_bomb_test.cpp)
 
 # Test cases whose subject Windows or Wine does not have, left out here (each binary's list of
 # tests is filtered when CTest reads it):
@@ -43,6 +45,7 @@ set(vm_windows_left_out_cases
   ContainerTest.CreateReplacesALinkAtTheDestinationNotItsTarget
   ContainerTest.SourceAndDestinationNamingOneFileAreRefusedAndKept
   FileShredder.DeleteFolderRemovesOnlyAnEmptyFolder
+  FileShredder.AFolderSwappedForALinkNeverLeadsToAnotherFile
   ZipBuilderTest.AFolderRowBringsItsWholeTreeWithoutFollowingLinks
   FolderScanTest.*
   # POSIX permission bits: Windows has the read-only attribute only.

@@ -3,9 +3,7 @@
 // blocks, so building it costs a fraction of a second instead of compressing two gigabytes.
 #include <bzlib.h>
 #include <gtest/gtest.h>
-#ifndef _WIN32  // the memory peak is read from /proc
 #include <malloc.h>
-#endif
 
 #include <cstdio>
 #include <cstring>
@@ -161,7 +159,6 @@ Bytes BombContainer() {
   return file;
 }
 
-#ifndef _WIN32  // the memory peak is read from /proc
 // The resident-set peak of this process in KiB; ResetPeak starts a new one.
 int64_t PeakKiB() {
   std::ifstream status("/proc/self/status");
@@ -202,7 +199,6 @@ TEST(DecompressionBomb, FailsAsDecompressionErrorWithinAFewChunksOfMemory) {
   // (the sanitizers' own bookkeeping included), where an unbounded decode takes 1.9 GB.
   EXPECT_LE(grownKiB, 8 * kMaxDecodedSize / 1024);
 }
-#endif
 
 }  // namespace
 }  // namespace vm

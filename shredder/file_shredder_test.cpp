@@ -419,6 +419,7 @@ TEST(FileShredder, AFolderSwappedForALinkNeverLeadsToAnotherFile) {
   }
 }
 
+#ifndef _WIN32  // processes of this system; the command line's kill test covers Windows
 TEST(FileShredder, AKilledShreddingLeavesNoDamagedFileUnderItsNameAndTheNextStartEndsIt) {
   TempFolder dir;
   dir.Write("f", std::string(20000, 'p'));
@@ -454,6 +455,7 @@ TEST(FileShredder, AKilledShreddingLeavesNoDamagedFileUnderItsNameAndTheNextStar
   RemoveLeftoversOfEndedRuns();
   EXPECT_TRUE(dir.Names().empty());
 }
+#endif
 
 TEST(FileShredder, RejectsASecondRunWhileOneIsUnderWay) {
   TempFolder dir;
