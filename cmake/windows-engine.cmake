@@ -32,9 +32,10 @@ endif()
 # Tests of what only the other systems have, left out here:
 # - app/archive_batch_test.cpp checks the archive's ZIP file with the unzip and python3 tools;
 # - platform/shell_open_test.cpp starts programs through GIO and /bin/sh and reads /proc;
-# - container/decompression_bomb_test.cpp measures the memory peak in /proc.
+# - container/decompression_bomb_test.cpp measures the memory peak in /proc;
+# - platform/core_dumps_test.cpp reads the core size limit of a child process.
 set(vm_windows_left_out_tests app/archive_batch_test.cpp platform/shell_open_test.cpp
-  container/decompression_bomb_test.cpp)
+  container/decompression_bomb_test.cpp platform/core_dumps_test.cpp)
 
 # Test cases whose subject Windows or Wine does not have, left out here (each binary's list of
 # tests is filtered when CTest reads it):
