@@ -44,9 +44,16 @@ class SparseWriterTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // The bytes the file takes on the disk; -1 where that is not known (Windows' C runtime does
+  // not tell), which the tests take for a file system without holes.
   static int64_t AllocatedBytes(const std::string& path) {
+#ifdef _WIN32
+    (void)path;
+    return -1;
+#else
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_blocks) * 512 : -1;
+#endif
   }
 
   std::string folder_;
