@@ -14,6 +14,13 @@ enum class TStatusFit {
   kEllipsisLess10  // the same, to the width of the line less 10 pixels
 };
 
+// Why a row was passed over without a message.
+enum class TPassedOver {
+  kMissing,           // its source no longer exists
+  kNotEncrypted,      // decrypting: the source is no encrypted container
+  kAlreadyEncrypted,  // encrypting: the source is an encrypted container already
+};
+
 class TBatchView {
  public:
   virtual ~TBatchView() = default;
@@ -33,6 +40,9 @@ class TBatchView {
   virtual void Warn(const std::string& text, bool systemModal) = 0;
   // A system-modal question with the buttons Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& text) = 0;
+  // A row passed over without a message. The window shows nothing of it; a front end that
+  // reports every row's outcome says so.
+  virtual void RowPassedOver(const std::string& /*source*/, TPassedOver /*why*/) {}
   // Lets pending user input run (a click on the cancel button among it); called after every
   // visible change.
   virtual void Pump() = 0;

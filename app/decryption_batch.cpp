@@ -40,7 +40,11 @@ class DecryptionRun : public TBatchRun {
         if (state_.DecryptionCancelled) break;
         state_.ErrorOccured = false;
         const std::string source = row.FullPath();
-        if (platform::IsRegularFile(source) && Row(row, source) == Step::kStop) return Stop();
+        if (!platform::IsRegularFile(source)) {
+          view_.RowPassedOver(source, TPassedOver::kMissing);
+        } else if (Row(row, source) == Step::kStop) {
+          return Stop();
+        }
         ++result_.Position;
         view_.SetTotalProgress(result_.Position, totalMaximum_);
         view_.SetSummaryText(S(39) + std::to_string(result_.Done) + S(40) + std::to_string(rows_) +
@@ -69,7 +73,10 @@ class DecryptionRun : public TBatchRun {
     std::vector<platform::PathLock> locks;
     if (!LockRow(source, {source, output}, locks)) return Step::kGoOn;
     // Another run may have finished with the file while this one waited for its turn.
-    if (!platform::IsRegularFile(source)) return Step::kGoOn;
+    if (!platform::IsRegularFile(source)) {
+      view_.RowPassedOver(source, TPassedOver::kMissing);
+      return Step::kGoOn;
+    }
     if (platform::FileExists(output) &&
         !view_.Confirm(S(27) + CR + CR + output + CR + CR + S(28) + CR + S(29))) {
       return Step::kStop;
@@ -78,7 +85,10 @@ class DecryptionRun : public TBatchRun {
     try {
       // Taken before the container is read, which may move its access time.
       times = platform::GetFileTimes(source);
-      if (!ECLIsEncryptedFile(source)) return Step::kGoOn;
+      if (!ECLIsEncryptedFile(source)) {
+        view_.RowPassedOver(source, TPassedOver::kNotEncrypted);
+        return Step::kGoOn;
+      }
       ECLDecompressAndDecryptHugeFileWithCandidates(source, output, candidates_, progress_);
     } catch (const std::exception& e) {
       if (!view_.Confirm(S(32) + CR + CR + source + CR + CR + S(33) + CR + CR + S(34) + CR + S(35) +

@@ -66,7 +66,11 @@ class EncryptionRun : public TBatchRun {
       if (state_.EncryptionCancelled) break;
       state_.ErrorOccured = false;
       const std::string source = row.FullPath();
-      if (platform::IsRegularFile(source) && Row(row, source) == Step::kStop) return Stop();
+      if (!platform::IsRegularFile(source)) {
+        view_.RowPassedOver(source, TPassedOver::kMissing);
+      } else if (Row(row, source) == Step::kStop) {
+        return Stop();
+      }
       ++result_.Position;
       view_.SetTotalProgress(result_.Position, totalMaximum_);
       view_.SetSummaryText(S(70) + std::to_string(result_.Done) + S(71) + std::to_string(rows_) +
@@ -89,7 +93,10 @@ class EncryptionRun : public TBatchRun {
       return Step::kGoOn;
     }
     // Another run may have finished with the file while this one waited for its turn.
-    if (!platform::IsRegularFile(source)) return Step::kGoOn;
+    if (!platform::IsRegularFile(source)) {
+      view_.RowPassedOver(source, TPassedOver::kMissing);
+      return Step::kGoOn;
+    }
     if (platform::FileExists(container) &&
         !view_.Confirm(S(59) + CR + CR + container + CR + CR + S(60) + CR + S(61))) {
       return Step::kStop;
@@ -99,8 +106,14 @@ class EncryptionRun : public TBatchRun {
       const platform::FileTimes times = platform::GetFileTimes(source);
       // What the source is as encoding begins: it is shredded only if it is still that.
       const std::optional<platform::EntryInfo> before = platform::LookUpEntry(source);
-      if (!before) return Step::kGoOn;
-      if (ECLIsEncryptedFile(source)) return Step::kGoOn;
+      if (!before) {
+        view_.RowPassedOver(source, TPassedOver::kMissing);
+        return Step::kGoOn;
+      }
+      if (ECLIsEncryptedFile(source)) {
+        view_.RowPassedOver(source, TPassedOver::kAlreadyEncrypted);
+        return Step::kGoOn;
+      }
       bool encoderFailed = false;
       try {
         ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_, progress_,

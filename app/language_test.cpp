@@ -34,7 +34,7 @@ const char* const kCliKeys[] = {
     "ExpectedFile", "ExpectedFiles", "ShredLevelValues", "MethodValues", "PriorityValues",
     "EncryptModeValues", "DecryptModeValues", "SfxNotWithArchive", "DeleteAfterAccessNeeds",
     "ArchiveOrOutputDir", "OptionNotForMode", "ReplaceOriginalsQuestion",
-    "ReplaceOriginalsNeedsYes", "NoSuchFileOrFolder",
+    "ReplaceOriginalsNeedsYes", "PathUnusable",
     // The password.
     "PasswordPrompt", "RepeatPasswordPrompt", "NoPasswordGiven", "PasswordsDiffer",
     "PasswordFileUnreadable", "PasswordTooLong", "PasswordNotRepresentable", "EmptyPasswordForEncode",
@@ -42,10 +42,12 @@ const char* const kCliKeys[] = {
     "EncodingLabel", "DecodingLabel", "ShredPass", "WholeRunShare", "CannotShred",
     "ShredNoSuchFile", "ShredNotDeleted", "ShredKeptAside", "ReplaceDestinationQuestion",
     "DestinationExists", "ProbeEncrypted", "ProbeNotEncrypted", "ShredHasOtherLinks",
+    "NotAContainer", "ContainerToTerminal", "QuietOption",
     // The batches on a terminal.
-    "AlreadyEncryptedPassedOver", "OkCancelChoices", "YesNoChoices", "YesAnswers", "ClickOkWords",
-    "TypeOkWords", "OrCancelWords", "OrTypeCancelWords", "ConfirmedByYesOption",
-    "CancelledWithoutTerminal", "AnsweredNo", "StoppedBySignal",
+    "AlreadyEncryptedPassedOver", "MissingPassedOver", "NotEncryptedPassedOver", "OkCancelChoices",
+    "YesNoChoices", "YesAnswers", "ClickOkWords", "TypeOkWords", "OrCancelWords",
+    "OrTypeCancelWords", "ConfirmedByYesOption", "CancelledWithoutTerminal", "AnsweredNo",
+    "StoppedBySignal",
     // Help.
     "EncodeHelp", "DecodeHelp", "ProbeHelp", "ShredHelp", "EncryptHelp", "DecryptHelp"};
 

@@ -3,6 +3,7 @@
 #include "app/wizard_view.h"
 #include "cli/cli_language.h"
 #include "cli/usage.h"
+#include "platform/file.h"
 #include "platform/file_attributes.h"
 #include "platform/paths.h"
 
@@ -50,7 +51,9 @@ bool CollectRows(const std::vector<std::string>& paths, ListKind kind, FileList*
       }
       lists[kind].Add(std::move(entry));
     } else {
-      *error = Text("NoSuchFileOrFolder", {given});
+      // Opening it gives the cause: missing, out of reach, or neither file nor folder.
+      const platform::File file = platform::File::OpenRead(path);
+      *error = Text("PathUnusable", {given, file ? "" : platform::LastErrorMessage()});
       return false;
     }
   }
@@ -59,8 +62,15 @@ bool CollectRows(const std::vector<std::string>& paths, ListKind kind, FileList*
   return true;
 }
 
+int NothingFound(const std::string& complaint) {
+  PrintError(TerminalText(complaint));
+  return 1;
+}
+
 int ExitCodeOf(const TBatchResult& result) {
-  return result.Stopped || result.Cancelled || result.Failed > 0 ? 1 : 0;
+  // Done counts ZIP entries in the archive mode, which are never fewer than the rows.
+  const bool everyRowDone = result.Done >= result.Rows;
+  return result.Stopped || result.Cancelled || result.Failed > 0 || !everyRowDone ? 1 : 0;
 }
 
 }  // namespace vm::cli

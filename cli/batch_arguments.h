@@ -30,11 +30,16 @@ bool ParseArguments(const Args& args, const std::set<std::string>& withValue,
 // Turns the paths into rows of the list `kind`: a folder is scanned with its subfolders as the
 // folder scan of the wizards does; a file becomes a row as named (the encryption list passes
 // over ".vma" files, telling so on standard error). The rows are sorted and freed of
-// duplicates. False with the reason in `*error` when a path names nothing.
+// duplicates. False with the path and its cause in `*error` when a path names nothing that can
+// be read; that is an error of the run (exit status 1), not of its usage.
 bool CollectRows(const std::vector<std::string>& paths, ListKind kind, FileList* rows,
                  std::string* error);
 
-// 0 when the run ended with no failed row, 1 when a row failed or the run was stopped.
+// Paths were given, but none of them holds a file to work on: that is no usage error. Prints
+// `complaint` and returns 1.
+int NothingFound(const std::string& complaint);
+
+// 0 when every row succeeded; 1 when a row failed or was passed over, or the run was stopped.
 int ExitCodeOf(const TBatchResult& result);
 
 }  // namespace vm::cli

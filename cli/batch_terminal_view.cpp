@@ -57,13 +57,13 @@ void TerminalBatchView::EnableCancel(bool enabled) {
 bool TerminalBatchView::Confirm(const std::string& text) {
   bar_.Finish();
   if (assumeYes_) {
-    std::fprintf(stderr, "%s\n%s\n", TerminalText(text).c_str(),
+    std::fprintf(stderr, "%s\n%s\n", QuestionToType(text).c_str(),
                  Text("ConfirmedByYesOption").c_str());
     return true;
   }
   const std::optional<bool> answer = AskOnTerminal(text, Text("OkCancelChoices"));
   if (!answer) {
-    std::fprintf(stderr, "%s\n%s\n", TerminalText(text).c_str(),
+    std::fprintf(stderr, "%s\n%s\n", QuestionToType(text).c_str(),
                  Text("CancelledWithoutTerminal").c_str());
     return false;
   }
@@ -82,8 +82,16 @@ bool TerminalBatchView::AskYesNo(const std::string& text) {
     if (const std::optional<bool> answer = AskOnTerminal(text, Text("YesNoChoices")))
       return *answer;
   }
-  std::fprintf(stderr, "%s\n%s\n", TerminalText(text).c_str(), Text("AnsweredNo").c_str());
+  std::fprintf(stderr, "%s\n%s\n", QuestionToType(text).c_str(), Text("AnsweredNo").c_str());
   return false;
+}
+
+void TerminalBatchView::RowPassedOver(const std::string& source, TPassedOver why) {
+  bar_.Finish();
+  const char* key = why == TPassedOver::kMissing        ? "MissingPassedOver"
+                    : why == TPassedOver::kNotEncrypted ? "NotEncryptedPassedOver"
+                                                        : "AlreadyEncryptedPassedOver";
+  PrintError(Text(key, {source}));
 }
 
 void TerminalBatchView::Pump() {

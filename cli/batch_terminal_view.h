@@ -38,6 +38,7 @@ class TerminalBatchView : public TBatchView {
   bool Confirm(const std::string& text) override;
   void Warn(const std::string& text, bool systemModal) override;
   bool AskYesNo(const std::string& text) override;
+  void RowPassedOver(const std::string& source, TPassedOver why) override;
   void Pump() override;
   void EndOfRun(const std::string& cancelCaption) override;
 

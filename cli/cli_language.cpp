@@ -32,24 +32,6 @@ std::string TerminalText(std::string text) {
   return text;
 }
 
-bool TakeLanguageOption(std::vector<std::string>& args, std::optional<std::string>* code) {
-  if (args.empty()) return true;
-  const std::string& first = args.front();
-  if (first.rfind("--lang=", 0) == 0) {
-    *code = first.substr(7);
-    args.erase(args.begin());
-    return !code->value().empty();
-  }
-  if (first != "--lang") return true;
-  if (args.size() < 2 || args[1].empty()) {
-    args.erase(args.begin());
-    return false;
-  }
-  *code = args[1];
-  args.erase(args.begin(), args.begin() + 2);
-  return true;
-}
-
 bool LoadCliLanguage(const std::optional<std::string>& code) {
   std::string chosen;
   if (code) {

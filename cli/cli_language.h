@@ -12,10 +12,6 @@
 
 namespace vm::cli {
 
-// Removes a leading "--lang CODE" or "--lang=CODE" from `args` and stores the code. False when
-// the option has no code.
-bool TakeLanguageOption(std::vector<std::string>& args, std::optional<std::string>* code);
-
 // Loads the German texts and then those of the language chosen (so that a text the chosen file
 // lacks reads German). False, after printing the reason to standard error, when the language
 // files are missing.

@@ -19,6 +19,7 @@
 #include "platform/file.h"
 #include "platform/output_file.h"
 #include "platform/password.h"
+#include "platform/terminal.h"
 #include "platform/termination_signals.h"
 
 namespace vm::cli {
@@ -39,7 +40,7 @@ TECLProgressEvent BarCallback(ProgressBar& bar) {
 }
 
 // The options of encode and decode after the password option: SOURCE and DEST, --force,
-// --quiet and, for encode, --level N and --format 1|2. False after printing the usage error.
+// and, for encode, --level N and --format 1|2. False after printing the usage error.
 struct ContainerArguments {
   std::string source;
   std::string dest;
@@ -54,7 +55,7 @@ std::optional<ContainerArguments> ParseContainerArguments(const Args& args, cons
   std::string problem;
   std::set<std::string> withValue;
   if (withLevel) withValue.insert({"--level", "--format"});
-  if (!ParseArguments(args, withValue, {"--force", "--quiet"}, &parsed, &problem)) {
+  if (!ParseArguments(args, withValue, {"--force"}, &parsed, &problem)) {
     UsageError(synopsis, problem);
     return std::nullopt;
   }
@@ -81,7 +82,6 @@ std::optional<ContainerArguments> ParseContainerArguments(const Args& args, cons
   result.source = parsed.paths[0];
   result.dest = parsed.paths[1];
   result.force = parsed.flags.count("--force") > 0;
-  SetQuiet(parsed.flags.count("--quiet") > 0);
   return result;
 }
 
@@ -112,7 +112,8 @@ TECLStreamProgress StreamCallback(ProgressBar& bar) {
   };
 }
 
-// SOURCE of encode or decode: "-" is standard input. Raises the container's open message.
+// SOURCE of encode or decode: "-" is standard input. Raises the container's open message with
+// its cause.
 platform::File OpenSource(const std::string& name) {
   platform::File file =
       name == "-" ? platform::File::StandardInput() : platform::File::OpenRead(name);
@@ -198,6 +199,10 @@ int RunEncode(const Args& input) {
       source.kind == PasswordSourceKind::kNone) {
     return UsageError(kEncodeSynopsis, Text("FormatTwoNeedsPassword"));
   }
+  if (parsed->dest == "-" && !parsed->force &&
+      platform::IsTerminal(platform::StandardStream::kOutput)) {
+    return Fail(Text("ContainerToTerminal"));
+  }
   if (!MayWrite(parsed->dest, parsed->force)) return 1;
 
   auto text = ReadPasswordText(source, true, &problem);
@@ -233,6 +238,16 @@ int RunDecode(const Args& input) {
       ParseContainerArguments(args, kDecodeSynopsis, false);
   if (!parsed) return 2;
   if (!MayWrite(parsed->dest, parsed->force)) return 1;
+  try {
+    // Said plainly before the password is asked for; the decoder would only find the header
+    // unreadable.
+    if (parsed->source != "-" && OpenSource(parsed->source) &&
+        !ECLIsContainerFile(parsed->source)) {
+      return Fail(Text("NotAContainer", {parsed->source}));
+    }
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
   auto text = ReadPasswordText(source, false, &problem);
   if (!text) return Fail(problem);
   try {
@@ -251,18 +266,24 @@ int RunDecode(const Args& input) {
 }
 
 int RunProbe(const Args& args) {
+  // As grep: 0 encrypted, 1 not encrypted, 2 an error, so that a script can tell them apart.
+  constexpr int kError = 2;
   if (WantsHelp(args)) return PrintHelp(kProbeSynopsis, "ProbeHelp");
   ParsedArguments parsed;
   std::string problem;
   if (!ParseArguments(args, {}, {}, &parsed, &problem)) return UsageError(kProbeSynopsis, problem);
   if (parsed.paths.size() != 1) return UsageError(kProbeSynopsis, Text("ExpectedFile"));
+  const std::string& name = parsed.paths[0];
   try {
-    const bool encrypted = ECLIsEncryptedFile(parsed.paths[0]);
+    // A file that cannot be read is an error with its cause, not a file that is not encrypted.
+    OpenSource(name);
+    const bool encrypted = ECLIsEncryptedFile(name);
     // Scripts read the exit status; the word is for people.
-    std::puts(Text(encrypted ? "ProbeEncrypted" : "ProbeNotEncrypted").c_str());
+    if (!Quiet()) std::puts(Text(encrypted ? "ProbeEncrypted" : "ProbeNotEncrypted").c_str());
     return encrypted ? 0 : 1;
   } catch (const std::exception& e) {
-    return Fail(e.what());
+    PrintError(e.what());
+    return kError;
   }
 }
 

@@ -30,10 +30,9 @@ int RunDecrypt(const Args& input) {
   if (!TakePasswordOption(args, &passwordSource, &problem)) return Usage(problem);
   ParsedArguments parsed;
   if (!ParseArguments(args, {"--mode", "--output-dir"},
-                      {"--open", "--delete-after-access", "--yes", "--quiet"}, &parsed, &problem)) {
+                      {"--open", "--delete-after-access", "--yes"}, &parsed, &problem)) {
     return Usage(problem);
   }
-  SetQuiet(parsed.flags.count("--quiet") > 0);
   bool inPlace = true;
   if (const auto it = parsed.values.find("--mode"); it != parsed.values.end()) {
     if (it->second == "copies")
@@ -54,7 +53,13 @@ int RunDecrypt(const Args& input) {
   if (dir != parsed.values.end()) wizard.SetOutputFolder(dir->second);
   wizard.SetOpenAfter(open);
   wizard.SetDeleteAfterAccess(deleteAfter);
-  if (!CollectRows(parsed.paths, ListKind::kDecryption, &rows, &problem)) return Usage(problem);
+  if (!CollectRows(parsed.paths, ListKind::kDecryption, &rows, &problem)) {
+    PrintError(problem);
+    return 1;
+  }
+  if (const int empty = wizard.FilesComplaint(); empty != 0 && !parsed.paths.empty()) {
+    return NothingFound(Texts().Str(empty));
+  }
   for (const int complaint : {wizard.FilesComplaint(), wizard.ChoicesComplaint()}) {
     if (complaint != 0) return Usage(Texts().Str(complaint));
   }

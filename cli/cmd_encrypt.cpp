@@ -76,10 +76,9 @@ class EncryptCommand {
     if (!ParseArguments(args_,
                         {"--mode", "--output-dir", "--archive", "--method", "--priority",
                          "--shred", "--format", "--save-job", "--job"},
-                        {"--sfx", "--yes", "--no-verify", "--quiet"}, &parsed_, &problem)) {
+                        {"--sfx", "--yes", "--no-verify"}, &parsed_, &problem)) {
       return Usage(problem);
     }
-    SetQuiet(Flag("--quiet"));
     return 0;
   }
 
@@ -155,13 +154,17 @@ class EncryptCommand {
     }
     std::string problem;
     if (!CollectRows(parsed_.paths, ListKind::kEncryption, &rows_, &problem)) {
-      return Usage(problem);
+      PrintError(problem);
+      return 1;
     }
     return 0;
   }
 
   // The window's checks of its three steps, in their order and with their messages.
   int CheckSteps() {
+    if (const int empty = wizard_.FilesComplaint(); empty != 0 && !parsed_.paths.empty()) {
+      return NothingFound(Texts().Str(empty));
+    }
     for (const int complaint : {wizard_.FilesComplaint(), wizard_.ChoicesComplaint()}) {
       if (complaint != 0) return Usage(Texts().Str(complaint));
     }

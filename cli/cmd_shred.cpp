@@ -71,8 +71,6 @@ int RunShred(const Args& args) {
       files.push_back(a);
     } else if (a == "--") {
       optionsEnded = true;
-    } else if (a == "--quiet") {
-      SetQuiet(true);
     } else if (a == "--help" || a == "-h") {
       return PrintHelp(kShredSynopsis, "ShredHelp");
     } else if (a == "--force") {

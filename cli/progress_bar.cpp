@@ -10,7 +10,8 @@
 namespace vm::cli {
 
 ProgressBar::ProgressBar(std::string label)
-    : label_(std::move(label)), enabled_(platform::IsTerminal(platform::StandardStream::kError) && !Quiet()) {}
+    : label_(std::move(label)),
+      enabled_(platform::IsTerminal(platform::StandardStream::kError) && !Quiet()) {}
 
 void ProgressBar::Update(double percent, const std::string& suffix) {
   if (!enabled_) return;

@@ -24,8 +24,10 @@ bool IsYes(const std::string& answer) {
   return false;
 }
 
-// The button words of a question of the main program's texts replaced by what to type.
-std::string KeysForButtons(std::string text) {
+}  // namespace
+
+std::string QuestionToType(std::string text) {
+  text = TerminalText(std::move(text));
   for (const auto& [button, keys] : {std::pair{"ClickOkWords", "TypeOkWords"},
                                      std::pair{"OrCancelWords", "OrTypeCancelWords"}}) {
     const std::string from = Text(button);
@@ -38,12 +40,10 @@ std::string KeysForButtons(std::string text) {
   return text;
 }
 
-}  // namespace
-
 std::optional<bool> AskOnTerminal(const std::string& text, const std::string& choices) {
   std::FILE* tty = std::fopen("/dev/tty", "r+");
   if (!tty) return std::nullopt;
-  std::fprintf(tty, "%s\n%s ", KeysForButtons(TerminalText(text)).c_str(), choices.c_str());
+  std::fprintf(tty, "%s\n%s ", QuestionToType(text).c_str(), choices.c_str());
   std::fflush(tty);
   std::string answer;
   for (int c; (c = std::fgetc(tty)) != EOF && c != '\n';) answer.push_back(static_cast<char>(c));

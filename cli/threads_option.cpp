@@ -16,25 +16,14 @@ bool ParseThreads(const std::string& text, int* threads) {
 
 }  // namespace
 
-bool TakeThreadsOption(std::vector<std::string>& args) {
-  std::string value;
-  if (!args.empty() && args.front().rfind("--threads=", 0) == 0) {
-    value = args.front().substr(10);
-    args.erase(args.begin());
-  } else if (!args.empty() && args.front() == "--threads") {
-    if (args.size() < 2) {
-      args.erase(args.begin());
-      return false;
-    }
-    value = args[1];
-    args.erase(args.begin(), args.begin() + 2);
-  } else {
-    platform::SettingsStore store;
-    ECLSetThreads(platform::AppSettings(store).Threads().value_or(0));
-    return true;
-  }
+bool SetThreadsFromOption(const std::optional<std::string>& value) {
   int threads = 0;
-  if (!ParseThreads(value, &threads)) return false;
+  if (!value) {
+    platform::SettingsStore store;
+    threads = platform::AppSettings(store).Threads().value_or(0);
+  } else if (!ParseThreads(*value, &threads)) {
+    return false;
+  }
   ECLSetThreads(threads);
   return true;
 }

@@ -452,32 +452,52 @@ bool ECLDecodeStream(File& source, int64_t size, const std::string& sourceName,
                            StreamStop(onProgress, size));
 }
 
-bool ECLIsEncryptedFile(const std::string& fileName) {
+namespace {
+
+enum class ProbeResult { kNoContainer, kOpenContainer, kEncryptedContainer };
+
+ProbeResult ProbeContainer(const std::string& fileName) {
   // A missing file is no container, and neither is a folder, a pipe or a device (opening a pipe
   // could wait forever).
-  if (!platform::IsRegularFile(fileName)) return false;
+  if (!platform::IsRegularFile(fileName)) return ProbeResult::kNoContainer;
   File file = File::OpenRead(fileName, false);
   if (!file) throw Exception(WithCause(msg::CannotOpen(fileName)));
   const int64_t size = file.Size();
   uint8_t header[format::kFileHeaderSize];
-  if (size < 4 || file.Read(header, 4) != 4) return false;
+  if (size < 4 || file.Read(header, 4) != 4) return ProbeResult::kNoContainer;
+  // A container cut short of its header still is one: its decoding says what is wrong with it.
+  const auto flagAt = [&](std::size_t offset) {
+    if (size < format::kFileHeaderSize || !file.Seek(0) ||
+        file.Read(header, sizeof(header)) != sizeof(header) || header[offset] == 0) {
+      return ProbeResult::kOpenContainer;
+    }
+    return ProbeResult::kEncryptedContainer;
+  };
   if (header[0] == sealed::kMagic[0]) {
     // An authenticated container is always encrypted.
-    if (!file.Seek(0)) return false;
-    return IsSealedHeader(header, file.Read(header, sealed::kHeaderSize));
+    if (!file.Seek(0)) return ProbeResult::kNoContainer;
+    return IsSealedHeader(header, file.Read(header, sealed::kHeaderSize))
+               ? ProbeResult::kEncryptedContainer
+               : ProbeResult::kNoContainer;
   }
   if (std::memcmp(header, format::kFileMagic, 4) == 0) {
-    if (size < format::kFileHeaderSize) return false;
-    if (!file.Seek(0) || file.Read(header, sizeof(header)) != sizeof(header)) return false;
-    return header[format::kFileEncryptedOffset] != 0;
+    return flagAt(format::kFileEncryptedOffset);
   }
   if (std::memcmp(header, format::kBlockMagic, 4) == 0) {
     // A bare block: the byte at offset 22 decides, as older readers did.
-    if (size < format::kFileHeaderSize) return false;
-    if (!file.Seek(0) || file.Read(header, sizeof(header)) != sizeof(header)) return false;
-    return header[22] != 0;
+    return flagAt(22);
   }
-  return false;
+  return ProbeResult::kNoContainer;
+}
+
+}  // namespace
+
+bool ECLIsEncryptedFile(const std::string& fileName) {
+  return ProbeContainer(fileName) == ProbeResult::kEncryptedContainer;
+}
+
+bool ECLIsContainerFile(const std::string& fileName) {
+  return ProbeContainer(fileName) != ProbeResult::kNoContainer;
 }
 
 }  // namespace vm

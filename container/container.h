@@ -86,4 +86,8 @@ void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName
 // True when the file is a container whose header says it is encrypted (format 2 always is).
 bool ECLIsEncryptedFile(const std::string& fileName);
 
+// True when the file begins as a container of either format does, encrypted or not, complete
+// or not.
+bool ECLIsContainerFile(const std::string& fileName);
+
 }  // namespace vm

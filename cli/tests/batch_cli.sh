@@ -173,7 +173,7 @@ check "copies without folder" 2 $?
 run encrypt --password-file "$work/pw" --mode archive --archive "$work/x.zip" "$work/a" >/dev/null 2>&1
 check "archive name without .run" 2 $?
 run encrypt --password-file "$work/pw" "$work/missing" >/dev/null 2>&1
-check "missing path" 2 $?
+check "missing path is an error, not a usage error" 1 $?
 run encrypt --no-password "$work/a" >/dev/null 2>&1
 check "empty password" 2 $?
 run encrypt --password-file "$work/pw" --method lzma "$work/a" >/dev/null 2>&1

@@ -32,7 +32,7 @@ check "settings untouched" "$(printf '[Software\\Quillon\\Vaultmere]\nLanguage=e
 
 env LANG=C "$cli" --lang de --help >"$work/out"
 check "help exit" 0 $?
-check "German usage" "Aufruf: vaultmere-cli [--lang CODE] [--threads N] BEFEHL [OPTIONEN] ARGUMENTE..." \
+check "German usage" "Aufruf: vaultmere-cli [--lang CODE] [--threads N] [--quiet] BEFEHL [OPTIONEN] ARGUMENTE..." \
   "$(head -n 1 "$work/out")"
 
 # A language without a file is reported with the ones there are, not silently replaced.

@@ -3,19 +3,22 @@ _vaultmere_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   local commands="encode decode probe shred encrypt decrypt help"
   local password="--password-file --password-stdin --no-password"
+  # Options of the whole program, before or after the command.
+  local global="--lang --threads --quiet"
 
-  # The subcommand: the first word after the program that is not --lang and its code.
+  # The subcommand: the first word after the program that is no global option or its value.
   local i command=
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      --lang) ((i++)) ;;
-      --lang=*) ;;
+      --lang | --threads) ((i++)) ;;
+      --lang=* | --threads=* | --quiet) ;;
       *) command=${COMP_WORDS[i]}; break ;;
     esac
   done
 
   case $prev in
     --lang) COMPREPLY=($(compgen -W "de en" -- "$cur")); return ;;
+    --threads) COMPREPLY=($(compgen -W "0 1 2 4 8" -- "$cur")); return ;;
     --level)
       if [ "$command" = shred ]; then
         COMPREPLY=($(compgen -W "lowest lower normal higher highest" -- "$cur"))
@@ -40,22 +43,21 @@ _vaultmere_cli() {
   esac
 
   if [ -z "$command" ]; then
-    COMPREPLY=($(compgen -W "$commands --lang --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "$commands $global --help --version" -- "$cur"))
     return
   fi
   if [[ $cur == -* ]]; then
     local options
     case $command in
-      encode) options="--level --format --force --quiet $password --help" ;;
-      decode) options="--force --quiet $password --help" ;;
+      encode) options="--level --format --force $password --help" ;;
+      decode) options="--force $password --help" ;;
       probe) options="--help" ;;
-      shred) options="--level --force --quiet --help" ;;
+      shred) options="--level --force --help" ;;
       encrypt) options="--mode --output-dir --archive --sfx --method --priority --shred --format
-                        --save-job --job --no-verify --yes --quiet $password --help" ;;
-      decrypt) options="--mode --output-dir --open --delete-after-access --yes --quiet $password
-                        --help" ;;
+                        --save-job --job --no-verify --yes $password --help" ;;
+      decrypt) options="--mode --output-dir --open --delete-after-access --yes $password --help" ;;
     esac
-    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    COMPREPLY=($(compgen -W "$options $global" -- "$cur"))
     return
   fi
   COMPREPLY=($(compgen -f -- "$cur"))

@@ -23,13 +23,23 @@ check "commands" "decode decrypt encode encrypt help " \
   "$(echo "$(complete_words --lang de e) $(complete_words d) $(complete_words h)" | sorted)"
 
 password_options=$(LC_ALL=C "$cli" --lang en --help | grep -o -- '--\(password-file\|password-stdin\|no-password\)' | sorted)
+# The options of the whole program: those of the usage line, offered before and after a command.
+global_options=$(LC_ALL=C "$cli" --lang en --help | head -n 1 | grep -o -- '--[a-z-]*' | sorted)
+check "global options" "$(echo "$global_options --help --version" | sorted)" "$(complete_words - | sorted)"
+check "a command after global options" "encode encrypt " \
+  "$(complete_words --quiet --threads 2 --lang=de e | sorted)"
+check "zsh offers the global options first" "yes" \
+  "$(grep -q '^_arguments -C \$global_options' "$zsh_file" && echo yes || echo no)"
 for command in encode decode probe shred encrypt decrypt; do
   zsh_block=$(sed -n "/^    $command)/,/;;/p" "$zsh_file")
-  grep -q 'password_options' <<<"$zsh_block" && zsh_block="$zsh_block $(sed -n '/^password_options=(/,/^)/p' "$zsh_file")"
+  for list in password_options global_options; do
+    grep -q "\$$list" <<<"$zsh_block" && zsh_block="$zsh_block $(sed -n "/^$list=(/,/^)/p" "$zsh_file")"
+  done
   synopsis=$(LC_ALL=C "$cli" --lang en "$command" --help | sed '/^$/q')
   options=$(grep -o -- '--[a-z-]*' <<<"$synopsis" | sorted)
   grep -q PASSWORD-OPTION <<<"$synopsis" && options=$(echo "$options $password_options --help" | sorted) ||
     options=$(echo "$options --help" | sorted)
+  options=$(echo "$options $global_options" | sorted)
   check "$command options" "$options" "$(complete_words "$command" -- | sorted)"
   # Options with a fixed set of values: "--mode originals|copies|archive".
   while read -r option values; do
