@@ -35,20 +35,22 @@ CASES
 run "$work/d" 2>&1 | grep -q "give --yes to confirm"
 check "the refusal says why" 0 $?
 
-# The checks of the window's steps, with the window's words.
+# The checks of the window's steps, with the window's words: usage errors, but paths that
+# hold nothing to encrypt are an error of the run.
 printf 'sealed' > "$work/old.vma"
-while IFS='|' read -r name message args; do
+while IFS='|' read -r name status message args; do
   eval "set -- $args"
   (cd "$work" && run "$@" >/dev/null 2>"$work/err")
-  check "$name: exit" 2 $?
+  check "$name: exit" "$status" $?
   check "$name: the window's words" 1 "$(grep -c -F "$message" "$work/err")"
   check "$name: nothing touched" "$before" "$(state)"
   check "$name: no folder made" "" "$(cd "$work" && ls -d out* 2>/dev/null)"
 done <<CASES
-an output folder with wildcards|Please enter a valid output folder.|--output-dir 'out?*' "$work/d"
-an empty output folder|Please enter a valid output folder.|--mode copies "$work/d"
-an archive without the programs' suffix|ending in ".run"|--archive "$work/arch/a.RUN" "$work/d"
-no files|Please add at least one file first.|--yes "$work/old.vma"
+an output folder with wildcards|2|Please enter a valid output folder.|--output-dir 'out?*' "$work/d"
+an empty output folder|2|Please enter a valid output folder.|--mode copies "$work/d"
+an archive without the programs' suffix|2|ending in ".run"|--archive "$work/arch/a.RUN" "$work/d"
+no path|2|Please add at least one file first.|--yes
+no files in the paths|1|Please add at least one file first.|--yes "$work/old.vma"
 CASES
 
 # --archive alone is the archive mode, --output-dir alone the copy mode: the originals stay.
