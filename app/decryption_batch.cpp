@@ -14,6 +14,7 @@
 #include "platform/password.h"
 #include "platform/paths.h"
 #include "platform/shell_open.h"
+#include "sealed/password_key.h"
 
 namespace vm {
 namespace {
@@ -145,6 +146,7 @@ class DecryptionRun : public TBatchRun {
 
 TBatchResult RunDecryptionBatch(const TDecryptionOptions& options, TBatchView& view,
                                 TBatchState& state, const Language& language) {
+  const sealed::PasswordKeyCache::Run keys;
   return DecryptionRun(options, view, state, language).Run();
 }
 

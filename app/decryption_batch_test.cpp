@@ -12,6 +12,7 @@
 #include "app/batch_test_support.h"
 #include "platform/path_lock.h"
 #include "platform/shell_open.h"
+#include "sealed/password_key.h"
 #include "sealed/test_support.h"
 
 #ifndef _WIN32  // programs started through /bin/sh
@@ -168,7 +169,10 @@ TEST_F(DecryptionBatchTest, TwoContainersOfOneNameNeverOverwriteEachOther) {
 TEST_F(DecryptionBatchTest, FormatTwoContainersDecryptLikeFormatOne) {
   const std::string container = MakeContainer("docs/two.txt.vma", std::string(70000, 't'), "secret",
                                               {ContainerFormat::kFormat2, kFastKdf});
+  ASSERT_GT(sealed::PasswordKeyCache::Shared().keys(), 0u);  // the writer's key
   const TBatchResult result = Run(Options({container}));
+  // No key of any password outlives the run.
+  EXPECT_EQ(sealed::PasswordKeyCache::Shared().keys(), 0u);
   EXPECT_EQ(Read(Path("docs/two.txt")), std::string(70000, 't'));
   EXPECT_FALSE(Exists(container));
   EXPECT_EQ(result.Done, 1);

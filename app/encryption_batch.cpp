@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/shred_io.h"
 #include "platform/temp_folder.h"
+#include "sealed/password_key.h"
 
 namespace vm {
 namespace {
@@ -433,6 +434,7 @@ class EncryptionRun : public TBatchRun {
 
 TBatchResult RunEncryptionBatch(const TEncryptionOptions& options, TBatchView& view,
                                 TBatchState& state, const Language& language) {
+  const sealed::PasswordKeyCache::Run keys;
   return EncryptionRun(options, view, state, language).Run();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/file.h"
 #include "platform/path_lock.h"
 #include "sealed/header.h"
+#include "sealed/password_key.h"
 #include "sealed/test_support.h"
 
 namespace vm {
@@ -352,6 +353,8 @@ TEST_F(EncryptionBatchTest, FormatTwoIsWrittenOnRequestForContainersAndPrograms)
     options.SelfExtracting = program;
     options.Container = {ContainerFormat::kFormat2, sealed::testing::kFastKdf};
     Run(options);
+    // The run's password keys end with the run.
+    EXPECT_EQ(sealed::PasswordKeyCache::Shared().keys(), 0u);
     const std::string container =
         program ? PayloadOf(Path("out/c.txt.run")) : Path("out/c.txt.vma");
     const std::string bytes = Read(container);

@@ -26,12 +26,6 @@ EncryptionWizard::EncryptionWizard(FileList& rows, std::string homeFolder, DateL
       archiveDialogFile_(home_ + kArchiveName),
       jobDialogFile_(home_ + kJobDialogName) {}
 
-void EncryptionWizard::SetDateLocale(DateLocale dates) {
-  dates_ = std::move(dates);
-  strength_ = PasswordStrengthPosition(password_.str(), dates_);
-  Changed();
-}
-
 int EncryptionWizard::CountMessage() const {
   return resetDone_ && rows_.Empty() ? msg::kNoFilesSelected : 0;
 }

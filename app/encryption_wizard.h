@@ -39,7 +39,6 @@ class EncryptionWizard {
   EncryptionWizard(FileList& rows, std::string homeFolder, DateLocale dates = {});
 
   void SetView(WizardModelView* view) { view_ = view; }
-  void SetDateLocale(DateLocale dates);
 
   // ---- State ----
   FileList& Rows() { return rows_; }

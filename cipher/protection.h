@@ -21,8 +21,6 @@ class TPActions {
   static constexpr TPActions All() { return {paEncode, paDecode, paScramble, paCalc, paWipe}; }
 
   constexpr bool Contains(TPAction a) const { return (bits_ & Bit(a)) != 0; }
-  constexpr void Include(TPAction a) { bits_ |= Bit(a); }
-  constexpr void Exclude(TPAction a) { bits_ &= static_cast<uint8_t>(~Bit(a)); }
   constexpr bool Empty() const { return bits_ == 0; }
   friend constexpr bool operator==(TPActions, TPActions) = default;
 

@@ -72,13 +72,10 @@ class AppSettings {
 
   // 0 ZLib, 1 BZip, 2 PPM, 3 none.
   std::optional<int32_t> Compression() const { return store_.ReadInteger(kKey, "Compression"); }
-  bool SetCompression(int32_t v) { return store_.WriteInteger(kKey, "Compression", v); }
   // Position 0 to 2 of the priority track bar.
   std::optional<int32_t> Priority() const { return store_.ReadInteger(kKey, "Priority"); }
-  bool SetPriority(int32_t v) { return store_.WriteInteger(kKey, "Priority", v); }
   // 0 "Dt. Standard", 1 "DoD 5220.22-M", 2 "Gutmann Standard".
   std::optional<int32_t> Deletion() const { return store_.ReadInteger(kKey, "Deletion"); }
-  bool SetDeletion(int32_t v) { return store_.WriteInteger(kKey, "Deletion", v); }
   // Format of new containers: 1 (absent: the long-standing format) or 2 (authenticated).
   std::optional<int32_t> ContainerFormat() const {
     return store_.ReadInteger(kKey, "ContainerFormat");
@@ -91,7 +88,6 @@ class AppSettings {
   std::optional<bool> VerifyBeforeShred() const {
     return store_.ReadBool(kKey, "VerifyBeforeShred");
   }
-  bool SetVerifyBeforeShred(bool v) { return store_.WriteBool(kKey, "VerifyBeforeShred", v); }
   // Two-letter code of the language file in use.
   std::optional<std::string> Language() const { return store_.ReadString(kKey, "Language"); }
   bool SetLanguage(const std::string& v) { return store_.WriteString(kKey, "Language", v); }

@@ -33,7 +33,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveInAPrivateFolderAndOtherValuesAreKept) {
   EXPECT_FALSE(store.ValueExists(kKey, "Compression"));
   EXPECT_EQ(settings.Compression(), std::nullopt);
 
-  ASSERT_TRUE(settings.SetCompression(2));
+  ASSERT_TRUE(store.WriteInteger(kKey, "Compression", 2));
   ASSERT_TRUE(settings.SetCheckUpdate(false));
   ASSERT_TRUE(settings.SetLanguage("en"));
   ASSERT_TRUE(store.WriteInteger("\\Software\\Other", "Compression", -7));
@@ -98,7 +98,7 @@ TEST_F(SettingsStoreTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextWrite) {
     SettingsStore store;
     AppSettings settings(store);
     EXPECT_EQ(settings.Compression(), std::nullopt);
-    ASSERT_TRUE(settings.SetPriority(1));
+    ASSERT_TRUE(store.WriteInteger(kKey, "Priority", 1));
     EXPECT_EQ(settings.Priority(), 1);
     EXPECT_EQ(settings.Compression(), std::nullopt);
   }

@@ -22,22 +22,16 @@ if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
   exit 77
 fi
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/home" "$scratch/config" "$scratch/data" "$scratch/tmp" "$scratch/run"
-chmod 700 "$scratch/run" "$scratch/tmp"
+. "$root/scripts/private-home.sh"
 
-env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
-  HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-  TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run" LANG=de_DE.UTF-8 \
-  GIO_USE_VFS=local \
-  xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
+in_private_home env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
+  LANG=de_DE.UTF-8 xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
     "$0" --launch-immediately &
     bus=$!
     sleep 1
     /usr/bin/python3 "$1/scripts/accessibility_check.py" "$2" "$2/bin/lang" "$3"
     status=$?
     kill $bus 2>/dev/null
-    exit $status' "$launcher" "$root" "$build" "$scratch" 2>&1 |
+    exit $status' "$launcher" "$root" "$build" "$private_root" 2>&1 |
   grep -v -e "Failed to set fd limit" -e "^dbus-daemon" -e "SpiRegistry daemon"
 exit "${PIPESTATUS[0]}"

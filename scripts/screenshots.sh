@@ -17,23 +17,14 @@ out="$build/screenshots"
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-# A private home, temporary and runtime folder, so nothing of the user's is touched.
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/home" "$scratch/tmp" "$scratch/run"
-chmod 700 "$scratch/run" "$scratch/tmp"
-
-env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
-  HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" TMPDIR="$scratch/tmp" \
-  XDG_RUNTIME_DIR="$scratch/run" LANG=C.UTF-8 LC_ALL=C.UTF-8 GIO_USE_VFS=local \
+. "$root/scripts/private-home.sh"
+in_private_home env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 \
   xvfb-run -a -s "-screen 0 1280x900x24" \
   "$build/bin/stub_screenshots" "$out" "$build/bin"
 # The main window works on files of its own in a fresh home.
-rm -rf "$scratch/home" && mkdir -p "$scratch/home"
-env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
-  HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" \
-  XDG_DATA_HOME="$scratch/home/.local/share" TMPDIR="$scratch/tmp" \
-  XDG_RUNTIME_DIR="$scratch/run" LANG=C.UTF-8 LC_ALL=C.UTF-8 GIO_USE_VFS=local \
+rm -rf "$private_root/home" "$private_root/config" "$private_root/data"
+mkdir -p "$private_root/home" "$private_root/config" "$private_root/data"
+in_private_home env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 \
   xvfb-run -a -s "-screen 0 1280x900x24" \
   "$build/bin/window_screenshots" "$out"
 echo "screenshots in $out"

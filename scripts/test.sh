@@ -6,11 +6,6 @@ cd "$(dirname "$0")/.."
 dir=${1:-build}
 shift || true
 scripts/build.sh "$dir" "$@"
-sandbox=$(mktemp -d)
-trap 'rm -rf "$sandbox"' EXIT
-mkdir -p "$sandbox/home" "$sandbox/config" "$sandbox/data" "$sandbox/runtime" "$sandbox/tmp"
-chmod 700 "$sandbox/runtime"
-HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" \
-  XDG_RUNTIME_DIR="$sandbox/runtime" TMPDIR="$sandbox/tmp" QT_QPA_PLATFORM=offscreen \
-  GIO_USE_VFS=local \
+. scripts/private-home.sh
+QT_QPA_PLATFORM=offscreen in_private_home \
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600

@@ -75,6 +75,27 @@ SecretKey PasswordKeyCache::KeyForWriting(const std::string& password, KdfParams
   return Add({SecretBytes(password), *salt, params, true, key}).key;
 }
 
+std::size_t PasswordKeyCache::keys() const {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
+}
+
+PasswordKeyCache::Run::Run() {
+  PasswordKeyCache& cache = Shared();
+  std::lock_guard lock(cache.mutex_);
+  ++cache.runs_;
+}
+
+PasswordKeyCache::Run::~Run() {
+  PasswordKeyCache& cache = Shared();
+  bool last = false;
+  {
+    std::lock_guard lock(cache.mutex_);
+    last = --cache.runs_ == 0;
+  }
+  if (last) cache.Clear();
+}
+
 uint64_t PasswordKeyCache::derivations() const {
   std::lock_guard lock(mutex_);
   return derivations_;

@@ -1,7 +1,7 @@
 // The password key: Argon2id of the password under a salt and a cost. Deriving costs about a
-// second on purpose, so a process keeps the keys it derived: readers for equal password, salt
-// and cost, writers one salt per password and cost for the life of the process, so a batch of
-// many files pays for one derivation.
+// second on purpose, so the keys derived are kept: readers for equal password, salt and cost,
+// writers one salt per password and cost, so a batch of many files pays for one derivation. A
+// run (Run) holds them; they are wiped when the last run ends.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,21 @@ class PasswordKeyCache {
 
   // How many derivations this cache has run.
   uint64_t derivations() const;
+  // How many keys it holds now.
+  std::size_t keys() const;
   // Wipes every key.
   void Clear();
+
+  // A run's hold on the shared cache: while one lasts, the files of the run share their keys;
+  // when the last one ends, every key is wiped, so nothing of the password outlives the runs
+  // that needed it (an open window keeps none after its batch).
+  class Run {
+   public:
+    Run();
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+  };
 
  private:
   struct Entry {
@@ -51,6 +64,7 @@ class PasswordKeyCache {
   mutable std::mutex mutex_;  // held while deriving, so two large derivations never overlap
   std::vector<Entry> entries_;
   uint64_t derivations_ = 0;
+  int runs_ = 0;  // the Run objects alive
 };
 
 }  // namespace vm::sealed

@@ -137,6 +137,136 @@ const ZipEntry* ZipArchive::Find(int64_t index) const {
   return nullptr;
 }
 
+namespace {
+
+// One call of Extract: the progress by bytes over the chosen entries, and the steps of one
+// entry (where it goes, its data, its name, time and mode).
+class Extraction {
+ public:
+  Extraction(zip* archive, const ExtractOptions& options, const ZipArchive::Progress& progress,
+             int64_t total)
+      : archive_(archive), options_(options), progress_(progress), total_(total) {}
+
+  bool aborted() const { return aborted_; }
+  int extracted() const { return extracted_; }
+
+  void Report() {
+    const int percent = total_ > 0 ? static_cast<int>(done_ * 100 / total_) : 100;
+    if (percent == lastPercent_ || !progress_) return;
+    lastPercent_ = percent;
+    bool abort = false;
+    progress_(percent, abort);
+    if (abort) aborted_ = true;
+  }
+
+  // Writes the entry below `root`. An entry not written is told to `onSkip` with its reason
+  // (not when the run was stopped meanwhile); then the progress counts the entry whole.
+  void Entry(const ZipEntry& e, const fs::path& root, const ZipArchive::OnSkip& onSkip) {
+    const int64_t doneBefore = done_;
+    const std::optional<SkipReason> skipped = Write(e, root, doneBefore);
+    if (skipped && onSkip) onSkip(e, *skipped);
+    if (skipped || !aborted_) {
+      done_ = doneBefore + e.size;
+      Report();
+    }
+  }
+
+ private:
+  std::optional<SkipReason> Write(const ZipEntry& e, const fs::path& root, int64_t doneBefore) {
+    fs::path target;
+    if (const auto refused = Target(e, root, &target)) return refused;
+    platform::OutputFile output =
+        platform::OutputFile::Create(target.string(), platform::OutputKind::kPlain);
+    if (!output) return SkipReason::kWriteFailed;
+    const std::optional<SkipReason> failure = CopyData(e, output.file(), doneBefore);
+    if (aborted_ || failure) {
+      output.Discard();
+      return failure;
+    }
+    std::error_code ec;
+    fs::last_write_time(output.working_path(), ToFileTime(e.modified), ec);
+    // The permissions a newly created file of the user gets.
+    output.SetMode(0666 & ~platform::CurrentUmask());
+    if (e.executable) {
+      try {
+        platform::MakeExecutable(output.working_path());
+      } catch (const Exception&) {
+        // The data is whole; a mode the file system cannot keep is no reason to drop it.
+      }
+    }
+    if (!output.Commit()) return SkipReason::kWriteFailed;
+    ++extracted_;
+    return std::nullopt;
+  }
+
+  // Where the entry goes: its folders made below `root`, never through a link, and an existing
+  // file replaced only as the options say.
+  std::optional<SkipReason> Target(const ZipEntry& e, const fs::path& root, fs::path* target) {
+    const auto components = SafeEntryComponents(e.storedName);
+    if (!components || e.isLink) return SkipReason::kUnsafePath;
+    std::vector<std::string> folders;
+    if (options_.recreateFolders) folders.assign(components->begin(), components->end() - 1);
+    fs::path folder;
+    bool unsafe = false;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec) || !MakeFolders(root, folders, &folder, &unsafe)) {
+      return unsafe ? SkipReason::kUnsafePath : SkipReason::kWriteFailed;
+    }
+    *target = folder / components->back();
+    const fs::file_status existing = fs::symlink_status(*target, ec);
+    if (fs::is_symlink(existing)) return SkipReason::kUnsafePath;
+    if (!fs::exists(existing)) return std::nullopt;
+    if (!fs::is_regular_file(existing)) return SkipReason::kWriteFailed;
+    if (options_.overwrite == OverwriteMode::kIfNewer) {
+      const fs::file_time_type mine = fs::last_write_time(*target, ec);
+      if (ec || FromFileTime(mine) >= e.modified) return SkipReason::kNotNewer;
+    }
+    if (options_.overwrite == OverwriteMode::kAsk &&
+        !(options_.confirmReplace && options_.confirmReplace(target->string()))) {
+      return SkipReason::kNotReplaced;
+    }
+    return std::nullopt;
+  }
+
+  // The entry's data into `out`, the checksum compared at the end: only a clean close vouches
+  // for the data.
+  std::optional<SkipReason> CopyData(const ZipEntry& e, platform::File& out, int64_t doneBefore) {
+    zip_file_t* in = zip_fopen_index(archive_, static_cast<zip_uint64_t>(e.index), 0);
+    if (!in) return SkipReason::kDamaged;
+    std::optional<SkipReason> failure;
+    std::vector<char> buffer(static_cast<size_t>(kChunk));
+    for (;;) {
+      const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
+      if (n < 0) {
+        failure = SkipReason::kDamaged;
+        break;
+      }
+      if (n == 0) break;
+      if (out.Write(buffer.data(), n) != n) {
+        failure = SkipReason::kWriteFailed;
+        break;
+      }
+      done_ = std::min(doneBefore + e.size, done_ + n);
+      Report();
+      if (aborted_) break;
+    }
+    if (zip_fclose(in) != 0 && !failure) failure = SkipReason::kDamaged;
+    return failure;
+  }
+
+ private:
+  zip* archive_;
+  const ExtractOptions& options_;
+  const ZipArchive::Progress& progress_;
+  const int64_t total_;
+  int64_t done_ = 0;
+  int lastPercent_ = -1;
+  bool aborted_ = false;
+  int extracted_ = 0;
+};
+
+}  // namespace
+
 int ZipArchive::Extract(const std::vector<int64_t>& indices, const ExtractOptions& options,
                         const Progress& progress, const OnSkip& onSkip) {
   if (!archive_) return 0;
@@ -149,21 +279,6 @@ int ZipArchive::Extract(const std::vector<int64_t>& indices, const ExtractOption
     }
   }
 
-  int64_t done = 0;
-  int lastPercent = -1;
-  bool aborted = false;
-  auto report = [&] {
-    const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
-    if (percent == lastPercent || !progress) return;
-    lastPercent = percent;
-    bool abort = false;
-    progress(percent, abort);
-    if (abort) aborted = true;
-  };
-  auto skip = [&](const ZipEntry& e, SkipReason reason) {
-    if (onSkip) onSkip(e, reason);
-  };
-
   // The library keeps its own copy of the password; it is dropped again when the run ends.
   struct DefaultPassword {
     zip* archive;
@@ -175,109 +290,13 @@ int ZipArchive::Extract(const std::vector<int64_t>& indices, const ExtractOption
   const fs::path root(options.destination);
   fs::create_directories(root, ec);
 
-  int extracted = 0;
-  report();
+  Extraction run(archive_, options, progress, total);
+  run.Report();
   for (const ZipEntry* e : chosen) {
-    if (aborted) break;
-    const int64_t doneBefore = done;
-    auto finishSkipped = [&](SkipReason reason) {
-      skip(*e, reason);
-      done = doneBefore + e->size;
-      report();
-    };
-
-    auto components = SafeEntryComponents(e->storedName);
-    if (!components || e->isLink) {
-      finishSkipped(SkipReason::kUnsafePath);
-      continue;
-    }
-    std::vector<std::string> folders;
-    if (options.recreateFolders) folders.assign(components->begin(), components->end() - 1);
-    fs::path folder;
-    bool unsafe = false;
-    if (!fs::is_directory(root, ec) || !MakeFolders(root, folders, &folder, &unsafe)) {
-      finishSkipped(unsafe ? SkipReason::kUnsafePath : SkipReason::kWriteFailed);
-      continue;
-    }
-    const fs::path target = folder / components->back();
-    const fs::file_status existing = fs::symlink_status(target, ec);
-    if (fs::is_symlink(existing)) {
-      finishSkipped(SkipReason::kUnsafePath);
-      continue;
-    }
-    if (fs::exists(existing)) {
-      if (!fs::is_regular_file(existing)) {
-        finishSkipped(SkipReason::kWriteFailed);
-        continue;
-      }
-      if (options.overwrite == OverwriteMode::kIfNewer) {
-        const fs::file_time_type mine = fs::last_write_time(target, ec);
-        if (ec || FromFileTime(mine) >= e->modified) {
-          finishSkipped(SkipReason::kNotNewer);
-          continue;
-        }
-      }
-      if (options.overwrite == OverwriteMode::kAsk &&
-          !(options.confirmReplace && options.confirmReplace(target.string()))) {
-        finishSkipped(SkipReason::kNotReplaced);
-        continue;
-      }
-    }
-
-    platform::OutputFile output =
-        platform::OutputFile::Create(target.string(), platform::OutputKind::kPlain);
-    if (!output) {
-      finishSkipped(SkipReason::kWriteFailed);
-      continue;
-    }
-    platform::File& out = output.file();
-    std::optional<SkipReason> failure;
-    zip_file_t* in = zip_fopen_index(archive_, static_cast<zip_uint64_t>(e->index), 0);
-    if (!in) {
-      failure = SkipReason::kDamaged;
-    } else {
-      std::vector<char> buffer(static_cast<size_t>(kChunk));
-      for (;;) {
-        const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
-        if (n < 0) {
-          failure = SkipReason::kDamaged;
-          break;
-        }
-        if (n == 0) break;
-        if (out.Write(buffer.data(), n) != n) {
-          failure = SkipReason::kWriteFailed;
-          break;
-        }
-        done = std::min(doneBefore + e->size, done + n);
-        report();
-        if (aborted) break;
-      }
-      // The checksum is compared at the end: only a clean close vouches for the data.
-      if (zip_fclose(in) != 0 && !failure) failure = SkipReason::kDamaged;
-    }
-    if (aborted || failure) {
-      output.Discard();
-      if (failure) finishSkipped(*failure);
-      continue;
-    }
-    fs::last_write_time(output.working_path(), ToFileTime(e->modified), ec);
-    // The permissions a newly created file of the user gets.
-    output.SetMode(0666 & ~platform::CurrentUmask());
-    if (e->executable) {
-      try {
-        platform::MakeExecutable(output.working_path());
-      } catch (const Exception&) {
-      }
-    }
-    if (!output.Commit()) {
-      finishSkipped(SkipReason::kWriteFailed);
-      continue;
-    }
-    ++extracted;
-    done = doneBefore + e->size;
-    report();
+    if (run.aborted()) break;
+    run.Entry(*e, root, onSkip);
   }
-  return extracted;
+  return run.extracted();
 }
 
 }  // namespace vm::stubs
