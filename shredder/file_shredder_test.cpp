@@ -405,9 +405,10 @@ TEST(FileShredder, AFolderSwappedForALinkNeverLeadsToAnotherFile) {
       }
       EXPECT_EQ(dir.Read("docs.moved/f"), "to be shredded");
     } else {
+      std::vector<TWrite> writes;
       shredder.SetWriterFactory([&](TOverwriteWriter& file) {
         swap();
-        return std::make_unique<TRecordingWriter>(new std::vector<TWrite>, &file);
+        return std::make_unique<TRecordingWriter>(&writes, &file);
       });
       // The file checked is the one shredded, in the folder it was found in.
       EXPECT_TRUE(shredder.DeleteFile(dir / "docs/f"));
