@@ -1,11 +1,8 @@
 // The archive mode of the encryption batch: one ZIP file of every row, encrypted and appended
 // to a copy of the archive stub.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -210,7 +207,6 @@ TEST_F(ArchiveBatchTest, TheTemporaryFilesGoToAFreshFolderOfTheRunsOwn) {
 }
 
 TEST_F(ArchiveBatchTest, AFullTemporaryFolderSaysWhy) {
-  // A file size limit stands in for a full disk; the child process is the one it binds.
   MakeStub("bundleSFX.run");
   {
     std::ofstream noise(Path("data/noise.bin"), std::ios::binary);
@@ -220,20 +216,12 @@ TEST_F(ArchiveBatchTest, AFullTemporaryFolderSaysWhy) {
   TEncryptionOptions options = Options();
   options.Files.push_back(Entry(Path("data/noise.bin")));
   const std::string report = Path("warnings");
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{16384, 16384};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
+  const int stopped = testing_support::WithFileSizeLimit(16384, [&] {
     const TBatchResult result = RunEncryptionBatch(options, view_, state_, language_);
     std::ofstream(report) << (view_.Of("warn!").empty() ? "" : view_.Of("warn!").back());
-    ::_exit(result.Stopped ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return result.Stopped ? 0 : 1;
+  });
+  EXPECT_EQ(stopped, 0);
   const std::string warning = Read(report);
   EXPECT_EQ(warning.rfind(S(45) + tempPath_ + "vaultmere-", 0), 0u) << warning;
   EXPECT_NE(warning.find(S(48) + "\r\r"), std::string::npos) << warning;

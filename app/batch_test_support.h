@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifndef _WIN32  // file size limits and processes of this system
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 
 #include <deque>
 #include <filesystem>
@@ -94,6 +101,23 @@ class RecordingView : public TBatchView {
  private:
   void Log(const char* kind, const std::string& text) { log.push_back(kind + (":" + text)); }
 };
+
+#ifndef _WIN32
+// Runs `body` in a child process under a file size limit of `limit` bytes, which stands in for
+// a full disk (writes past it fail with EFBIG); returns what `body` returned, or -1.
+inline int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit bound{limit, limit};
+    ::_exit(::setrlimit(RLIMIT_FSIZE, &bound) == 0 ? body() : 99);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+#endif
 
 class BatchFixture : public ::testing::Test {
  protected:

@@ -3,12 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifndef _WIN32  // file size limits and processes of this system
-#include <sys/resource.h>
-#include <sys/wait.h>
-#endif
 
-#include <csignal>
 #include <cstring>
 
 #include <fstream>
@@ -169,20 +164,12 @@ TEST_F(EncryptionBatchTest, AShreddingThatFailsPartWayKeepsTheOriginalAsideAndSa
   // disk on a file system that writes to new blocks would. Run in a child, which the limit binds.
   const std::string a = Write("docs/a.txt", std::string(20000, 'a'));
   const std::string report = Path("warnings");
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{8192, 8192};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
+  const int status = testing_support::WithFileSizeLimit(8192, [&] {
     const TBatchResult result = RunEncryptionBatch(Options({a}), view_, state_, language_);
     std::ofstream(report) << (view_.Of("warn").empty() ? "" : view_.Of("warn")[0]);
-    ::_exit(result.Done * 10 + result.Failed);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 11);  // done (the container is whole), and a warning
+    return result.Done * 10 + result.Failed;
+  });
+  EXPECT_EQ(status, 11);  // done (the container is whole), and a warning
 
   EXPECT_FALSE(Exists(a));
   EXPECT_EQ(Decrypt(a + ".vma", "secret"), std::string(20000, 'a'));

@@ -2,33 +2,14 @@
 
 #include <io.h>
 
-#include <cinttypes>
-#include <cstdio>
-
 #include "platform/os_error.h"
 #include "platform/path_lock.h"
+#include "platform/path_lock_files.h"
 #include "platform/paths.h"
 #include "platform/wide_path.h"
 
 namespace vm::platform {
 namespace {
-
-// Lock files live in the user's data folder, one per locked name, named by a hash of the
-// name's folder (volume and file index, so that every spelling of the folder meets) and its last
-// component, compared without case as Windows compares names. A collision of two hashes only
-// makes two names share a lock.
-std::string LockFolder() {
-  return AppDataDir() + "locks/";
-}
-
-uint64_t Fnv1a(const std::string& text) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : text) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
 
 std::string LockFileFor(const std::string& path) {
   const std::string expanded = ExpandFileName(path);
@@ -46,27 +27,10 @@ std::string LockFileFor(const std::string& path) {
     key = FolderOf(expanded) + WideToUtf8(name);  // a folder that does not exist yet
   }
   if (folder != INVALID_HANDLE_VALUE) ::CloseHandle(folder);
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016" PRIx64, Fnv1a(key));
-  return LockFolder() + hex;
+  return LockFileNamed(key);
 }
 
 }  // namespace
-
-PathLock::PathLock(PathLock&& other) noexcept
-    : handle_(other.handle_), lockFile_(std::move(other.lockFile_)) {
-  other.handle_ = -1;
-}
-
-PathLock& PathLock::operator=(PathLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    handle_ = other.handle_;
-    lockFile_ = std::move(other.lockFile_);
-    other.handle_ = -1;
-  }
-  return *this;
-}
 
 std::optional<PathLock> PathLock::TryAcquire(const std::string& path) {
   const std::string lockFile = LockFileFor(path);

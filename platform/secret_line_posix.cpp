@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "base/secure_wipe.h"
 #include "platform/secret_line.h"
+#include "platform/secret_line_bytes.h"
 #include "platform/termination_signals.h"
 
 namespace vm::platform {
@@ -25,34 +25,22 @@ bool WaitReadable(int fd) {
   }
 }
 
-SecretLineResult Fail(std::string* line, SecretLineResult result) {
-  SecureWipe(*line);
-  line->clear();
-  return result;
-}
-
 // Reads one byte at a time, so that not a byte after the line break is taken from the stream.
 SecretLineResult ReadLine(int fd, bool carriageReturnEnds, std::string* line) {
   line->clear();
   line->reserve(kMaxSecretLine + 1);  // no reallocation leaves copies of the secret behind
   for (;;) {
-    if (!WaitReadable(fd)) return Fail(line, SecretLineResult::kStopped);
+    if (!WaitReadable(fd)) return FailSecretLine(line, SecretLineResult::kStopped);
     char c;
     const ssize_t got = ::read(fd, &c, 1);
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      return Fail(line, SecretLineResult::kFailed);
+      return FailSecretLine(line, SecretLineResult::kFailed);
     }
     if (got == 0) break;
-    if (c == '\n' || (carriageReturnEnds && c == '\r')) {
-      if (!line->empty() && line->back() == '\r') {
-        line->back() = '\0';
-        line->pop_back();
-      }
-      break;
-    }
-    if (line->size() == kMaxSecretLine) return Fail(line, SecretLineResult::kTooLong);
-    line->push_back(c);
+    const SecretByteStep step = TakeSecretByte(c, carriageReturnEnds, line);
+    if (step == SecretByteStep::kEnd) break;
+    if (step == SecretByteStep::kTooLong) return FailSecretLine(line, SecretLineResult::kTooLong);
   }
   return SecretLineResult::kRead;
 }

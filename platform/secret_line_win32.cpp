@@ -2,45 +2,33 @@
 
 #include <cerrno>
 
-#include "base/secure_wipe.h"
 #include "platform/secret_line.h"
+#include "platform/secret_line_bytes.h"
 #include "platform/termination_signals.h"
 #include "platform/wide_path.h"
 
 namespace vm::platform {
 namespace {
 
-SecretLineResult Fail(std::string* line, SecretLineResult result) {
-  SecureWipe(*line);
-  line->clear();
-  return result;
-}
-
 // Reads one byte at a time, so that not a byte after the line break is taken from the stream.
 SecretLineResult ReadLine(HANDLE input, bool carriageReturnEnds, std::string* line) {
   line->clear();
   line->reserve(kMaxSecretLine + 1);  // no reallocation leaves copies of the secret behind
   for (;;) {
-    if (CaughtTerminationSignal() != 0) return Fail(line, SecretLineResult::kStopped);
+    if (CaughtTerminationSignal() != 0) return FailSecretLine(line, SecretLineResult::kStopped);
     char c;
     DWORD got = 0;
     if (!::ReadFile(input, &c, 1, &got, nullptr)) {
       if (::GetLastError() == ERROR_BROKEN_PIPE) break;  // the writer has closed its end
       SetErrnoFromLastError();
-      return Fail(line, SecretLineResult::kFailed);
+      return FailSecretLine(line, SecretLineResult::kFailed);
     }
     if (got == 0) break;
-    if (c == '\n' || (carriageReturnEnds && c == '\r')) {
-      if (!line->empty() && line->back() == '\r') {
-        line->back() = '\0';
-        line->pop_back();
-      }
-      break;
-    }
-    if (line->size() == kMaxSecretLine) return Fail(line, SecretLineResult::kTooLong);
-    line->push_back(c);
+    const SecretByteStep step = TakeSecretByte(c, carriageReturnEnds, line);
+    if (step == SecretByteStep::kEnd) break;
+    if (step == SecretByteStep::kTooLong) return FailSecretLine(line, SecretLineResult::kTooLong);
   }
-  if (CaughtTerminationSignal() != 0) return Fail(line, SecretLineResult::kStopped);
+  if (CaughtTerminationSignal() != 0) return FailSecretLine(line, SecretLineResult::kStopped);
   return SecretLineResult::kRead;
 }
 

@@ -8,6 +8,7 @@
 #include "base/exception.h"
 #include "platform/file.h"
 #include "platform/os_error.h"
+#include "platform/paths.h"
 #include "platform/shred_io.h"
 #include "shredder/overwrite_thread.h"
 #include "shredder/progress_word.h"
@@ -49,21 +50,13 @@ class TBusyScope {
   bool& busy_;
 };
 
-// Splits a path into its folder part (with the trailing "/", or empty) and its last name.
-void SplitPath(const std::string& path, std::string* folder, std::string* name) {
-  const auto slash = path.rfind('/');
-  *folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  *name = path.substr(folder->size());
-}
-
 }  // namespace
 
 bool TFileShredder::DeleteFile(const std::string& fileName, bool detectClusterSize,
                                const platform::EntryInfo* expected) {
   TBusyScope busy(busy_);
   FAbort = false;
-  std::string folderPath, name;
-  SplitPath(fileName, &folderPath, &name);
+  const std::string name = platform::NameOf(fileName);
   const std::optional<platform::ShredFolder> folder = platform::ShredFolder::OpenFolderOf(fileName);
   if (!folder) return false;
   const std::optional<platform::EntryInfo> entry = folder->LookUp(name);
@@ -195,8 +188,7 @@ void TFileShredder::SignalFinished() {
 }
 
 bool TFileShredder::RenameAndDeleteFile(const std::string& fileName) {
-  std::string folderPath, name;
-  SplitPath(fileName, &folderPath, &name);
+  const std::string name = platform::NameOf(fileName);
   const std::optional<platform::ShredFolder> folder = platform::ShredFolder::OpenFolderOf(fileName);
   if (!folder) return false;
   std::string current = name;
@@ -222,8 +214,8 @@ bool TFileShredder::DeleteFolder(const std::string& folderName) {
   std::string current = folderName;
   while (current.size() > 1 && current.back() == '/') current.pop_back();
   if (!platform::FolderIsEmpty(current)) return false;
-  std::string parent, name;
-  SplitPath(current, &parent, &name);
+  const std::string parent = platform::FolderOf(current);
+  const std::string name = platform::NameOf(current);
   for (const char* ch = kRenameCharacters; *ch != '\0'; ++ch) {
     const std::string next = parent + MaskedFolderName(name, *ch);
     if (platform::RenameNoReplace(current, next)) current = next;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -423,6 +424,10 @@ TEST(FileShredder, AFolderSwappedForALinkNeverLeadsToAnotherFile) {
 #ifndef _WIN32  // processes of this system; the command line's kill test covers Windows
 TEST(FileShredder, AKilledShreddingLeavesNoDamagedFileUnderItsNameAndTheNextStartEndsIt) {
   TempFolder dir;
+  TempFolder data;  // a journal folder of this test's own, which no other test's clean-up takes
+  const char* oldData = std::getenv("XDG_DATA_HOME");
+  const std::string savedData = oldData ? oldData : "";
+  ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
   dir.Write("f", std::string(20000, 'p'));
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
@@ -455,6 +460,11 @@ TEST(FileShredder, AKilledShreddingLeavesNoDamagedFileUnderItsNameAndTheNextStar
   EXPECT_EQ(dir.Read(aside), std::string(20000, '\xFF'));  // two passes done
   RemoveLeftoversOfEndedRuns();
   EXPECT_TRUE(dir.Names().empty());
+  if (oldData) {
+    ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
 }
 #endif
 

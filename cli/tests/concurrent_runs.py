@@ -14,6 +14,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from driver_support import private_setup  # noqa: E402
+
 PASSWORD = b"concurrent runs\n"
 
 
@@ -21,18 +24,7 @@ class Driver:
     def __init__(self, cli, root):
         self.cli = cli
         self.root = root
-        self.env = dict(os.environ)
-        self.env.update(
-            HOME=os.path.join(root, "home"),
-            XDG_CONFIG_HOME=os.path.join(root, "home", "config"),
-            XDG_DATA_HOME=os.path.join(root, "home", "data"),
-            TMPDIR=os.path.join(root, "tmp"),
-        )
-        for name in ("home", "tmp"):
-            os.makedirs(os.path.join(root, name), exist_ok=True)
-        self.password = os.path.join(root, "password")
-        with open(self.password, "wb") as f:
-            f.write(PASSWORD)
+        self.env, self.password = private_setup(root, PASSWORD)
         self.figures = dict(rounds=0, runs=0, files=0, files_lost=0, damaged=0)
         self.problems = []
 

@@ -16,6 +16,9 @@ import signal
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from driver_support import private_setup  # noqa: E402
 import time
 
 PASSWORD = b"kill driver password\n"
@@ -49,18 +52,7 @@ class Driver:
     def __init__(self, cli, root):
         self.cli = cli
         self.root = root
-        self.env = dict(os.environ)
-        self.env.update(
-            HOME=os.path.join(root, "home"),
-            XDG_CONFIG_HOME=os.path.join(root, "home", "config"),
-            XDG_DATA_HOME=os.path.join(root, "home", "data"),
-            TMPDIR=os.path.join(root, "tmp"),
-        )
-        for name in ("home", "tmp"):
-            os.makedirs(os.path.join(root, name), exist_ok=True)
-        self.password = os.path.join(root, "password")
-        with open(self.password, "wb") as f:
-            f.write(PASSWORD)
+        self.env, self.password = private_setup(root, PASSWORD)
         # Where outputs can be unnamed, a kill leaves no named plain data at all.
         self.unnamed_files = unnamed_files_work(root)
         self.figures = dict(runs=0, kills_mid_run=0, kills_while_shredding=0, files_checked=0,
