@@ -223,7 +223,14 @@ bool DecodeBlocks(File& source, int64_t total, const TECLPlainSink& consume, con
     throw Exception(msg::CannotReadBlockHeader(sourceName));
   }
   if (position == total) return true;
-  const int workers = PipelineWorkers(header[format::kFileLevelOffset]);
+  // No more workers than parts of 64 KiB of the blocks: a small container decodes faster on
+  // this thread than threads start and hand it over (a folder of small files pays that for
+  // every file). The length of a pipe is not known.
+  constexpr int64_t kBytesPerWorker = 64 << 10;
+  const int64_t parts = (total - position + kBytesPerWorker - 1) / kBytesPerWorker;
+  const int workers = static_cast<int>(
+      total < 0 ? PipelineWorkers(header[format::kFileLevelOffset])
+                : std::min<int64_t>(PipelineWorkers(header[format::kFileLevelOffset]), parts));
   WorkerCoders coders(workers, password);
   std::string readFailure;
   bool atEnd = false;
