@@ -154,7 +154,8 @@ TEST_P(ShippedLanguageTest, TheBuildPutsTheFileBesideThePrograms) {
             vm::testing::ReadWholeFile(ShippedLanguageFolder() + GetParam() + ".ini"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguageTest, ::testing::Values("de", "en"));
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguageTest, ::testing::Values("de", "en"),
+                         [](const auto& info) { return info.param; });
 
 class LanguageTest : public vm::testing::IsolatedHomeTest {
  protected:

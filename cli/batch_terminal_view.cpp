@@ -32,7 +32,8 @@ void TerminalBatchView::SetStatusText(const std::string& text, TStatusFit) {
 }
 
 void TerminalBatchView::SetSummaryText(const std::string& text) {
-  Line(text);
+  // The window shows the summary again at each row; a terminal keeps what it printed.
+  if (printedSummaries_.insert(text).second) Line(text);
 }
 
 void TerminalBatchView::SetFileProgress(int position, int maximum) {

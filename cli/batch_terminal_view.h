@@ -1,10 +1,11 @@
-// The batches' view on a terminal: status and summary texts as lines on standard output, the
-// progress as a bar on standard error, confirmations asked on the terminal, and a stop signal
-// (Ctrl-C, SIGTERM, SIGHUP) as the cancel button.
+// The batches' view on a terminal: status and summary texts as lines on standard output (each
+// summary once), the progress as a bar on standard error, confirmations asked on the terminal,
+// and a stop signal (Ctrl-C, SIGTERM, SIGHUP) as the cancel button.
 #pragma once
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/batch_view.h"
@@ -49,6 +50,7 @@ class TerminalBatchView : public TBatchView {
   std::function<void()> cancel_;
   ProgressBar bar_;
   std::string lastLine_;
+  std::set<std::string> printedSummaries_;
   int totalPosition_ = 0;
   int totalMaximum_ = 0;
   bool cancelEnabled_ = true;

@@ -48,6 +48,8 @@ check "decrypt copies exit" 0 $?
 check "copies" "alpha beta hidden" \
   "$(cat "$work/copies/a.txt") $(cat "$work/copies/b.txt") $(cat "$work/copies/.dotfile")"
 check "containers kept" "yes" "$(exists "$work/d/a.txt.vma")"
+check "each step printed once" "1 1" \
+  "$(grep -c '^Decrypting 3 file(s)\.\.\.$' "$work/out") $(grep -c '^Decrypted: 3 of 3' "$work/out")"
 
 # An existing output asks; without a terminal that is Cancel and the run stops.
 printf 'old copy' > "$work/copies/a.txt"
