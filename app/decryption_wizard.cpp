@@ -10,18 +10,14 @@
 namespace vm {
 
 DecryptionWizard::DecryptionWizard(FileList& rows, std::string homeFolder)
-    : rows_(rows),
+    : WizardPages(ListKind::kDecryption),
+      rows_(rows),
       home_(std::move(homeFolder)),
       outputFolder_(home_),
       outputDialogFolder_(home_) {}
 
-int DecryptionWizard::CancelCaption() const {
-  if (afterRun_) return msg::kStartOverCaption;
-  return resetDone_ ? msg::kCancelCaption : 0;
-}
-
 int DecryptionWizard::CountMessage() const {
-  return resetDone_ && rows_.Empty() ? msg::kNoContainersSelected : 0;
+  return ResetDone() && rows_.Empty() ? msg::kNoContainersSelected : 0;
 }
 
 void DecryptionWizard::SetModeBox(DecryptionMode box, bool checked) {
@@ -68,63 +64,29 @@ int DecryptionWizard::PasswordComplaint() const {
   return password_.empty() ? msg::kEnterPassword : 0;
 }
 
-void DecryptionWizard::Next() {
-  if (page_ != kStepFiles && page_ != kStepChoices) return;
-  const int complaint = page_ == kStepFiles ? FilesComplaint() : ChoicesComplaint();
-  if (complaint != 0) {
-    Complain(complaint);
-    return;
-  }
-  ShowPage(page_ == kStepFiles ? kStepChoices : kStepPassword);
-}
-
-void DecryptionWizard::Back() {
-  if (page_ == kStepChoices || page_ == kStepPassword) {
-    ShowPage(static_cast<WizardPage>(page_ - 1));
-  }
-}
-
-void DecryptionWizard::ShowPage(WizardPage page) {
-  page_ = page;
-  Changed();
-}
-
 void DecryptionWizard::Finish(const DecryptionRunContext& context) {
-  if (page_ != kStepPassword || running_) return;
-  if (const int complaint = PasswordComplaint()) {
-    Complain(complaint);
-    return;
-  }
-  running_ = true;
-  afterRun_ = false;
-  page_ = kStepProgress;
-  Changed();
-  if (view_) view_->RunStarting(ListKind::kDecryption);
+  if (!StartRun(PasswordComplaint())) return;
   RunDecryptionBatch(Options(context.settings), context.view, context.state, context.language);
-  running_ = false;
-  afterRun_ = true;
+  EndRun();
   password_ = SecretBytes();
   Changed();
 }
 
 void DecryptionWizard::CancelClicked(TBatchState& state) {
-  if (running_) {
+  if (Running()) {
     CancelDecryption(state);
     return;
   }
-  if (page_ == kStepProgress) Reset();
+  if (Page() == kStepProgress) Reset();
 }
 
 void DecryptionWizard::Reset() {
   rows_.Clear();
-  resetDone_ = true;
-  afterRun_ = false;
-  if (view_) view_->ListCleared(ListKind::kDecryption, msg::kNoContainersSelected);
+  ResetPages(msg::kNoContainersSelected);
   password_ = SecretBytes();
   openAfter_ = true;
   deleteAfter_ = false;
   outputFolder_ = outputDialogFolder_ = home_;
-  page_ = kStepFiles;
   Changed();
 }
 
@@ -138,14 +100,6 @@ TDecryptionOptions DecryptionWizard::Options(const SettingsPanel& settings) cons
   options.DeleteAfterAccess = deleteAfter_ && DeleteAfterAccessEnabled();
   options.ShredLevel = settings.SecurityLevel();
   return options;
-}
-
-void DecryptionWizard::Changed() {
-  if (view_) view_->WizardChanged(ListKind::kDecryption);
-}
-
-void DecryptionWizard::Complain(int message) {
-  if (view_) view_->Complain(ListKind::kDecryption, page_, message);
 }
 
 }  // namespace vm

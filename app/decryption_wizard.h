@@ -9,6 +9,7 @@
 #include "app/decryption_options.h"
 #include "app/file_list.h"
 #include "app/wizard_model_view.h"
+#include "app/wizard_pages.h"
 #include "base/secure_wipe.h"
 
 namespace vm {
@@ -27,16 +28,13 @@ struct DecryptionRunContext {
   const SettingsPanel& settings;  // the deletion level
 };
 
-class DecryptionWizard {
+class DecryptionWizard : public WizardPages {
  public:
   DecryptionWizard(FileList& rows, std::string homeFolder);
-
-  void SetView(WizardModelView* view) { view_ = view; }
 
   // ---- State ----
   FileList& Rows() { return rows_; }
   const FileList& Rows() const { return rows_; }
-  WizardPage Page() const { return page_; }
   DecryptionMode Mode() const { return mode_; }
   bool IsChecked(DecryptionMode box) const { return mode_ == box; }
   const std::string& OutputFolder() const { return outputFolder_; }
@@ -47,8 +45,7 @@ class DecryptionWizard {
   bool DeleteAfterAccess() const { return deleteAfter_; }
   // "Delete after access" is enabled exactly when the originals are not decrypted in place.
   bool DeleteAfterAccessEnabled() const { return mode_ != DecryptionMode::kOriginals; }
-  bool Running() const { return running_; }
-  int CancelCaption() const;
+  // Str99 on the count label while the list is empty after a reset; 0 when the count shows.
   int CountMessage() const;
 
   // ---- Input, from any origin ----
@@ -63,9 +60,7 @@ class DecryptionWizard {
   int FilesComplaint() const;
   int ChoicesComplaint() const;
   int PasswordComplaint() const;
-  void Next();
-  void Back();
-  void ShowPage(WizardPage page);
+  void Next() { WizardPages::Next(FilesComplaint(), ChoicesComplaint()); }
   void Finish(const DecryptionRunContext& context);
   void CancelClicked(TBatchState& state);
   void Reset();
@@ -73,22 +68,14 @@ class DecryptionWizard {
   TDecryptionOptions Options(const SettingsPanel& settings) const;
 
  private:
-  void Changed();
-  void Complain(int message);
-
   FileList& rows_;
   std::string home_;
-  WizardModelView* view_ = nullptr;
-  WizardPage page_ = kStepFiles;
   DecryptionMode mode_ = DecryptionMode::kOriginals;
   std::string outputFolder_;
   std::string outputDialogFolder_;
   SecretBytes password_;
   bool openAfter_ = true;
   bool deleteAfter_ = false;
-  bool running_ = false;
-  bool afterRun_ = false;
-  bool resetDone_ = false;
 };
 
 }  // namespace vm

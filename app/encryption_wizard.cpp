@@ -16,7 +16,8 @@ constexpr const char* kJobDialogName = "task.vmf";
 }  // namespace
 
 EncryptionWizard::EncryptionWizard(FileList& rows, std::string homeFolder, DateLocale dates)
-    : rows_(rows),
+    : WizardPages(ListKind::kEncryption),
+      rows_(rows),
       home_(std::move(homeFolder)),
       dates_(std::move(dates)),
       outputFolder_(home_),
@@ -27,12 +28,7 @@ EncryptionWizard::EncryptionWizard(FileList& rows, std::string homeFolder, DateL
       jobDialogFile_(home_ + kJobDialogName) {}
 
 int EncryptionWizard::CountMessage() const {
-  return resetDone_ && rows_.Empty() ? msg::kNoFilesSelected : 0;
-}
-
-int EncryptionWizard::CancelCaption() const {
-  if (afterRun_) return msg::kStartOverCaption;
-  return resetDone_ ? msg::kCancelCaption : 0;
+  return ResetDone() && rows_.Empty() ? msg::kNoFilesSelected : 0;
 }
 
 void EncryptionWizard::SetModeBox(EncryptionMode box, bool checked) {
@@ -126,68 +122,34 @@ int EncryptionWizard::PasswordComplaint() const {
   return password_.empty() || password_.str() != repeat_.str() ? msg::kPasswordsDiffer : 0;
 }
 
-void EncryptionWizard::Next() {
-  if (page_ != kStepFiles && page_ != kStepChoices) return;
-  const int complaint = page_ == kStepFiles ? FilesComplaint() : ChoicesComplaint();
-  if (complaint != 0) {
-    Complain(complaint);
-    return;
-  }
-  ShowPage(page_ == kStepFiles ? kStepChoices : kStepPassword);
-}
-
-void EncryptionWizard::Back() {
-  if (page_ == kStepChoices || page_ == kStepPassword) {
-    ShowPage(static_cast<WizardPage>(page_ - 1));
-  }
-}
-
-void EncryptionWizard::ShowPage(WizardPage page) {
-  page_ = page;
-  Changed();
-}
-
 void EncryptionWizard::Finish(const EncryptionRunContext& context) {
-  if (page_ != kStepPassword || running_) return;
-  if (const int complaint = PasswordComplaint()) {
-    Complain(complaint);
-    return;
-  }
-  running_ = true;
-  afterRun_ = false;
-  page_ = kStepProgress;
-  Changed();
-  if (view_) view_->RunStarting(ListKind::kEncryption);
+  if (!StartRun(PasswordComplaint())) return;
   if (saveJob_) vm::SaveJob(jobFile_, rows_.Rows(), Job(), context.language, context.warnings);
   const TEncryptionOptions options =
       Options(context.settings, context.programFolder, context.tempPath);
   RunEncryptionBatch(options, context.view, context.state, context.language);
-  running_ = false;
-  afterRun_ = true;
+  EndRun();
   ClearPasswords();
   Changed();
 }
 
 void EncryptionWizard::CancelClicked(TBatchState& state) {
-  if (running_) {
+  if (Running()) {
     CancelEncryption(state);
     return;
   }
-  if (page_ == kStepProgress) Reset();
+  if (Page() == kStepProgress) Reset();
 }
 
 void EncryptionWizard::Reset() {
   rows_.Clear();
-  resetDone_ = true;
-  if (view_) view_->ListCleared(ListKind::kEncryption, msg::kNoFilesSelected);
-  afterRun_ = false;
+  ResetPages(msg::kNoFilesSelected);
   ClearPasswords();
   selfExtracting_ = false;
   saveJob_ = false;
   jobFile_ = jobDialogFile_ = home_ + kJobName;
   outputFolder_ = outputDialogFolder_ = home_;
   archiveFile_ = archiveDialogFile_ = home_ + kArchiveName;
-  page_ = kStepFiles;
   Changed();
 }
 
@@ -218,14 +180,6 @@ JobSettings EncryptionWizard::Job() const {
   job.ArchiveFile = archiveFile_;
   job.SelfExtracting = selfExtracting_;
   return job;
-}
-
-void EncryptionWizard::Changed() {
-  if (view_) view_->WizardChanged(ListKind::kEncryption);
-}
-
-void EncryptionWizard::Complain(int message) {
-  if (view_) view_->Complain(ListKind::kEncryption, page_, message);
 }
 
 void EncryptionWizard::ClearPasswords() {

@@ -12,6 +12,7 @@
 #include "app/job_file.h"
 #include "app/wizard_checks.h"
 #include "app/wizard_model_view.h"
+#include "app/wizard_pages.h"
 #include "base/secure_wipe.h"
 
 namespace vm {
@@ -33,17 +34,14 @@ struct EncryptionRunContext {
   WizardView& warnings;        // a job that cannot be saved is told here
 };
 
-class EncryptionWizard {
+class EncryptionWizard : public WizardPages {
  public:
   // `rows` is the encryption list; `homeFolder` (with a trailing "/") is where the paths start.
   EncryptionWizard(FileList& rows, std::string homeFolder, DateLocale dates = {});
 
-  void SetView(WizardModelView* view) { view_ = view; }
-
   // ---- State ----
   FileList& Rows() { return rows_; }
   const FileList& Rows() const { return rows_; }
-  WizardPage Page() const { return page_; }
   EncryptionMode Mode() const { return mode_; }
   // A mode box is checked exactly when its mode is the one chosen.
   bool IsChecked(EncryptionMode box) const { return mode_ == box; }
@@ -65,10 +63,6 @@ class EncryptionWizard {
   const SecretBytes& PasswordRepeat() const { return repeat_; }
   // The strength bar's position, 0 to 100.
   int StrengthPosition() const { return strength_; }
-  bool Running() const { return running_; }
-  // The message the cancel button carries: Str30 after a run, Str95 after a reset, 0 for the
-  // button's own caption.
-  int CancelCaption() const;
   // The message the list's count label shows while the list is empty after a reset (Str94);
   // 0 when the count is shown.
   int CountMessage() const;
@@ -98,11 +92,8 @@ class EncryptionWizard {
   int FilesComplaint() const;
   int ChoicesComplaint() const;
   int PasswordComplaint() const;
-  // "Weiter" on steps 1 and 2, "Zurück" on steps 2 and 3.
-  void Next();
-  void Back();
-  // Shows `page` (the wizard switch brings back the page a wizard showed last).
-  void ShowPage(WizardPage page);
+  // "Weiter" on steps 1 and 2 ("Zurück" and the pages: WizardPages).
+  void Next() { WizardPages::Next(FilesComplaint(), ChoicesComplaint()); }
   // "Fertig": the password check, then the progress page, the job saved when asked for, and
   // the run; the passwords are cleared when it ends.
   void Finish(const EncryptionRunContext& context);
@@ -117,15 +108,11 @@ class EncryptionWizard {
   JobSettings Job() const;
 
  private:
-  void Changed();
-  void Complain(int message);
   void ClearPasswords();
 
   FileList& rows_;
   std::string home_;
   DateLocale dates_;
-  WizardModelView* view_ = nullptr;
-  WizardPage page_ = kStepFiles;
   EncryptionMode mode_ = EncryptionMode::kOriginals;
   std::string outputFolder_;
   std::string archiveFile_;
@@ -138,9 +125,6 @@ class EncryptionWizard {
   SecretBytes password_;
   SecretBytes repeat_;
   int strength_ = 0;
-  bool running_ = false;
-  bool afterRun_ = false;
-  bool resetDone_ = false;
 };
 
 }  // namespace vm

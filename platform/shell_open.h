@@ -28,8 +28,10 @@ class ShellLauncher {
   }
 };
 
-// The launcher in use; GIO's unless one was set.
+// The launcher in use; the system's (GIO's, or the Windows shell's) unless one was set.
 ShellLauncher& CurrentShellLauncher();
+// The system's own launcher (shell_open_gio.cpp, shell_open_win32.cpp).
+ShellLauncher& SystemShellLauncher();
 // Replaces the launcher (nullptr restores GIO's); the caller keeps ownership.
 void SetShellLauncher(ShellLauncher* launcher);
 

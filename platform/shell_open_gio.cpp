@@ -86,7 +86,7 @@ class GioLauncher : public ShellLauncher {
 
 }  // namespace
 
-ShellLauncher& GioShellLauncher() {
+ShellLauncher& SystemShellLauncher() {
   static GioLauncher launcher;
   return launcher;
 }

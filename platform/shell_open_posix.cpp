@@ -13,11 +13,7 @@
 
 namespace vm::platform {
 
-ShellLauncher& GioShellLauncher();  // shell_open_gio.cpp
-
 namespace {
-
-ShellLauncher* g_launcher = nullptr;
 
 bool IsNumber(const char* s) {
   if (!*s) return false;
@@ -66,26 +62,6 @@ bool ChildRunning(int pid, int32_t* exitCode) {
 }
 
 }  // namespace
-
-ShellLauncher& CurrentShellLauncher() {
-  return g_launcher ? *g_launcher : GioShellLauncher();
-}
-
-void SetShellLauncher(ShellLauncher* launcher) {
-  g_launcher = launcher;
-}
-
-bool ShellOpen(const std::string& file, std::string* error) {
-  std::string message;
-  int pid = -1;
-  const bool ok = CurrentShellLauncher().Launch(file, false, &pid, &message);
-  if (!ok && error) *error = message;
-  return ok;
-}
-
-bool ShellOpenAddress(const std::string& address, std::string* error) {
-  return CurrentShellLauncher().LaunchAddress(address, error);
-}
 
 int32_t ShellOpenAndWait(const std::string& file, const std::function<void()>& pump,
                          const ShellWaitTiming& timing) {

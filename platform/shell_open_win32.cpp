@@ -51,8 +51,6 @@ class ShellExecuteLauncher : public ShellLauncher {
   }
 };
 
-ShellLauncher* g_launcher = nullptr;
-
 // True while the process runs; stores its exit code once it has ended.
 bool ProcessRunning(HANDLE process, int32_t* exitCode) {
   if (::WaitForSingleObject(process, 0) == WAIT_TIMEOUT) return true;
@@ -63,25 +61,9 @@ bool ProcessRunning(HANDLE process, int32_t* exitCode) {
 
 }  // namespace
 
-ShellLauncher& CurrentShellLauncher() {
+ShellLauncher& SystemShellLauncher() {
   static ShellExecuteLauncher shell;
-  return g_launcher ? *g_launcher : shell;
-}
-
-void SetShellLauncher(ShellLauncher* launcher) {
-  g_launcher = launcher;
-}
-
-bool ShellOpen(const std::string& file, std::string* error) {
-  std::string message;
-  int pid = -1;
-  const bool ok = CurrentShellLauncher().Launch(file, false, &pid, &message);
-  if (!ok && error) *error = message;
-  return ok;
-}
-
-bool ShellOpenAddress(const std::string& address, std::string* error) {
-  return CurrentShellLauncher().LaunchAddress(address, error);
+  return shell;
 }
 
 int32_t ShellOpenAndWait(const std::string& file, const std::function<void()>& pump,
