@@ -5,6 +5,7 @@
 
 #include "app/batch_run.h"
 #include "app/batch_support.h"
+#include "app/copy_layout.h"
 #include "app/language.h"
 #include "container/container.h"
 #include "payload/payload_names.h"
@@ -25,7 +26,9 @@ class DecryptionRun : public TBatchRun {
  public:
   DecryptionRun(const TDecryptionOptions& options, TBatchView& view, TBatchState& state,
                 const Language& language)
-      : TBatchRun(view, state, language, state.DecryptionCancelled), options_(options) {}
+      : TBatchRun(view, state, language, state.DecryptionCancelled),
+        options_(options),
+        copies_(options.Files, options.OutputDir) {}
 
   TBatchResult Run() {
     Begin(static_cast<int>(options_.Files.size()));
@@ -69,7 +72,7 @@ class DecryptionRun : public TBatchRun {
     if (name.empty()) return Step::kGoOn;
     const std::string output = options_.DecryptOriginals
                                    ? row.Folder + name
-                                   : platform::IncludeTrailingSlash(options_.OutputDir) + name;
+                                   : copies_.MadeFolderFor(row) + name;
     if (OutputWrittenEarlier(output, source)) return Step::kGoOn;
     std::vector<platform::PathLock> locks;
     if (!LockRow(source, {source, output}, locks)) return Step::kGoOn;
@@ -139,6 +142,7 @@ class DecryptionRun : public TBatchRun {
   }
 
   const TDecryptionOptions& options_;
+  const TCopyLayout copies_;
   std::vector<SecretBytes> candidates_;
 };
 

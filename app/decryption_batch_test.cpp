@@ -191,6 +191,20 @@ TEST_F(DecryptionBatchTest, CopiesGoToANewFolderAndTheContainersStay) {
   EXPECT_EQ(result.Done, 1);
 }
 
+TEST_F(DecryptionBatchTest, CopiesOfATreeGiveTheTreeBack) {
+  const std::string first = MakeContainer("enc/one/same.txt.vma", "first");
+  const std::string second = MakeContainer("enc/two/deeper/same.txt.vma", "second");
+  TDecryptionOptions options = Options({first, second});
+  options.DecryptOriginals = false;
+  options.OutputDir = Path("back");
+  const TBatchResult result = Run(options);
+  EXPECT_EQ(Read(Path("back/one/same.txt")), "first");
+  EXPECT_EQ(Read(Path("back/two/deeper/same.txt")), "second");
+  EXPECT_FALSE(Exists(Path("back/same.txt")));
+  EXPECT_TRUE(view_.Of("warn").empty());
+  EXPECT_EQ(result.Done, 2);
+}
+
 TEST_F(DecryptionBatchTest, AWrongPasswordAsksWhetherToGoOn) {
   for (auto [ok, format] : {std::pair{true, ContainerFormat::kFormat1},
                             {false, ContainerFormat::kFormat1},

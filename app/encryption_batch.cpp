@@ -6,6 +6,7 @@
 
 #include "app/batch_run.h"
 #include "app/batch_support.h"
+#include "app/copy_layout.h"
 #include "app/compression_levels.h"
 #include "app/language.h"
 #include "app/zip_archive.h"
@@ -35,7 +36,9 @@ class EncryptionRun : public TBatchRun {
  public:
   EncryptionRun(const TEncryptionOptions& options, TBatchView& view, TBatchState& state,
                 const Language& language)
-      : TBatchRun(view, state, language, state.EncryptionCancelled), options_(options) {}
+      : TBatchRun(view, state, language, state.EncryptionCancelled),
+        options_(options),
+        copies_(options.Files, options.OutputDir) {}
 
   TBatchResult Run() {
     Begin(static_cast<int>(options_.Files.size()));
@@ -86,8 +89,8 @@ class EncryptionRun : public TBatchRun {
     view_.Pump();
     const std::string container = options_.Mode == EncryptionMode::kOriginals
                                       ? source + std::string(kContainerSuffix)
-                                      : platform::IncludeTrailingSlash(options_.OutputDir) +
-                                            row.Name + std::string(kContainerSuffix);
+                                      : copies_.MadeFolderFor(row) + row.Name +
+                                            std::string(kContainerSuffix);
     if (OutputWrittenEarlier(container, source)) return Step::kGoOn;
     std::vector<platform::PathLock> locks;
     if (!LockRow(source, {source, container, SelfExtractingProgramPath(container)}, locks)) {
@@ -426,6 +429,7 @@ class EncryptionRun : public TBatchRun {
   }
 
   const TEncryptionOptions& options_;
+  const TCopyLayout copies_;
   uint8_t level_ = 1;
   SecretBytes password_;
 };

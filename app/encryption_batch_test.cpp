@@ -107,13 +107,12 @@ TEST_F(EncryptionBatchTest, ShredStatusFollowsTheLevel) {
   }
 }
 
-TEST_F(EncryptionBatchTest, CopiesGoToANewOutputFolderAndARunNeverOverwritesItsOwnOutput) {
-  // Two rows with the same name in different folders map to one container name: the second
-  // fails, whatever the confirmations would answer, and the first one's container stays.
+TEST_F(EncryptionBatchTest, CopiesKeepTheirFoldersInANewOutputFolder) {
+  // Two rows with the same name in different folders: each container lies at its source's place
+  // below the folder both share, so neither meets the other.
   const std::string first = Write("one/same.txt", "first");
   const std::string second = Write("two/same.txt", "second");
   const std::string output = Path("out/nested");  // missing, and without a trailing "/"
-  const std::string container = output + "/same.txt.vma";
   TEncryptionOptions options = Options({first, second});
   options.Mode = EncryptionMode::kCopies;
   options.OutputDir = output;
@@ -121,14 +120,20 @@ TEST_F(EncryptionBatchTest, CopiesGoToANewOutputFolderAndARunNeverOverwritesItsO
 
   EXPECT_EQ(Read(first), "first");
   EXPECT_EQ(Read(second), "second");
-  EXPECT_EQ(Decrypt(container, "secret"), "first");
+  EXPECT_EQ(Decrypt(output + "/one/same.txt.vma", "secret"), "first");
+  EXPECT_EQ(Decrypt(output + "/two/same.txt.vma", "secret"), "second");
+  EXPECT_FALSE(Exists(output + "/same.txt.vma"));
   EXPECT_TRUE(view_.Of("confirm").empty());
-  EXPECT_EQ(view_.Of("warn"),
-            std::vector<std::string>{BatchText(language_, TBatchText::kOutputOfEarlierRow) +
-                                     "\r\r" + second + "\r" + first + "\r\r" + container});
-  EXPECT_EQ(result.Done, 1);
-  EXPECT_EQ(result.Failed, 1);
-  EXPECT_EQ(view_.summary, Summary(1, 2));
+  EXPECT_TRUE(view_.Of("warn").empty());
+  EXPECT_EQ(result.Done, 2);
+  EXPECT_EQ(view_.summary, Summary(2, 2));
+
+  // Rows of one folder lie flat in the output folder.
+  view_ = {};
+  options.Files = {FileEntryFromPath(first)};
+  options.OutputDir = Path("flat");
+  EXPECT_EQ(Run(options).Done, 1);
+  EXPECT_EQ(Decrypt(Path("flat/same.txt.vma"), "secret"), "first");
 }
 
 TEST_F(EncryptionBatchTest, AFileAnotherRunIsWorkingOnIsLeftAlone) {

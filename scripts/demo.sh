@@ -42,11 +42,11 @@ printf '%s\n' "$password" >"$demo/password.txt"
 chmod 600 "$demo/password.txt"
 
 echo
-echo "3. Encrypt the folder into copies (the originals stay):"
+echo "3. Encrypt the folder into copies (the originals stay, the copies keep their folders):"
 run "$cli" --lang en encrypt --mode copies --output-dir "$demo/encrypted" --yes \
   --password-file "$demo/password.txt" "$demo/sample"
 (cd "$demo/encrypted" && find . -type f -printf '   %-40P %8s bytes\n' | sort)
-run "$cli" --lang en probe "$demo/encrypted/sales.csv.vma"
+run "$cli" --lang en probe "$demo/encrypted/Figures/sales.csv.vma"
 
 echo
 echo "4. Decrypt the copies into another folder:"
@@ -57,7 +57,7 @@ echo
 echo "5. Compare every decrypted file with its original:"
 differences=0
 while IFS= read -r -d '' original; do
-  name=$(basename "$original")
+  name=${original#"$demo/sample/"}
   if cmp -s "$original" "$demo/decrypted/$name"; then
     echo "   same: $name"
   else

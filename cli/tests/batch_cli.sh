@@ -45,8 +45,8 @@ check "encrypt --no-verify shreds" "no yes" "$(exists "$work/nv.txt") $(exists "
 run decrypt --password-file "$work/pw" --mode copies --output-dir "$work/copies" "$work/d" \
   >"$work/out" 2>"$work/err"
 check "decrypt copies exit" 0 $?
-check "copies" "alpha beta hidden" \
-  "$(cat "$work/copies/a.txt") $(cat "$work/copies/b.txt") $(cat "$work/copies/.dotfile")"
+check "copies keep their folders" "alpha beta hidden" \
+  "$(cat "$work/copies/a.txt") $(cat "$work/copies/sub/b.txt") $(cat "$work/copies/.dotfile")"
 check "containers kept" "yes" "$(exists "$work/d/a.txt.vma")"
 check "each step printed once" "1 1" \
   "$(grep -c '^Decrypting 3 file(s)\.\.\.$' "$work/out") $(grep -c '^Decrypted: 3 of 3' "$work/out")"
