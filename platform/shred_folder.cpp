@@ -28,10 +28,14 @@ bool ShredFolder::PutBack(const std::string& aside, const std::string& name) con
 
 std::string ShredFolder::RenameAside(const std::string& aside, char ch) const {
   const std::string next = kTempMarker + std::string(8, ch);
-  if (!RenameNoReplace(aside, next)) return aside;
-  // Recorded after the rename, so that no record ever names an entry of someone else; a kill
-  // in between leaves an empty file, as the data is gone by now.
+  // Recorded before the rename, so that a kill right after it leaves nothing unrecorded. Should
+  // the name be taken, the record goes again at once: names of this form only ever hold emptied
+  // files of a shredding, so even a record that outlived a kill in between costs no data.
   JournalAdd(PathOf(next), 'P');
+  if (!RenameNoReplace(aside, next)) {
+    JournalRemove(PathOf(next));
+    return aside;
+  }
   JournalRemove(PathOf(aside));
   return next;
 }

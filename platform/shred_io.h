@@ -131,7 +131,7 @@ class ShredFolder {
  private:
   ShredFolder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_ = -1;
-  std::string path_;  // with a trailing "/", or empty for the working folder
+  std::string path_;  // with a trailing "/"; absolute on POSIX systems
 };
 
 // The allocation unit of the file system that holds `path` (statvfs block size). Raises

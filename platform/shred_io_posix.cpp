@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -240,13 +241,22 @@ ShredFolder::ShredFolder(ShredFolder&& other) noexcept
 }
 
 std::optional<ShredFolder> ShredFolder::OpenFolderOf(const std::string& path) {
-  const std::string folder = FolderOf(path);
   // The folder as its path names it now, links on the way included (a folder the user reaches
   // through a link is theirs); from here on no path is followed again.
   const int fd = OpenRetrying(FolderToOpen(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     ThrowLastOsError(path);
+  }
+  // Its path made absolute as written, so that a journal record names the same entry for a
+  // later start in another working folder.
+  std::string folder = FolderOf(path);
+  if (folder.empty() || folder[0] != '/') {
+    char* working = ::getcwd(nullptr, 0);
+    if (working != nullptr) {
+      folder = IncludeTrailingSlash(working) + folder;
+      std::free(working);
+    }
   }
   return ShredFolder(fd, folder);
 }
