@@ -63,12 +63,8 @@ std::optional<EntryInfo> LookUpAt(int folder, const std::string& name, const std
   return InfoOf(st);
 }
 
-bool RenameNoReplaceAt(int folder, const std::string& from, const std::string& to) {
-  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  // EINVAL: the file system does not know the flag; ENOSYS: the kernel lacks the call. Then a
-  // hard link under the new name and the removal of the old one do the same for a file.
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return false;
+bool RenameByLinkAt(int folder, const std::string& from, const std::string& to) {
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return false;  // EEXIST
   if (::unlinkat(folder, from.c_str(), 0) != 0) {
     const int error = errno;
     ::unlinkat(folder, to.c_str(), 0);
@@ -76,6 +72,13 @@ bool RenameNoReplaceAt(int folder, const std::string& from, const std::string& t
     return false;
   }
   return true;
+}
+
+bool RenameNoReplaceAt(int folder, const std::string& from, const std::string& to) {
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  // EINVAL: the file system does not know the flag; ENOSYS: the kernel lacks the call.
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  return RenameByLinkAt(folder, from, to);
 }
 
 // The chunk size doubles from this value, so a file system reporting 0 (or an absurd size)
@@ -196,14 +199,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 bool RenameByLink(const std::string& from, const std::string& to) {
-  if (::link(from.c_str(), to.c_str()) != 0) return false;  // EEXIST when `to` exists
-  if (::unlink(from.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(to.c_str());
-    errno = error;
-    return false;
-  }
-  return true;
+  return RenameByLinkAt(AT_FDCWD, from, to);
 }
 
 bool FolderIsEmpty(const std::string& path) {
