@@ -149,6 +149,8 @@ const char* BatchTextKey(TBatchText text) {
       return "ShredIncomplete";
     case TBatchText::kChangedWhileEncrypted:
       return "ChangedWhileEncrypted";
+    case TBatchText::kShredOriginalsQuestion:
+      return "ShredOriginalsQuestion";
   }
   return "";
 }

@@ -65,13 +65,15 @@ enum class TBatchText {
   kInUseByOtherRun,           // followed by CR CR and the path another run is working on
   kShredIncomplete,           // followed by CR CR, the file, CR, where it is kept, CR CR, the cause
   kChangedWhileEncrypted,     // followed by CR CR and the original's path
+  kShredOriginalsQuestion,    // asked before a run that shreds originals; %1 the file count
 };
 inline constexpr TBatchText kAllBatchTexts[] = {
     TBatchText::kPasswordNotRepresentable, TBatchText::kPayloadTooLarge,
     TBatchText::kArchiveStubMissing,       TBatchText::kProgramNotMade,
     TBatchText::kOutputOfEarlierRow,       TBatchText::kNotVerified,
     TBatchText::kOtherLinksKeepPlainData,  TBatchText::kInUseByOtherRun,
-    TBatchText::kShredIncomplete,          TBatchText::kChangedWhileEncrypted};
+    TBatchText::kShredIncomplete,          TBatchText::kChangedWhileEncrypted,
+    TBatchText::kShredOriginalsQuestion};
 const char* BatchTextKey(TBatchText text);
 std::string BatchText(const Language& language, TBatchText text);
 

@@ -1,7 +1,10 @@
 #include "app/encryption_wizard.h"
 
 #include "app/batch_state.h"
+#include "app/batch_support.h"
+#include "app/batch_view.h"
 #include "app/encryption_batch.h"
+#include "app/language.h"
 #include "app/settings_panel.h"
 #include "app/wizard_messages.h"
 #include "platform/paths.h"
@@ -123,7 +126,15 @@ int EncryptionWizard::PasswordComplaint() const {
 }
 
 void EncryptionWizard::Finish(const EncryptionRunContext& context) {
-  if (!StartRun(PasswordComplaint())) return;
+  const int complaint = PasswordComplaint();
+  // Shredding cannot be undone: asked once, before anything is touched; Cancel stays here.
+  if (complaint == 0 && Page() == kStepPassword && !Running() &&
+      mode_ == EncryptionMode::kOriginals &&
+      !context.view.Confirm(FillIn(BatchText(context.language, TBatchText::kShredOriginalsQuestion),
+                                   {std::to_string(rows_.Rows().size())}))) {
+    return;
+  }
+  if (!StartRun(complaint)) return;
   if (saveJob_) vm::SaveJob(jobFile_, rows_.Rows(), Job(), context.language, context.warnings);
   const TEncryptionOptions options =
       Options(context.settings, context.programFolder, context.tempPath);

@@ -13,8 +13,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSlider>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -35,6 +35,7 @@
 #include "platform/settings_store.h"
 #include "platform/shell_open.h"
 #include "stubs/common/testing/sfx_fixture.h"
+#include "ui/message_box.h"
 #include "ui/qt_test_main.h"
 #include "ui/style.h"
 #include "ui/testing/find_control.h"
@@ -244,8 +245,8 @@ class FormMainTest : public QObject {
   void theModeBoxesStayExclusiveWhenToggledByAnAssistiveTechnology() {
     Open({});
     const auto toggle = [this](const char* name) {
-      QAccessibleInterface* box = QAccessible::queryAccessibleInterface(
-          Find<QCheckBox>(*window_, name));
+      QAccessibleInterface* box =
+          QAccessible::queryAccessibleInterface(Find<QCheckBox>(*window_, name));
       QVERIFY(box && box->actionInterface());
       box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     };
@@ -731,6 +732,9 @@ class FormMainTest : public QObject {
     QVERIFY(!Find<QWidget>(*window_, "BackPanelSupport")->isVisible());
 
     Encrypt("secret");
+    // The question before shredding had the activation; the window takes it back.
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     Find<QWidget>(*window_, "ButtonEncryptionCancel")->setFocus();
     Key(Qt::Key_Return);  // after the run: start over
     QVERIFY(Find<QWidget>(*window_, "BackPanelEncryption1")->isVisible());
@@ -831,6 +835,53 @@ class FormMainTest : public QObject {
     QVERIFY(!fs::exists(*dir_ / "a.txt.vma"));
     Click("ButtonDecryptionCancel");
     QCOMPARE(Find<QLabel>(*window_, "LabelDecryptionFilesCount")->text(), Message("de", 99));
+  }
+
+  // Encrypting the originals shreds them: the window asks once, with the number of files; Cancel
+  // goes back to step 3 with nothing touched, OK runs. Copies are made without a question.
+  void theWindowAsksOnceBeforeShreddingTheOriginals() {
+    WriteText(*dir_ / "a.txt", "alpha");
+    WriteText(*dir_ / "b.txt", "beta");
+    Open({"--encrypt", *dir_ / "a.txt", *dir_ / "b.txt"});
+    Click("ButtonEncryptionNext1");
+    QVERIFY(Find<QCheckBox>(*window_, "CheckBoxOriginals")->isChecked());
+    Click("ButtonEncryptionNext2");
+    const QString question = QString::fromStdString(
+        vm::FillIn(window_->language().BatchText("ShredOriginalsQuestion"), {"2"}));
+    QVERIFY(!question.isEmpty());
+    {
+      ModalAnswerer answerer(false);
+      Finish("pw");
+      QCOMPARE(answerer.seen().size(), 1u);
+      QCOMPARE(answerer.seen()[0].title, QStringLiteral("Vaultmere"));
+      QCOMPARE(answerer.seen()[0].text, vm::ui::DisplayText(question));
+      QCOMPARE(answerer.seen()[0].buttons, (QStringList{"OK", "Abbrechen"}));
+    }
+    QVERIFY(Find<QWidget>(*window_, "BackPanelEncryption3")->isVisible());
+    QVERIFY(!Find<QWidget>(*window_, "BackPanelEncryption4")->isVisible());
+    QCOMPARE(ReadText(*dir_ / "a.txt"), std::string("alpha"));
+    QCOMPARE(ReadText(*dir_ / "b.txt"), std::string("beta"));
+    QVERIFY(!fs::exists(*dir_ / "a.txt.vma"));
+    QCOMPARE(Find<QLineEdit>(*window_, "EditEncryptionPassword")->text(), QStringLiteral("pw"));
+    {
+      ModalAnswerer answerer(true);
+      Click("ButtonEncryptionFinish3");
+      QCOMPARE(answerer.seen().size(), 1u);
+    }
+    QVERIFY(!fs::exists(*dir_ / "a.txt"));
+    QVERIFY(vm::ECLIsEncryptedFile(*dir_ / "b.txt.vma"));
+
+    WriteText(*dir_ / "c.txt", "gamma");
+    Click("ButtonEncryptionCancel");
+    window_->Start({"--encrypt", *dir_ / "c.txt"});
+    Click("ButtonEncryptionNext1");
+    Click("CheckBoxCopies");
+    Find<QLineEdit>(*window_, "ComboEditOutput")->setText(QString::fromStdString(*dir_ / "out/"));
+    Click("ButtonEncryptionNext2");
+    ModalAnswerer none(false);
+    Finish("pw");
+    QVERIFY(none.seen().empty());
+    QVERIFY(vm::ECLIsEncryptedFile(*dir_ / "out/c.txt.vma"));
   }
 
   void encryptCopiesAndSelfDecryptingProgramsThenDecryptCopies() {
@@ -1094,9 +1145,12 @@ class FormMainTest : public QObject {
     Click("ButtonEncryptionFinish3");
     QVERIFY(!window_->state().Run.InProgress);
   }
+  // Steps 1 to 3 with the mode as it stands; the question before shredding originals is
+  // answered OK.
   void Encrypt(const char* password) {
     Click("ButtonEncryptionNext1");
     Click("ButtonEncryptionNext2");
+    ModalAnswerer answerer(true);
     Finish(password);
   }
   void FinishDecryption(const char* password) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -119,6 +120,28 @@ void Photograph(const std::string& code, const fs::path& home) {
   Find<QCheckBox>(window, "CheckBoxSave")->setChecked(true);
   Settle();
   Save(window, lang + "-encryption-3-strong");
+
+  // Encrypting the originals: the question before the run, photographed and answered Cancel.
+  Click(window, "ButtonEncryptionBack3");
+  Click(window, "CheckBoxOriginals");
+  Click(window, "ButtonEncryptionNext2");
+  QTimer question;
+  question.setInterval(40);
+  QObject::connect(&question, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    question.stop();
+    Settle();
+    SaveScreen(box->frameGeometry(), lang + "-encryption-3-question");
+    box->button(QMessageBox::Cancel)->click();
+  });
+  question.start();
+  Click(window, "ButtonEncryptionFinish3");
+  question.stop();
+  Save(window, lang + "-encryption-3-after-cancel");
+  Click(window, "ButtonEncryptionBack3");
+  Click(window, "CheckBoxCopies");
+  Click(window, "ButtonEncryptionNext2");
 
   // During the run: photographed from inside the batch's pumping.
   bool during = false;
