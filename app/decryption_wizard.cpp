@@ -60,6 +60,10 @@ int DecryptionWizard::ChoicesComplaint() const {
              : 0;
 }
 
+int DecryptionWizard::RestingMessage(WizardPage step) {
+  return step == kStepPassword ? msg::kEnterPasswordAndFinish : msg::kClickNext;
+}
+
 int DecryptionWizard::PasswordComplaint() const {
   return password_.empty() ? msg::kEnterPassword : 0;
 }

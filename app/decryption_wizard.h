@@ -60,6 +60,8 @@ class DecryptionWizard : public WizardPages {
   int FilesComplaint() const;
   int ChoicesComplaint() const;
   int PasswordComplaint() const;
+  // What a step's instruction line shows while no check complains: Str77, Str77, Str97.
+  static int RestingMessage(WizardPage step);
   void Next() { WizardPages::Next(FilesComplaint(), ChoicesComplaint()); }
   void Finish(const DecryptionRunContext& context);
   void CancelClicked(TBatchState& state);

@@ -121,6 +121,10 @@ int EncryptionWizard::ChoicesComplaint() const {
   return 0;
 }
 
+int EncryptionWizard::RestingMessage(WizardPage step) {
+  return step == kStepPassword ? msg::kEnterPasswordTwice : msg::kClickNext;
+}
+
 int EncryptionWizard::PasswordComplaint() const {
   return password_.empty() || password_.str() != repeat_.str() ? msg::kPasswordsDiffer : 0;
 }

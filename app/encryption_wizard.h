@@ -92,6 +92,8 @@ class EncryptionWizard : public WizardPages {
   int FilesComplaint() const;
   int ChoicesComplaint() const;
   int PasswordComplaint() const;
+  // What a step's instruction line shows while no check complains: Str77, Str77, Str92.
+  static int RestingMessage(WizardPage step);
   // "Weiter" on steps 1 and 2 ("Zurück" and the pages: WizardPages).
   void Next() { WizardPages::Next(FilesComplaint(), ChoicesComplaint()); }
   // "Fertig": the password check, then the progress page, the job saved when asked for, and

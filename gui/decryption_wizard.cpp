@@ -54,7 +54,8 @@ QWidget* FormMain::BuildDecryptionPage1() {
 
   auto* next = MakeButton("ButtonDecryptionNext1");
   QWidget* page = MakeStepPage({"BackPanelDecryption1", "LabelDecryptionTitle1",
-                                "LabelDecryptionInstruction1", "TimerDecryptionInstruction1", 77},
+                                "LabelDecryptionInstruction1", "TimerDecryptionInstruction1",
+                                DecryptionWizard::RestingMessage(kStepFiles)},
                                1, content, nullptr, next, &decInstruction_[0], &decTimer_[0]);
   connect(next, &QPushButton::clicked, this, [this] { decryption_.Next(); });
   return page;
@@ -92,7 +93,8 @@ QWidget* FormMain::BuildDecryptionPage2() {
   auto* back = MakeButton("ButtonDecryptionBack2");
   auto* next = MakeButton("ButtonDecryptionNext2");
   QWidget* page = MakeStepPage({"BackPanelDecryption2", "LabelDecryptionTitle2",
-                                "LabelDecryptionInstruction2", "TimerDecryptionInstruction2", 77},
+                                "LabelDecryptionInstruction2", "TimerDecryptionInstruction2",
+                                DecryptionWizard::RestingMessage(kStepChoices)},
                                2, content, back, next, &decInstruction_[1], &decTimer_[1]);
   connect(back, &QPushButton::clicked, this, [this] { decryption_.Back(); });
   connect(next, &QPushButton::clicked, this, [this] { decryption_.Next(); });
@@ -125,7 +127,8 @@ QWidget* FormMain::BuildDecryptionPage3() {
   auto* back = MakeButton("ButtonDecryptionBack3");
   auto* finish = MakeButton("ButtonDecryptionFinish3");
   QWidget* page = MakeStepPage({"BackPanelDecryption3", "LabelDecryptionTitle3",
-                                "LabelDecryptionInstruction3", "TimerDecryptionInstruction3", 97},
+                                "LabelDecryptionInstruction3", "TimerDecryptionInstruction3",
+                                DecryptionWizard::RestingMessage(kStepPassword)},
                                3, content, back, finish, &decInstruction_[2], &decTimer_[2]);
   connect(editDecryptPassword_, &QLineEdit::textChanged, this, [this](const QString& text) {
     QByteArray password = text.toUtf8();

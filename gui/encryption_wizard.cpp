@@ -60,7 +60,8 @@ QWidget* FormMain::BuildEncryptionPage1() {
 
   auto* next = MakeButton("ButtonEncryptionNext1");
   QWidget* page = MakeStepPage({"BackPanelEncryption1", "LabelEncryptionTitle1",
-                                "LabelEncryptionInstruction1", "TimerEncryptionInstruction1", 77},
+                                "LabelEncryptionInstruction1", "TimerEncryptionInstruction1",
+                                EncryptionWizard::RestingMessage(kStepFiles)},
                                1, content, nullptr, next, &encInstruction_[0], &encTimer_[0]);
   connect(next, &QPushButton::clicked, this, [this] { encryption_.Next(); });
   return page;
@@ -117,7 +118,8 @@ QWidget* FormMain::BuildEncryptionPage2() {
   auto* back = MakeButton("ButtonEncryptionBack2");
   auto* next = MakeButton("ButtonEncryptionNext2");
   QWidget* page = MakeStepPage({"BackPanelEncryption2", "LabelEncryptionTitle2",
-                                "LabelEncryptionInstruction2", "TimerEncryptionInstruction2", 77},
+                                "LabelEncryptionInstruction2", "TimerEncryptionInstruction2",
+                                EncryptionWizard::RestingMessage(kStepChoices)},
                                2, content, back, next, &encInstruction_[1], &encTimer_[1]);
   connect(back, &QPushButton::clicked, this, [this] { encryption_.Back(); });
   connect(next, &QPushButton::clicked, this, [this] { encryption_.Next(); });
@@ -210,7 +212,8 @@ QWidget* FormMain::BuildEncryptionPage3() {
   auto* back = MakeButton("ButtonEncryptionBack3");
   auto* finish = MakeButton("ButtonEncryptionFinish3");
   QWidget* page = MakeStepPage({"BackPanelEncryption3", "LabelEncryptionTitle3",
-                                "LabelEncryptionInstruction3", "TimerEncryptionInstruction3", 92},
+                                "LabelEncryptionInstruction3", "TimerEncryptionInstruction3",
+                                EncryptionWizard::RestingMessage(kStepPassword)},
                                3, content, back, finish, &encInstruction_[2], &encTimer_[2]);
   connect(back, &QPushButton::clicked, this, [this] { encryption_.Back(); });
   connect(finish, &QPushButton::clicked, this, [this] {
