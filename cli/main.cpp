@@ -13,6 +13,7 @@
 #include "cli/threads_option.h"
 #include "cli/usage.h"
 #include "platform/core_dumps.h"
+#include "platform/program_arguments.h"
 #include "platform/termination_signals.h"
 #include "shredder/leftovers.h"
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
   vm::platform::TurnOffCoreDumps();
   vm::platform::CatchTerminationSignals();
   vm::RemoveLeftoversOfEndedRuns();
-  vm::cli::Args args(argv + 1, argv + argc);
+  vm::cli::Args args = vm::platform::ProgramArguments(argc, argv);
   vm::cli::GlobalOptions global;
   std::string missingValue;
   bool optionsOk = vm::cli::TakeLeadingGlobalOptions(args, &global, &missingValue);

@@ -1,7 +1,8 @@
 // Test support: private folders for a whole test program or one test. HOME, XDG_CONFIG_HOME,
 // XDG_DATA_HOME, XDG_RUNTIME_DIR and TMPDIR point into a fresh temporary folder for the object's
 // life, so a test never touches the settings and files of whoever runs it, however it is
-// started; the variables are restored and the folder removed afterwards.
+// started (on Windows the settings get a registry branch of their own, VM_SETTINGS_BRANCH); the
+// variables are restored and the folder removed afterwards.
 #pragma once
 
 #include <stdlib.h>
@@ -42,6 +43,11 @@ class PrivateTestFolders {
     Set("XDG_DATA_HOME", "/data");
     Set("XDG_RUNTIME_DIR", "/runtime");
     Set("TMPDIR", "/tmp");
+#ifdef _WIN32
+    // The settings live in the registry there: a branch of this object's own.
+    ::_putenv_s("VM_SETTINGS_BRANCH",
+                ("Software\\VaultmereTests\\" + fs::path(root_).filename().string()).c_str());
+#endif
   }
 
   ~PrivateTestFolders() {
@@ -76,8 +82,9 @@ class PrivateTestFolders {
   }
 
  private:
-  static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                               "XDG_RUNTIME_DIR", "TMPDIR"};
+  static constexpr const char* kVariables[] = {"HOME",           "XDG_CONFIG_HOME",
+                                               "XDG_DATA_HOME",  "XDG_RUNTIME_DIR",
+                                               "TMPDIR",         "VM_SETTINGS_BRANCH"};
 
   void Set(const char* name, const char* below) {
     ::setenv(name, (root_ + below).c_str(), 1);

@@ -1,5 +1,7 @@
-// The per-user settings store: named values (integers, booleans, strings) grouped under keys,
-// in one INI file ($XDG_CONFIG_HOME/Quillon/Vaultmere.ini) in which each key is a group. Every
+// The per-user settings store: named values (integers, booleans, strings) grouped under keys.
+// On Windows they are values of the registry below HKEY_CURRENT_USER (settings_store_win32.cpp);
+// elsewhere they lie in one INI file ($XDG_CONFIG_HOME/Quillon/Vaultmere.ini) in which each key
+// is a group, as described here. Every
 // change rewrites the file atomically (a temporary file renamed into place), so a reader
 // never sees half a file, and every read looks at the file as it is now, so values that another
 // process wrote are seen. A missing, unreadable or damaged file reads as empty.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything for Windows into the folder given as $1 (default: build-windows) with
 # scripts/build-windows.sh, runs the engine's tests and the shell extension's (64- and 32-bit)
-# under Wine through one CTest run, and compares the Windows command line with the Linux one
-# (cli/tests/windows/cross_system.sh). Without the mingw-w64 compilers or Wine
+# under Wine through one CTest run, compares the Windows command line with the Linux one
+# (cli/tests/windows/cross_system.sh) and ends it hard at random moments of in-place runs
+# (cli/tests/kill_driver.py --wine). Without the mingw-w64 compilers or Wine
 # (scripts/install-windows-deps.sh installs them) it says so and does nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,9 +54,13 @@ rc=0
 timeout --kill-after=30 900 xvfb-run -a bash -c '
   wineserver -p >/dev/null 2>&1
   wine cmd /c exit >/dev/null 2>&1
+  # The registry branches of earlier runs'"'"' tests.
+  wine reg delete "HKCU\\Software\\VaultmereTests" /f >/dev/null 2>&1
   ctest --test-dir "$1" --output-on-failure --timeout 120 -j "${CTEST_PARALLEL_LEVEL:-4}"
   rc=$?
   cli/tests/windows/cross_system.sh "$2" "$1/engine/bin/vaultmere-cli.exe" || rc=1
+  python3 cli/tests/kill_driver.py --wine "$1/engine/bin/vaultmere-cli.exe" --runs 6 \
+    --shred-kills 6 || rc=1
   wineserver -k
   exit $rc' bash "$dir" "$linux_cli" || rc=$?
 if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then

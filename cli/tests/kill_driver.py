@@ -6,7 +6,10 @@ again (the natural retry, which answers every question with yes) and checks that
 survived: as its intact plain original or as a container that decodes to it, with no plain
 leftover. Prints the figures of the run; exits 1 when a file was lost or damaged.
 
-    kill_driver.py PATH-TO-vaultmere-cli [--runs N] [--shred-kills N] [--seed S]
+    kill_driver.py PATH-TO-vaultmere-cli [--runs N] [--shred-kills N] [--seed S] [--wine]
+
+With --wine the program is the Windows one, started and ended hard through Wine (Windows has no
+unnamed temporary files, so named plain leftovers are counted, and the next start removes them).
 """
 import argparse
 import os
@@ -49,25 +52,26 @@ def unnamed_files_work(folder):
 
 
 class Driver:
-    def __init__(self, cli, root):
-        self.cli = cli
+    def __init__(self, cli, root, wine=False):
+        # The `wine` loader becomes the Windows process itself, so a SIGKILL ends it hard.
+        self.cli = ["wine", cli] if wine else [cli]
         self.root = root
         self.env, self.password = private_setup(root, PASSWORD)
         # Where outputs can be unnamed, a kill leaves no named plain data at all.
-        self.unnamed_files = unnamed_files_work(root)
+        self.unnamed_files = not wine and unnamed_files_work(root)
         self.figures = dict(runs=0, kills_mid_run=0, kills_while_shredding=0, files_checked=0,
                             files_lost=0, damaged_under_real_name=0, named_leftovers=0,
                             named_plain_leftovers=0)
         self.problems = []
 
     def command(self, mode, folder):
-        return [self.cli, "--lang", "en", mode, "--mode", "originals", "--yes",
+        return self.cli + ["--lang", "en", mode, "--mode", "originals", "--yes",
                 "--password-file", self.password, folder]
 
     def decodes_to(self, container, content):
         out = container + ".check"
-        done = subprocess.run([self.cli, "decode", "--password-file", self.password, container,
-                               out], env=self.env, stdout=subprocess.DEVNULL,
+        done = subprocess.run(self.cli + ["decode", "--password-file", self.password, container,
+                                          out], env=self.env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
         try:
             if done.returncode != 0:
@@ -202,12 +206,13 @@ def main():
     parser.add_argument("--shred-kills", type=int, default=10,
                         help="kills while originals are shredded")
     parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--wine", action="store_true", help="the Windows program, through Wine")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
     rng = random.Random(seed)
     root = tempfile.mkdtemp(prefix="vm-kill-")
     try:
-        driver = Driver(os.path.abspath(args.cli), root)
+        driver = Driver(os.path.abspath(args.cli), root, args.wine)
         files = mixed_files(rng)
         folder = os.path.join(root, "work")
         for mode in ("encrypt", "decrypt"):

@@ -19,10 +19,11 @@ head -c 700000 /dev/urandom > random.bin          # incompressible
 head -c 600000 /dev/zero > zeros.bin              # extreme runs
 : > empty.txt
 printf 'x' > one.txt
-corpus="text.txt random.bin zeros.bin empty.txt one.txt"
+printf 'a name beyond ASCII\n' > 'Größe ä €.txt'  # the names reach Windows as UTF-16 too
+corpus=(text.txt random.bin zeros.bin empty.txt one.txt 'Größe ä €.txt')
 
 for level in 0 1 3 9; do
-  for file in $corpus; do
+  for file in "${corpus[@]}"; do
     "$linux" encode --level "$level" --password-file pw "$file" "l-$level-$file.vma"
     check "Linux encodes $file at level $level" 0 $?
     win encode --level "$level" --password-file pw "$file" "w-$level-$file.vma"
