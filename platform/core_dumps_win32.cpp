@@ -1,6 +1,5 @@
-#include "platform/windows_api.h"
-
 #include "platform/core_dumps.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 

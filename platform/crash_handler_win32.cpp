@@ -1,13 +1,12 @@
-#include "platform/windows_api.h"
-
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <cstring>
+#include <cwchar>
 #include <exception>
 
 #include "platform/crash_handler.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
@@ -24,14 +23,22 @@ void Put(HANDLE file, const char* text) {
 
 const char* ExceptionName(DWORD code) {
   switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION: return "access violation";
-    case EXCEPTION_ILLEGAL_INSTRUCTION: return "illegal instruction";
-    case EXCEPTION_INT_DIVIDE_BY_ZERO: return "integer division by zero";
-    case EXCEPTION_STACK_OVERFLOW: return "stack overflow";
-    case EXCEPTION_IN_PAGE_ERROR: return "page error";
-    case EXCEPTION_DATATYPE_MISALIGNMENT: return "misaligned data";
-    case EXCEPTION_PRIV_INSTRUCTION: return "privileged instruction";
-    default: return "fatal exception";
+    case EXCEPTION_ACCESS_VIOLATION:
+      return "access violation";
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+      return "illegal instruction";
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+      return "integer division by zero";
+    case EXCEPTION_STACK_OVERFLOW:
+      return "stack overflow";
+    case EXCEPTION_IN_PAGE_ERROR:
+      return "page error";
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+      return "misaligned data";
+    case EXCEPTION_PRIV_INSTRUCTION:
+      return "privileged instruction";
+    default:
+      return "fatal exception";
   }
 }
 

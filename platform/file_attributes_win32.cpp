@@ -1,8 +1,7 @@
-#include "platform/windows_api.h"
-
 #include "platform/file_attributes.h"
 #include "platform/os_error.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
@@ -30,7 +29,8 @@ bool IsFolder(const std::string& path) {
 void ClearFileAttributes(const std::string& path) {
   const std::wstring wide = WidePath(path);
   const DWORD attributes = AttributesOrThrow(wide, path);
-  constexpr DWORD kBlocking = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  constexpr DWORD kBlocking =
+      FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   if ((attributes & kBlocking) == 0) return;
   if (!::SetFileAttributesW(wide.c_str(), attributes & ~kBlocking)) {
     throw OsError(SetErrnoFromLastError(), path);

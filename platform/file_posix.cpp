@@ -20,15 +20,6 @@ void AdviseSequential(int fd, bool sequential) {
 
 }  // namespace
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
 File File::OpenRead(const std::string& path, bool sequential) {
   int fd;
   // Non-blocking, so that opening a pipe without a writer returns at once and can be refused.

@@ -1,8 +1,7 @@
-#include "platform/windows_api.h"
-
 #include "platform/file_times.h"
 #include "platform/os_error.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
@@ -27,9 +26,8 @@ FILETIME FromNs(int64_t ns) {
 }
 
 HANDLE OpenForTimes(const std::string& path, DWORD access) {
-  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), access,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw OsError(SetErrnoFromLastError(), path);
   return handle;
 }

@@ -1,5 +1,4 @@
 #include <io.h>
-#include "platform/windows_api.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,17 +8,10 @@
 #include "platform/file.h"
 #include "platform/output_file.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
-
-// Every file is opened so that other handles may read, write, rename and delete it, which is
-// closest to POSIX: a file that is open can still be renamed over or removed.
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-HANDLE Handle(int fd) {
-  return static_cast<HANDLE>(HandleOfDescriptor(fd));
-}
 
 File FromHandle(HANDLE handle) {
   if (handle == INVALID_HANDLE_VALUE) {
@@ -49,15 +41,6 @@ bool IdentityOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info) {
 
 }  // namespace
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
 File File::OpenRead(const std::string& path, bool sequential) {
   const std::wstring wide = WidePath(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
@@ -69,8 +52,9 @@ File File::OpenRead(const std::string& path, bool sequential) {
     errno = EINVAL;
     return File();
   }
-  File file = FromHandle(::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                       sequential ? FILE_FLAG_SEQUENTIAL_SCAN : 0, nullptr));
+  File file =
+      FromHandle(::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                               sequential ? FILE_FLAG_SEQUENTIAL_SCAN : 0, nullptr));
   if (file && !file.IsRegular()) {
     file.Close();
     errno = EINVAL;
@@ -105,10 +89,9 @@ File File::CreateReplace(const std::string& path, bool sequential) {
     SetErrnoFromLastError();
     return File();
   }
-  return FromHandle(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                                  CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL | (sequential ? FILE_FLAG_SEQUENTIAL_SCAN : 0),
-                                  nullptr));
+  return FromHandle(
+      ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | (sequential ? FILE_FLAG_SEQUENTIAL_SCAN : 0), nullptr));
 }
 
 File File::OpenAppend(const std::string& path) {
@@ -138,8 +121,8 @@ File File::StandardOutput() {
 
 bool File::IsRegular() const {
   FILE_BASIC_INFO info;
-  return ::GetFileType(Handle(fd_)) == FILE_TYPE_DISK &&
-         ::GetFileInformationByHandleEx(Handle(fd_), FileBasicInfo, &info, sizeof info) &&
+  return ::GetFileType(HandleOf(fd_)) == FILE_TYPE_DISK &&
+         ::GetFileInformationByHandleEx(HandleOf(fd_), FileBasicInfo, &info, sizeof info) &&
          (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -149,7 +132,7 @@ int64_t File::Read(void* buffer, int64_t size) {
   while (done < size) {
     const DWORD chunk = static_cast<DWORD>(std::min<int64_t>(size - done, 1 << 30));
     DWORD n = 0;
-    if (!::ReadFile(Handle(fd_), p + done, chunk, &n, nullptr)) {
+    if (!::ReadFile(HandleOf(fd_), p + done, chunk, &n, nullptr)) {
       // The writer of a pipe closing its end is the pipe's end of file.
       if (::GetLastError() == ERROR_BROKEN_PIPE) break;
       SetErrnoFromLastError();
@@ -167,7 +150,7 @@ int64_t File::Write(const void* buffer, int64_t size) {
   while (done < size) {
     const DWORD chunk = static_cast<DWORD>(std::min<int64_t>(size - done, 1 << 30));
     DWORD n = 0;
-    if (!::WriteFile(Handle(fd_), p + done, chunk, &n, nullptr)) {
+    if (!::WriteFile(HandleOf(fd_), p + done, chunk, &n, nullptr)) {
       SetErrnoFromLastError();
       break;
     }
@@ -180,7 +163,7 @@ int64_t File::Write(const void* buffer, int64_t size) {
 bool File::Seek(int64_t position) {
   LARGE_INTEGER to;
   to.QuadPart = position;
-  if (!::SetFilePointerEx(Handle(fd_), to, nullptr, FILE_BEGIN)) {
+  if (!::SetFilePointerEx(HandleOf(fd_), to, nullptr, FILE_BEGIN)) {
     SetErrnoFromLastError();
     return false;
   }
@@ -189,7 +172,7 @@ bool File::Seek(int64_t position) {
 
 int64_t File::Size() const {
   LARGE_INTEGER size;
-  if (!::GetFileSizeEx(Handle(fd_), &size)) {
+  if (!::GetFileSizeEx(HandleOf(fd_), &size)) {
     SetErrnoFromLastError();
     return -1;
   }
@@ -199,7 +182,7 @@ int64_t File::Size() const {
 unsigned File::Permissions() const {
   // Windows has only the read-only attribute: a file anyone may read, and write unless it is set.
   BY_HANDLE_FILE_INFORMATION info;
-  if (!IdentityOf(Handle(fd_), &info)) return 0;
+  if (!IdentityOf(HandleOf(fd_), &info)) return 0;
   return (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
 }
 
@@ -208,7 +191,7 @@ bool File::IsSameFileAs(const std::string& path) const {
                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (other == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION mine, theirs;
-  const bool same = IdentityOf(Handle(fd_), &mine) && IdentityOf(other, &theirs) &&
+  const bool same = IdentityOf(HandleOf(fd_), &mine) && IdentityOf(other, &theirs) &&
                     mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
                     mine.nFileIndexHigh == theirs.nFileIndexHigh &&
                     mine.nFileIndexLow == theirs.nFileIndexLow;
@@ -220,7 +203,7 @@ bool File::Truncate(int64_t size) {
   // SetEndOfFile cuts at the file position; the position is kept, as ftruncate keeps it.
   LARGE_INTEGER zero{}, position, to;
   to.QuadPart = size;
-  const HANDLE handle = Handle(fd_);
+  const HANDLE handle = HandleOf(fd_);
   if (!::SetFilePointerEx(handle, zero, &position, FILE_CURRENT) ||
       !::SetFilePointerEx(handle, to, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle)) {
     SetErrnoFromLastError();
@@ -230,7 +213,7 @@ bool File::Truncate(int64_t size) {
 }
 
 bool File::Sync() {
-  if (::FlushFileBuffers(Handle(fd_))) return true;
+  if (::FlushFileBuffers(HandleOf(fd_))) return true;
   // Windows flushes only through a handle that may write. One that may not has written nothing
   // itself, and every output of this program was flushed through its own handle at its commit.
   if (::GetLastError() == ERROR_ACCESS_DENIED) return true;

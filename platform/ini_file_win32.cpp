@@ -25,7 +25,11 @@ struct Group {
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 4;
+    const std::size_t extra = c < 0x80         ? 0
+                              : (c >> 5) == 6  ? 1
+                              : (c >> 4) == 14 ? 2
+                              : (c >> 3) == 30 ? 3
+                                               : 4;
     if (extra == 4 || i + extra >= text.size() + (extra == 0 ? 1 : 0)) return extra == 0;
     for (std::size_t k = 1; k <= extra; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -54,11 +58,21 @@ std::optional<std::vector<std::string>> Unescape(std::string_view raw, bool sepa
     }
     if (++i == raw.size()) return std::nullopt;
     switch (raw[i]) {
-      case 's': entries.back() += ' '; break;
-      case 'n': entries.back() += '\n'; break;
-      case 't': entries.back() += '\t'; break;
-      case 'r': entries.back() += '\r'; break;
-      case '\\': entries.back() += '\\'; break;
+      case 's':
+        entries.back() += ' ';
+        break;
+      case 'n':
+        entries.back() += '\n';
+        break;
+      case 't':
+        entries.back() += '\t';
+        break;
+      case 'r':
+        entries.back() += '\r';
+        break;
+      case '\\':
+        entries.back() += '\\';
+        break;
       case ';':
         if (!separator) return std::nullopt;
         entries.back() += ';';
@@ -155,7 +169,8 @@ bool IniFile::Parse(std::string_view text) {
     if (keyEnd == 0) return false;
     std::size_t valueStart = equals + 1;
     while (valueStart < body.size() && IsBlank(body[valueStart])) ++valueStart;
-    current->lines.push_back({std::string(body.substr(0, keyEnd)), std::string(body.substr(valueStart))});
+    current->lines.push_back(
+        {std::string(body.substr(0, keyEnd)), std::string(body.substr(valueStart))});
   }
   impl_->groups = std::move(groups);
   return true;
@@ -216,12 +231,18 @@ void IniFile::SetString(std::string_view group, std::string_view key, std::strin
   std::string escaped;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
-    if (c == ' ' && i == 0) escaped += "\\s";
-    else if (c == '\n') escaped += "\\n";
-    else if (c == '\t') escaped += "\\t";
-    else if (c == '\r') escaped += "\\r";
-    else if (c == '\\') escaped += "\\\\";
-    else escaped += c;
+    if (c == ' ' && i == 0)
+      escaped += "\\s";
+    else if (c == '\n')
+      escaped += "\\n";
+    else if (c == '\t')
+      escaped += "\\t";
+    else if (c == '\r')
+      escaped += "\\r";
+    else if (c == '\\')
+      escaped += "\\\\";
+    else
+      escaped += c;
   }
   SetRawValue(group, key, escaped);
 }

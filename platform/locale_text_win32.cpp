@@ -1,10 +1,9 @@
-#include "platform/windows_api.h"
-
 #include <cstdlib>
 #include <string>
 
 #include "platform/locale_text.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 
@@ -35,7 +34,8 @@ std::string TextToUtf8(std::string_view bytes, const char* charset) {
   if (bytes.empty()) return std::string();
   if (codePage == 0) {
     std::string out;
-    for (char c : bytes) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
+    for (char c : bytes)
+      out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
     return out;
   }
   // Bytes that are no character become U+FFFD on the way to UTF-16.
@@ -43,7 +43,8 @@ std::string TextToUtf8(std::string_view bytes, const char* charset) {
       ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
   if (size > 0) {
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
+    ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                          size);
   }
   return WideToUtf8(wide);
 }

@@ -1,5 +1,3 @@
-#include "platform/windows_api.h"
-
 #include <cerrno>
 #include <cstdlib>
 
@@ -7,11 +5,10 @@
 #include "platform/output_journal.h"
 #include "platform/paths.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
-
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The start time of process `pid` as a number, which tells a process from a later one that got
 // the same number; empty when there is no such process (or it has ended).
@@ -40,8 +37,9 @@ HANDLE CreateNamedBeside(const std::string& dest, std::string* name) {
   const std::string stem = fits ? dest + kTempMarker : shortStem;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + RandomNameSuffix();
-    const HANDLE handle = ::CreateFileW(WidePath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                        kShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(WidePath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       *name = candidate;
       return handle;

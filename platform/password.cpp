@@ -1,8 +1,9 @@
 // The choice of password bytes, the same on every system; the conversion itself is each system's.
+#include "platform/password.h"
+
 #include <algorithm>
 
 #include "platform/locale_text.h"
-#include "platform/password.h"
 
 namespace vm::platform {
 namespace {

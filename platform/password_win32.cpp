@@ -1,9 +1,8 @@
-#include "platform/windows_api.h"
-
 #include <string>
 
 #include "platform/password.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 

@@ -1,5 +1,3 @@
-#include "platform/windows_api.h"
-
 #include <io.h>
 
 #include "platform/os_error.h"
@@ -7,6 +5,7 @@
 #include "platform/path_lock_files.h"
 #include "platform/paths.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
@@ -16,8 +15,7 @@ std::string LockFileFor(const std::string& path) {
   std::wstring name = Utf8ToWide(NameOf(expanded));
   ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
   std::string key;
-  HANDLE folder = ::CreateFileW(WidePath(FolderToOpen(expanded)).c_str(), 0,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  HANDLE folder = ::CreateFileW(WidePath(FolderToOpen(expanded)).c_str(), 0, kShareAll, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   BY_HANDLE_FILE_INFORMATION info;
   if (folder != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(folder, &info)) {
@@ -37,9 +35,9 @@ std::optional<PathLock> PathLock::TryAcquire(const std::string& path) {
   if (!ForceDirectories(LockFolder(), true)) ThrowLastOsError(LockFolder());
   // The lock is the file opened without sharing; the system deletes it when its last handle
   // closes, which a killed process's handles do too.
-  const HANDLE handle = ::CreateFileW(WidePath(lockFile).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                      nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(WidePath(lockFile).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     // Held by another run, or deleted by its holder and not yet gone.

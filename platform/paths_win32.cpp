@@ -1,20 +1,19 @@
-#include "platform/windows_api.h"
-
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "base/exception.h"
-
 #include "platform/paths.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
 
 std::string Env(const wchar_t* name) {
   std::vector<wchar_t> buffer(32768);
-  const DWORD length = ::GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
+  const DWORD length =
+      ::GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
   if (length == 0 || length >= buffer.size()) return std::string();
   return ForwardSlashes(WideToUtf8(std::wstring_view(buffer.data(), length)));
 }
@@ -78,7 +77,8 @@ std::string VmrTempPath() {
 std::string ProgramPath() {
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return std::string();
     if (length < buffer.size()) {
       return ForwardSlashes(WideToUtf8(std::wstring_view(buffer.data(), length)));
@@ -136,13 +136,12 @@ std::string LongPathForm(const std::string& path) {
   return result;
 }
 
-
 bool ForceDirectories(const std::string& path, bool) {
   // New folders inherit the access rules of their parent, which keep a profile's folders private.
   if (path.empty()) return false;
   const std::string expanded = ExpandFileName(path);
   const std::size_t root = RootLength(expanded);
-  for (std::size_t slash = expanded.find('/', root); ; slash = expanded.find('/', slash + 1)) {
+  for (std::size_t slash = expanded.find('/', root);; slash = expanded.find('/', slash + 1)) {
     const std::string built = expanded.substr(0, slash);
     if (built.size() > root) ::CreateDirectoryW(WidePath(built).c_str(), nullptr);
     if (slash == std::string::npos) break;

@@ -1,9 +1,7 @@
-#include "platform/windows_api.h"
-
-#include <shellapi.h>
 
 #include "platform/program_arguments.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 

@@ -1,11 +1,10 @@
-#include "platform/windows_api.h"
-
 #include <cerrno>
 
 #include "platform/secret_line.h"
 #include "platform/secret_line_bytes.h"
 #include "platform/termination_signals.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
@@ -40,8 +39,7 @@ SecretLineResult ReadSecretLineFromInput(std::string* line) {
 
 SecretLineResult ReadSecretLineFromFile(const std::string& path, std::string* line) {
   line->clear();
-  HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     SetErrnoFromLastError();

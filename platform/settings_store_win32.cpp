@@ -3,8 +3,6 @@
 // REG_SZ. A store's path is "HKEY_CURRENT_USER", optionally followed by "\<subkey>" under which
 // the keys lie: the default store's is given by VM_SETTINGS_BRANCH where that is set, so that
 // each test run has a branch of its own.
-#include "platform/windows_api.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
@@ -133,8 +132,8 @@ bool SettingsStore::WriteValues(std::string_view key,
 
 bool SettingsStore::DeleteValue(std::string_view key, std::string_view name) {
   HKEY handle = nullptr;
-  const LSTATUS opened = ::RegOpenKeyExW(HKEY_CURRENT_USER, SubkeyOf(path_, key).c_str(), 0,
-                                         KEY_SET_VALUE, &handle);
+  const LSTATUS opened =
+      ::RegOpenKeyExW(HKEY_CURRENT_USER, SubkeyOf(path_, key).c_str(), 0, KEY_SET_VALUE, &handle);
   if (opened == ERROR_FILE_NOT_FOUND) return true;
   if (Failed(opened)) return Fail();
   const LSTATUS deleted = ::RegDeleteValueW(handle, Utf8ToWide(name).c_str());

@@ -1,12 +1,10 @@
-#include "platform/windows_api.h"
-
-#include <shellapi.h>
 
 #include <chrono>
 #include <thread>
 
 #include "platform/shell_open.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
@@ -28,8 +26,9 @@ class ShellExecuteLauncher : public ShellLauncher {
     info.lpFile = native.c_str();
     info.nShow = SW_SHOWNORMAL;
     if (!::ShellExecuteExW(&info)) {
-      if (error) *error = "No program could be started for \"" + file + "\" (Windows error " +
-                          std::to_string(::GetLastError()) + ").";
+      if (error)
+        *error = "No program could be started for \"" + file + "\" (Windows error " +
+                 std::to_string(::GetLastError()) + ").";
       return false;
     }
     if (processId) *processId = -1;

@@ -98,25 +98,6 @@ std::optional<EntryInfo> LookUpEntry(const std::string& path) {
   return LookUpAt(AT_FDCWD, path, path);
 }
 
-FileHasOtherLinks::FileHasOtherLinks(const std::string& path)
-    : OsError(EMLINK, path,
-              "has other hard links, which share its data; it is not overwritten, as that "
-              "would destroy them too") {}
-
-ShredFile::ShredFile(ShredFile&& other) noexcept : fd_(other.fd_), direct_(other.direct_) {
-  other.fd_ = -1;
-}
-
-ShredFile& ShredFile::operator=(ShredFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    direct_ = other.direct_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
 ShredFile ShredFile::Open(const std::string& path, bool allowOtherLinks) {
   std::optional<ShredFolder> folder = ShredFolder::OpenFolderOf(path);
   if (!folder) {

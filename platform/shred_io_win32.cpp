@@ -1,5 +1,3 @@
-#include "platform/windows_api.h"
-
 #include <io.h>
 
 #include <algorithm>
@@ -10,15 +8,10 @@
 #include "platform/paths.h"
 #include "platform/shred_io.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
-
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-HANDLE Handle(int fd) {
-  return static_cast<HANDLE>(HandleOfDescriptor(fd));
-}
 
 EntryKind KindOf(DWORD attributes) {
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::kSymlink;
@@ -84,33 +77,15 @@ std::optional<EntryInfo> LookUpEntry(const std::string& path) {
     throw OsError(error, path);
   }
   const EntryKind kind = KindOf(data.dwFileAttributes);
-  const int64_t size = kind == EntryKind::kRegular
-                           ? static_cast<int64_t>((uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow)
-                           : 0;
+  const int64_t size =
+      kind == EntryKind::kRegular
+          ? static_cast<int64_t>((uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow)
+          : 0;
   EntryInfo entry = IdentityOf(wide);
   entry.kind = kind;
   entry.size = size;
   entry.links = kind == EntryKind::kRegular ? LinkCount(wide) : 1;
   return entry;
-}
-
-FileHasOtherLinks::FileHasOtherLinks(const std::string& path)
-    : OsError(EMLINK, path,
-              "has other hard links, which share its data; it is not overwritten, as that "
-              "would destroy them too") {}
-
-ShredFile::ShredFile(ShredFile&& other) noexcept : fd_(other.fd_), direct_(other.direct_) {
-  other.fd_ = -1;
-}
-
-ShredFile& ShredFile::operator=(ShredFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    direct_ = other.direct_;
-    other.fd_ = -1;
-  }
-  return *this;
 }
 
 ShredFile ShredFile::Open(const std::string& path, bool allowOtherLinks) {
@@ -157,11 +132,12 @@ int ShredFile::Write(int64_t offset, const char* p, std::size_t size) {
     at.OffsetHigh = static_cast<DWORD>(position >> 32);
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
     DWORD written = 0;
-    if (!::WriteFile(Handle(fd_), p + done, chunk, &written, &at)) {
+    if (!::WriteFile(HandleOf(fd_), p + done, chunk, &written, &at)) {
       if (::GetLastError() == ERROR_INVALID_PARAMETER && direct_) {
         // Misaligned for this volume: go on write-through only, on a handle of its own.
-        const HANDLE buffered = ::ReOpenFile(Handle(fd_), GENERIC_WRITE, kShareAll,
-                                             FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OPEN_REPARSE_POINT);
+        const HANDLE buffered =
+            ::ReOpenFile(HandleOf(fd_), GENERIC_WRITE, kShareAll,
+                         FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OPEN_REPARSE_POINT);
         if (buffered != INVALID_HANDLE_VALUE) {
           Close();
           fd_ = DescriptorOfHandle(buffered);
@@ -181,7 +157,8 @@ int ShredFile::Write(int64_t offset, const char* p, std::size_t size) {
 
 int ShredFile::TruncateToZero() {
   LARGE_INTEGER zero{};
-  if (!::SetFilePointerEx(Handle(fd_), zero, nullptr, FILE_BEGIN) || !::SetEndOfFile(Handle(fd_))) {
+  if (!::SetFilePointerEx(HandleOf(fd_), zero, nullptr, FILE_BEGIN) ||
+      !::SetEndOfFile(HandleOf(fd_))) {
     return SetErrnoFromLastError();
   }
   return 0;
@@ -300,16 +277,17 @@ ShredFile ShredFolder::OpenFile(const std::string& name, const EntryInfo& checke
   if (checked.kind != EntryKind::kRegular) ThrowNotOverwritable(checked.kind, path);
   ShredFile file = ShredFile::Open(path, allowOtherLinks);
   EntryInfo opened{EntryKind::kRegular, 0, 1};
-  FillIdentity(Handle(file.fd_), &opened);
+  FillIdentity(HandleOf(file.fd_), &opened);
   if (opened.device != checked.device || opened.inode != checked.inode) {
-    throw OsError(kReplacedMeanwhile, path, "was replaced by another file while it was being checked");
+    throw OsError(kReplacedMeanwhile, path,
+                  "was replaced by another file while it was being checked");
   }
   return file;
 }
 
 void ShredFolder::CheckStillInPlace() const {
   EntryInfo held{EntryKind::kDirectory, 0, 1};
-  FillIdentity(Handle(fd_), &held);
+  FillIdentity(HandleOf(fd_), &held);
   const EntryInfo now = IdentityOf(WidePath(path_.empty() ? std::string("./") : path_), true);
   if (now.device != held.device || now.inode != held.inode) {
     throw OsError(kReplacedMeanwhile, path_,

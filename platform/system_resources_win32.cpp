@@ -1,9 +1,8 @@
-#include "platform/windows_api.h"
-
 #include <bit>
 #include <thread>
 
 #include "platform/system_resources.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 

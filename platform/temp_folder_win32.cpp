@@ -1,5 +1,3 @@
-#include "platform/windows_api.h"
-
 #include <cerrno>
 
 #include "platform/os_error.h"
@@ -7,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/temp_folder.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 
@@ -22,7 +21,8 @@ PrivateTempFolder PrivateTempFolder::Create(const std::string& parent) {
   std::string folder;
   for (int attempt = 0; attempt < 100; ++attempt) {
     folder = base + "vaultmere-" + RandomNameSuffix().substr(0, 6);
-    if (::CreateDirectoryW(WidePath(folder).c_str(), nullptr)) return PrivateTempFolder(folder + "/");
+    if (::CreateDirectoryW(WidePath(folder).c_str(), nullptr))
+      return PrivateTempFolder(folder + "/");
     if (::GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
   throw OsError(SetErrnoFromLastError(), folder);

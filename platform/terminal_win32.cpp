@@ -1,9 +1,9 @@
 #include <io.h>
-#include "platform/windows_api.h"
 
 #include "base/secure_wipe.h"
 #include "platform/terminal.h"
 #include "platform/wide_path.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 
@@ -17,18 +17,21 @@ bool IsTerminal(StandardStream stream) {
 
 bool ReadHiddenLine(const std::string& prompt, std::string* line) {
   // The console itself, even when the standard streams are redirected.
-  HANDLE input = ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE input =
+      ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
   if (input == INVALID_HANDLE_VALUE) return false;
-  HANDLE output = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE output =
+      ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
   DWORD saved = 0;
   const bool haveMode = ::GetConsoleMode(input, &saved) != 0;
   if (haveMode) ::SetConsoleMode(input, (saved & ~ENABLE_ECHO_INPUT) | ENABLE_LINE_INPUT);
   DWORD written = 0;
   const std::wstring widePrompt = Utf8ToWide(prompt);
   if (output != INVALID_HANDLE_VALUE) {
-    ::WriteConsoleW(output, widePrompt.c_str(), static_cast<DWORD>(widePrompt.size()), &written, nullptr);
+    ::WriteConsoleW(output, widePrompt.c_str(), static_cast<DWORD>(widePrompt.size()), &written,
+                    nullptr);
   }
   std::wstring typed;
   bool ok = false;

@@ -1,9 +1,8 @@
-#include "platform/windows_api.h"
-
 #include <atomic>
 #include <csignal>
 
 #include "platform/termination_signals.h"
+#include "platform/windows_api.h"
 
 namespace vm::platform {
 namespace {
@@ -49,7 +48,9 @@ int TerminationSignalDescriptor() {
 void DrainTerminationSignals() {}
 
 const char* TerminationSignalName(int signal) {
-  return signal == SIGINT ? "CTRL_C_EVENT" : signal == kCtrlBreak ? "CTRL_BREAK_EVENT" : "CTRL_CLOSE_EVENT";
+  return signal == SIGINT       ? "CTRL_C_EVENT"
+         : signal == kCtrlBreak ? "CTRL_BREAK_EVENT"
+                                : "CTRL_CLOSE_EVENT";
 }
 
 }  // namespace vm::platform
