@@ -58,7 +58,7 @@ TEST_F(RegistrySettingsStoreTest, ValuesAreRegistryValuesUnderTheProductsKey) {
   EXPECT_EQ(Raw(L"VerifyBeforeShred"), std::make_pair(DWORD{REG_DWORD}, DWORD{4}));
   EXPECT_EQ(Raw(L"Language"), std::make_pair(DWORD{REG_SZ}, DWORD{3 * sizeof(wchar_t)}));
 
-  ASSERT_TRUE(settings.SetCompression(0));
+  ASSERT_TRUE(store.WriteInteger(AppSettings::kKey, "Compression", 0));
   EXPECT_EQ(settings.Compression(), 0);
   EXPECT_EQ(settings.Language(), "de");  // other values kept
 }
