@@ -32,12 +32,13 @@ inline void CancelDecryption(TBatchState& state) {
 
 // What a run came to, for front ends that report it (the command-line tool's exit code).
 struct TBatchResult {
-  int Rows = 0;            // rows in the list
-  int Position = 0;        // rows handled
-  int Done = 0;            // rows (archive mode: ZIP entries) that produced their final output
-  int Failed = 0;          // rows that failed (skipped rows are not failures)
-  bool Stopped = false;    // the run was stopped (declined overwrite, cancel, archive failure)
-  bool Cancelled = false;  // the user cancelled
+  int Rows = 0;             // rows in the list
+  int Position = 0;         // rows handled
+  int Done = 0;             // rows (archive mode: ZIP entries) that produced their final output
+  int Failed = 0;           // rows that failed (skipped rows are not failures)
+  int PasswordRefused = 0;  // of the failed rows, those whose password the container refused
+  bool Stopped = false;     // the run was stopped (declined overwrite, cancel, archive failure)
+  bool Cancelled = false;   // the user cancelled
 };
 
 }  // namespace vm

@@ -8,6 +8,7 @@
 #include "app/copy_layout.h"
 #include "app/language.h"
 #include "container/container.h"
+#include "container/format.h"
 #include "payload/payload_names.h"
 #include "platform/file.h"
 #include "platform/file_attributes.h"
@@ -95,6 +96,7 @@ class DecryptionRun : public TBatchRun {
       }
       ECLDecompressAndDecryptHugeFileWithCandidates(source, output, candidates_, progress_);
     } catch (const std::exception& e) {
+      if (dynamic_cast<const format::EPasswordRefused*>(&e)) ++result_.PasswordRefused;
       if (!view_.Confirm(S(32) + CR + CR + source + CR + CR + S(33) + CR + CR + S(34) + CR + S(35) +
                          CR + CR + e.what())) {
         ++result_.Failed;

@@ -70,9 +70,12 @@ int DecryptionWizard::PasswordComplaint() const {
 
 void DecryptionWizard::Finish(const DecryptionRunContext& context) {
   if (!StartRun(PasswordComplaint())) return;
-  RunDecryptionBatch(Options(context.settings), context.view, context.state, context.language);
+  const TBatchResult result =
+      RunDecryptionBatch(Options(context.settings), context.view, context.state, context.language);
   EndRun();
   password_ = SecretBytes();
+  // A refused password is no lost job: the list, the mode and the folder wait for another one.
+  if (result.Done == 0 && result.PasswordRefused > 0) BackToPassword();
   Changed();
 }
 

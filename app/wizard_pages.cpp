@@ -49,6 +49,12 @@ void WizardPages::EndRun() {
   afterRun_ = true;
 }
 
+void WizardPages::BackToPassword() {
+  afterRun_ = false;
+  resetDone_ = true;  // the button carried Str30 at the run's end: it reads Str95 again
+  page_ = kStepPassword;
+}
+
 void WizardPages::ResetPages(int countMessage) {
   resetDone_ = true;
   afterRun_ = false;

@@ -31,6 +31,9 @@ class WizardPages {
   // page is in view and the run starts.
   bool StartRun(int complaint);
   void EndRun();
+  // After a run that came to nothing because its password was refused: the password step
+  // again, everything else as it was, the cancel button a cancel button once more.
+  void BackToPassword();
   // The part of a reset both share: the list's count label shows `countMessage`, step 1 comes
   // into view (shown by the caller's Changed).
   void ResetPages(int countMessage);

@@ -71,7 +71,7 @@ void CheckHeader(const uint8_t* header, const std::string& sourceName,
     throw Exception(msg::NotContainer(sourceName));
   }
   if (header[format::kFileEncryptedOffset] == 0) return;
-  if (password.empty()) throw Exception(msg::NoPassword(sourceName));
+  if (password.empty()) throw format::EPasswordRefused(msg::NoPassword(sourceName));
   uint8_t check[format::kCheckBlockSize];
   std::memcpy(check, header + format::kFileCheckBlockOffset, sizeof(check));
   {
@@ -81,7 +81,7 @@ void CheckHeader(const uint8_t* header, const std::string& sourceName,
   const uint32_t crc = UpdateCRC32(0, check, sizeof(check));
   SecureWipe(check, sizeof(check));
   if (crc != format::GetU32(header + format::kFileCheckCrcOffset)) {
-    throw Exception(msg::InvalidPassword(sourceName));
+    throw format::EPasswordRefused(msg::InvalidPassword(sourceName));
   }
 }
 

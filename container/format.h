@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/exception.h"
+
 namespace vm::format {
 
 // File header: 128 bytes.
@@ -120,5 +122,13 @@ inline const char kDecompressionError[] = "Decompression error.";
 inline const char kInvalidBlockLength[] =
     "ECLDecompressAndDecryptBuffer error: Invalid length of compressed data";
 }  // namespace msg
+
+// The password check of a container's header failed: no password was given for an encrypted
+// container, or a wrong one. Raised apart from other failures so that a caller can ask for the
+// password again.
+class EPasswordRefused : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 }  // namespace vm::format

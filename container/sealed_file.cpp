@@ -136,7 +136,7 @@ bool EncodeSealed(File& source, int64_t size, File& dest, const std::string& sou
 sealed::FileKeys OpenSealedHeader(const sealed::HeaderBytes& header, const std::string& sourceName,
                                   const std::string& password) {
   if (!sealed::ParseHeader(header)) throw Exception(msg::NotContainer(sourceName));
-  if (password.empty()) throw Exception(msg::NoPassword(sourceName));
+  if (password.empty()) throw format::EPasswordRefused(msg::NoPassword(sourceName));
   sealed::HeaderFields fields;
   sealed::FileKeys keys;
   switch (
@@ -148,7 +148,7 @@ sealed::FileKeys OpenSealedHeader(const sealed::HeaderBytes& header, const std::
     case sealed::HeaderCheck::kWrongPassword:
       break;
   }
-  throw Exception(msg::InvalidPassword(sourceName));
+  throw format::EPasswordRefused(msg::InvalidPassword(sourceName));
 }
 
 bool DecodeSealedChunks(File& source, int64_t total, const uint8_t* ahead, std::size_t aheadSize,

@@ -966,6 +966,50 @@ class FormMainTest : public QObject {
     QVERIFY(!fs::exists(*dir_ / "a.txt"));
   }
 
+  // A run that decrypted nothing because the password was refused (answered OK at every file,
+  // or Cancel at the first) goes back to the password step: the list, the mode and the folder
+  // stay, the password field is empty and has the focus, and the right password then works.
+  void aRefusedPasswordReturnsToThePasswordStepWithTheJobKept() {
+    for (const bool goOn : {true, false}) {
+      WriteText(*dir_ / "a.txt", "alpha");
+      WriteText(*dir_ / "b.txt", "beta");
+      Open({"--encrypt", *dir_ / "a.txt", *dir_ / "b.txt"});
+      Encrypt("right");
+      Open({"--decrypt", *dir_ / "a.txt.vma", *dir_ / "b.txt.vma"});
+      window_->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+      Click("ButtonDecryptionNext1");
+      Click("CheckBoxDecryptCopies");
+      const QString folder = QString::fromStdString(*dir_ / (goOn ? "back-ok/" : "back-cancel/"));
+      Find<QLineEdit>(*window_, "ComboEditDecryptOutput")->setText(folder);
+      Click("ButtonDecryptionNext2");
+      Find<QCheckBox>(*window_, "CheckBoxDecryptionOpen")->setChecked(false);
+      {
+        ModalAnswerer answerer(goOn);
+        FinishDecryption("wrong");
+        QCOMPARE(answerer.seen().size(), goOn ? 2u : 1u);
+      }
+      QVERIFY(Find<QWidget>(*window_, "BackPanelDecryption3")->isVisible());
+      QVERIFY(!Find<QWidget>(*window_, "BackPanelDecryption4")->isVisible());
+      auto* password = Find<QLineEdit>(*window_, "EditDecryptionPassword");
+      QVERIFY(password->text().isEmpty());
+      window_->activateWindow();
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(password));
+      QCOMPARE(window_->lists().Decryption.Count(), 2u);
+      QVERIFY(Find<QCheckBox>(*window_, "CheckBoxDecryptCopies")->isChecked());
+      QCOMPARE(Find<QLineEdit>(*window_, "ComboEditDecryptOutput")->text(), folder);
+      QCOMPARE(Find<QPushButton>(*window_, "ButtonDecryptionCancel")->text(), Message("de", 95));
+
+      FinishDecryption("right");
+      QCOMPARE(ReadText(folder.toStdString() + "a.txt"), std::string("alpha"));
+      QCOMPARE(ReadText(folder.toStdString() + "b.txt"), std::string("beta"));
+      QVERIFY(Find<QWidget>(*window_, "BackPanelDecryption4")->isVisible());
+      QCOMPARE(Find<QPushButton>(*window_, "ButtonDecryptionCancel")->text(), Message("de", 30));
+      fs::remove(*dir_ / "a.txt.vma");
+      fs::remove(*dir_ / "b.txt.vma");
+    }
+  }
+
   void cancelDuringARunKeepsTheOriginal() {
     const std::string big(24 * 1024 * 1024, 'x');
     WriteText(*dir_ / "big.bin", big);
