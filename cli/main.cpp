@@ -1,5 +1,4 @@
 // vaultmere-cli: the command-line front end over the engine's operations.
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "cli/usage.h"
 #include "platform/core_dumps.h"
 #include "platform/program_arguments.h"
+#include "platform/terminal.h"
 #include "platform/termination_signals.h"
 #include "shredder/leftovers.h"
 
@@ -75,6 +75,7 @@ int UnknownCommand(const std::string& name) {
 
 int main(int argc, char** argv) {
   vm::platform::TurnOffCoreDumps();
+  vm::platform::UseUtf8Terminal();
   vm::platform::CatchTerminationSignals();
   vm::RemoveLeftoversOfEndedRuns();
   vm::cli::Args args = vm::platform::ProgramArguments(argc, argv);

@@ -7,6 +7,10 @@ namespace vm::platform {
 
 enum class StandardStream { kInput, kOutput, kError };
 
+// Makes the terminal show the program's output as the UTF-8 it is: Windows' console reads it in
+// its own code page otherwise. Elsewhere there is nothing to do.
+void UseUtf8Terminal();
+
 // True when the stream is connected to a terminal.
 bool IsTerminal(StandardStream stream);
 

@@ -7,6 +7,8 @@
 
 namespace vm::platform {
 
+void UseUtf8Terminal() {}
+
 bool IsTerminal(StandardStream stream) {
   const int fd = stream == StandardStream::kInput    ? STDIN_FILENO
                  : stream == StandardStream::kOutput ? STDOUT_FILENO

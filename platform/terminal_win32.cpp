@@ -7,6 +7,10 @@
 
 namespace vm::platform {
 
+void UseUtf8Terminal() {
+  ::SetConsoleOutputCP(CP_UTF8);
+}
+
 bool IsTerminal(StandardStream stream) {
   const DWORD which = stream == StandardStream::kInput    ? STD_INPUT_HANDLE
                       : stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE
