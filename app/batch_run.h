@@ -39,6 +39,12 @@ class TBatchRun {
 
   const std::string& S(int n) const { return language_.Str(n); }
 
+  // The status line while `text` is done to the file `path`.
+  void StatusOfFile(TBatchText text, const std::string& path) {
+    view_.SetStatusText(FillIn(BatchText(language_, text), {path}), TStatusFit::kEllipsisLess10);
+    view_.Pump();
+  }
+
   // A row whose output was made but whose follow-up step (times, attributes, shredding, the
   // program) failed; `cause` is the failed step's own message.
   void FailRowAfterOutput(const std::string& source, const std::string& cause) {
@@ -136,8 +142,10 @@ class TBatchRun {
     const bool cancelled = CancelTookEffect();
     Finish();
     if (cancelled) {
+      // Said once, in the summary; the total bar shows the rows that were done.
       view_.SetSummaryText(cancelledText);
-      view_.SetStatusText(cancelledText, TStatusFit::kAsIs);
+      view_.SetStatusText("", TStatusFit::kAsIs);
+      if (rowsOnTotalBar_) view_.SetTotalProgress(result_.Done, totalMaximum_);
     } else {
       view_.SetStatusText(status, TStatusFit::kAsIs);
     }
@@ -161,6 +169,8 @@ class TBatchRun {
   bool& cancelled_;
   int totalOffset_ = 0;
   int totalMaximum_ = 0;
+  // The total bar counts rows (the per-file modes), not the steps of the archive mode.
+  bool rowsOnTotalBar_ = true;
   const TECLProgressEvent progress_;
   int rows_ = 0;
   bool rowCutByCancel_ = false;

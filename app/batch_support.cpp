@@ -151,6 +151,12 @@ const char* BatchTextKey(TBatchText text) {
       return "ChangedWhileEncrypted";
     case TBatchText::kShredOriginalsQuestion:
       return "ShredOriginalsQuestion";
+    case TBatchText::kEncryptingFile:
+      return "EncryptingFile";
+    case TBatchText::kVerifyingFile:
+      return "VerifyingFile";
+    case TBatchText::kDecryptingFile:
+      return "DecryptingFile";
   }
   return "";
 }

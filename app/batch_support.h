@@ -66,14 +66,24 @@ enum class TBatchText {
   kShredIncomplete,           // followed by CR CR, the file, CR, where it is kept, CR CR, the cause
   kChangedWhileEncrypted,     // followed by CR CR and the original's path
   kShredOriginalsQuestion,    // asked before a run that shreds originals; %1 the file count
+  kEncryptingFile,            // the status while a file is encrypted; %1 its path
+  kVerifyingFile,             // the status while its container is checked; %1 the file's path
+  kDecryptingFile,            // the status while a container is decrypted; %1 its path
 };
-inline constexpr TBatchText kAllBatchTexts[] = {
-    TBatchText::kPasswordNotRepresentable, TBatchText::kPayloadTooLarge,
-    TBatchText::kArchiveStubMissing,       TBatchText::kProgramNotMade,
-    TBatchText::kOutputOfEarlierRow,       TBatchText::kNotVerified,
-    TBatchText::kOtherLinksKeepPlainData,  TBatchText::kInUseByOtherRun,
-    TBatchText::kShredIncomplete,          TBatchText::kChangedWhileEncrypted,
-    TBatchText::kShredOriginalsQuestion};
+inline constexpr TBatchText kAllBatchTexts[] = {TBatchText::kPasswordNotRepresentable,
+                                                TBatchText::kPayloadTooLarge,
+                                                TBatchText::kArchiveStubMissing,
+                                                TBatchText::kProgramNotMade,
+                                                TBatchText::kOutputOfEarlierRow,
+                                                TBatchText::kNotVerified,
+                                                TBatchText::kOtherLinksKeepPlainData,
+                                                TBatchText::kInUseByOtherRun,
+                                                TBatchText::kShredIncomplete,
+                                                TBatchText::kChangedWhileEncrypted,
+                                                TBatchText::kShredOriginalsQuestion,
+                                                TBatchText::kEncryptingFile,
+                                                TBatchText::kVerifyingFile,
+                                                TBatchText::kDecryptingFile};
 const char* BatchTextKey(TBatchText text);
 std::string BatchText(const Language& language, TBatchText text);
 

@@ -66,8 +66,7 @@ class DecryptionRun : public TBatchRun {
 
  private:
   Step Row(const TFileEntry& row, const std::string& source) {
-    view_.SetStatusText(source, TStatusFit::kEllipsisLess10);
-    view_.Pump();
+    StatusOfFile(TBatchText::kDecryptingFile, source);
     // A name of four characters or fewer leaves no name to decrypt to.
     const std::string name = CutLastFour(row.Name);
     if (name.empty()) return Step::kGoOn;

@@ -134,15 +134,16 @@ TEST_F(DecryptionBatchTest, AFileAnotherRunIsWorkingOnIsLeftAlone) {
     view_ = {};
     std::filesystem::remove_all(Path("docs"));
     const std::string container = MakeContainer("docs/report.pdf.vma", "the report");
-    std::optional<platform::PathLock> held = platform::PathLock::TryAcquire(Path("docs/") + lockedName);
+    std::optional<platform::PathLock> held =
+        platform::PathLock::TryAcquire(Path("docs/") + lockedName);
     ASSERT_TRUE(held);
     const TBatchResult result = Run(Options({container}));
 
     EXPECT_TRUE(Exists(container));
     EXPECT_FALSE(Exists(Path("docs/report.pdf")));
     EXPECT_EQ(view_.Of("warn"),
-              std::vector<std::string>{BatchText(language_, TBatchText::kInUseByOtherRun) +
-                                       "\r\r" + Path("docs/") + lockedName});
+              std::vector<std::string>{BatchText(language_, TBatchText::kInUseByOtherRun) + "\r\r" +
+                                       Path("docs/") + lockedName});
     EXPECT_EQ(result.Done, 0);
     EXPECT_EQ(result.Failed, 1);
   }
@@ -273,9 +274,10 @@ TEST_F(DecryptionBatchTest, CancelDuringDecodingKeepsTheContainer) {
   EXPECT_EQ(Read(standing), "standing");
   EXPECT_FALSE(Exists(Path("second.txt")));
   EXPECT_TRUE(result.Cancelled);
-  // Only the cancel is told: no "complete" after it.
+  // Only the cancel is told, once: no "complete" after it; the total bar shows no row done.
   EXPECT_EQ(view_.summary, S(26));
-  EXPECT_EQ(view_.status, S(26));
+  EXPECT_EQ(view_.status, "");
+  EXPECT_EQ(view_.totalProgress.back(), 0);
 }
 
 TEST_F(DecryptionBatchTest, ACancelAfterTheLastRowLeavesTheRunsOwnEnd) {

@@ -85,8 +85,7 @@ class EncryptionRun : public TBatchRun {
   }
 
   Step Row(const TFileEntry& row, const std::string& source) {
-    view_.SetStatusText(source, TStatusFit::kEllipsisLess10);
-    view_.Pump();
+    StatusOfFile(TBatchText::kEncryptingFile, source);
     const std::string container = options_.Mode == EncryptionMode::kOriginals
                                       ? source + std::string(kContainerSuffix)
                                       : copies_.MadeFolderFor(row) + row.Name +
@@ -204,6 +203,7 @@ class EncryptionRun : public TBatchRun {
       view_.SetFileProgress(static_cast<int>(percent), 100);
       view_.Pump();
     };
+    StatusOfFile(TBatchText::kVerifyingFile, source);
     try {
       VerifyContainer(container, source, password_.str(), progress);
       return true;
@@ -329,6 +329,7 @@ class EncryptionRun : public TBatchRun {
     view_.Pump();
     view_.SetFileProgress(0, 100);
     totalMaximum_ = 300;
+    rowsOnTotalBar_ = false;
     view_.SetTotalProgress(0, totalMaximum_);
 
     view_.EnableCancel(false);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstring>
-
 #include <fstream>
 
 #include "app/batch_support.h"
@@ -84,7 +83,16 @@ TEST_F(EncryptionBatchTest, OriginalsAreEncryptedTimedAndShredded) {
   EXPECT_EQ(view_.summary, Summary(2, 4));
   EXPECT_EQ(view_.status, S(73));
   EXPECT_EQ(view_.Of("summary").front(), S(43) + "4" + S(44));
-  EXPECT_EQ(view_.Of("status"), (std::vector<std::string>{a, S(66), old, b, S(66), S(73)}));
+  // The status line names what happens now: encrypting, checking, shredding, each file named.
+  const auto status = [this](TBatchText text, const std::string& path) {
+    return FillIn(BatchText(language_, text), {path});
+  };
+  EXPECT_EQ(
+      view_.Of("status"),
+      (std::vector<std::string>{
+          status(TBatchText::kEncryptingFile, a), status(TBatchText::kVerifyingFile, a), S(66),
+          status(TBatchText::kEncryptingFile, old), status(TBatchText::kEncryptingFile, b),
+          status(TBatchText::kVerifyingFile, b), S(66), S(73)}));
   EXPECT_EQ(view_.Of("cancel"), (std::vector<std::string>{"off", "on", "off", "on"}));
   EXPECT_TRUE(view_.Of("warn").empty());
   EXPECT_EQ(view_.totalProgress.back(), 4);
@@ -102,7 +110,7 @@ TEST_F(EncryptionBatchTest, ShredStatusFollowsTheLevel) {
     options.ShredLevel = c.level;
     RunEncryptionBatch(options, view_, state_, language_);
     EXPECT_FALSE(Exists(a));
-    EXPECT_EQ(view_.Of("status")[1], S(c.message));
+    EXPECT_EQ(view_.Of("status")[2], S(c.message));
     std::filesystem::remove(a + ".vma");
   }
 }
@@ -146,7 +154,8 @@ TEST_F(EncryptionBatchTest, AFileAnotherRunIsWorkingOnIsLeftAlone) {
     const std::string a = Write("docs/a.txt", "plain a");
     const std::string b = Write("docs/b.txt", "plain b");
     const std::string otherRuns = Write("docs/a.txt.vma", "the other run's container");
-    std::optional<platform::PathLock> held = platform::PathLock::TryAcquire(Path("docs/") + lockedName);
+    std::optional<platform::PathLock> held =
+        platform::PathLock::TryAcquire(Path("docs/") + lockedName);
     ASSERT_TRUE(held);
     const TBatchResult result = Run(Options({a, b}));
 
@@ -155,8 +164,8 @@ TEST_F(EncryptionBatchTest, AFileAnotherRunIsWorkingOnIsLeftAlone) {
     EXPECT_FALSE(Exists(b));
     EXPECT_EQ(Decrypt(b + ".vma", "secret"), "plain b");
     EXPECT_EQ(view_.Of("warn"),
-              std::vector<std::string>{BatchText(language_, TBatchText::kInUseByOtherRun) +
-                                       "\r\r" + Path("docs/") + lockedName});
+              std::vector<std::string>{BatchText(language_, TBatchText::kInUseByOtherRun) + "\r\r" +
+                                       Path("docs/") + lockedName});
     EXPECT_TRUE(view_.Of("confirm").empty());
     EXPECT_EQ(result.Done, 1);
     EXPECT_EQ(result.Failed, 1);
@@ -181,7 +190,8 @@ TEST_F(EncryptionBatchTest, AShreddingThatFailsPartWayKeepsTheOriginalAsideAndSa
   const std::string warning = Read(report);
   const std::string head = BatchText(language_, TBatchText::kShredIncomplete) + "\r\r" + a + "\r";
   ASSERT_EQ(warning.rfind(head, 0), 0u) << warning;
-  const std::string keptAs = warning.substr(head.size(), warning.find('\r', head.size()) - head.size());
+  const std::string keptAs =
+      warning.substr(head.size(), warning.find('\r', head.size()) - head.size());
   EXPECT_EQ(std::filesystem::file_size(keptAs), 20000u);
   EXPECT_NE(warning.find(std::strerror(EFBIG)), std::string::npos);
 }
@@ -238,8 +248,8 @@ TEST_F(EncryptionBatchTest, AContainerThatDoesNotDecodeToItsOriginalKeepsTheOrig
       EXPECT_EQ(Read(a), "the content that was encoded and more");
       EXPECT_FALSE(Exists(a + ".vma"));
       EXPECT_EQ(view_.Of("warn"),
-                std::vector<std::string>{
-                    BatchText(language_, TBatchText::kChangedWhileEncrypted) + "\r\r" + a});
+                std::vector<std::string>{BatchText(language_, TBatchText::kChangedWhileEncrypted) +
+                                         "\r\r" + a});
       EXPECT_EQ(result.Failed, 1);
       EXPECT_EQ(result.Done, 1);
     }
@@ -276,8 +286,10 @@ TEST_F(EncryptionBatchTest, CancelDuringEncodingLeavesTheSourceAndNoContainer) {
        std::filesystem::directory_iterator(std::filesystem::path(a).parent_path())) {
     EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
   }
+  // The cancel is said once, and the total bar shows that no row was done.
   EXPECT_EQ(view_.summary, S(31));
-  EXPECT_EQ(view_.status, S(31));
+  EXPECT_EQ(view_.status, "");
+  EXPECT_EQ(view_.totalProgress.back(), 0);
   EXPECT_EQ(result.Done, 0);
   EXPECT_TRUE(result.Cancelled);
   for (const std::string& status : view_.Of("status")) EXPECT_NE(status, S(66));

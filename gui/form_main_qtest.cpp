@@ -1032,6 +1032,9 @@ class FormMainTest : public QObject {
     QCOMPARE(ReadText(*dir_ / "later.txt"), std::string("later"));
     QVERIFY(!fs::exists(*dir_ / "later.txt.vma"));
     QCOMPARE(Find<QLabel>(*window_, "LabelEncryptionInstruction4")->text(), Message("de", 31));
+    // The cancel is said once; the total bar shows what was done: nothing.
+    QVERIFY(Find<QLabel>(*window_, "LabelEncryptionFileProgress")->text().isEmpty());
+    QCOMPARE(Find<QProgressBar>(*window_, "ProgressBarEncryptionTotal")->value(), 0);
     QTRY_VERIFY(!window_->isVisible());
   }
 
