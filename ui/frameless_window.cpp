@@ -39,7 +39,8 @@ void FramelessWindow::FitAndCentre() {
                      (kHeaderHeight - closeButton_->height()) / 2);
   if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    placedAt_ = area.center() - QPoint(width() / 2, height() / 2);
+    move(placedAt_);
   }
 }
 
@@ -47,8 +48,23 @@ void FramelessWindow::showEvent(QShowEvent* event) {
   if (!placed_) {
     FitAndCentre();
     placed_ = true;
+    // Once the window is on the screen its place is set again (see eventFilter).
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
   }
   QWidget::showEvent(event);
+}
+
+bool FramelessWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A reparenting window manager (openbox) can leave the toolkit believing a frameless window
+  // stands at 0,0 when it first maps it; menus and dialogs, placed from that belief, would then
+  // open off by the window's position until the window is moved. Moving it to where it was put
+  // once it is exposed makes the manager tell its true place again.
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    move(placedAt_ + QPoint(1, 0));
+    move(placedAt_);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FramelessWindow::paintEvent(QPaintEvent*) {

@@ -30,6 +30,7 @@ class FramelessWindow : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FitAndCentre();
@@ -40,6 +41,7 @@ class FramelessWindow : public QWidget {
   bool dragging_ = false;
   QPoint dragOffset_;
   bool placed_ = false;
+  QPoint placedAt_;  // where FitAndCentre put the window
 };
 
 }  // namespace vm::ui
