@@ -41,6 +41,7 @@ class TBatchRun {
 
   // The status line while `text` is done to the file `path`.
   void StatusOfFile(TBatchText text, const std::string& path) {
+    view_.WorkingOn(path);
     view_.SetStatusText(FillIn(BatchText(language_, text), {path}), TStatusFit::kEllipsisLess10);
     view_.Pump();
   }

@@ -40,6 +40,10 @@ class TBatchView {
   virtual void Warn(const std::string& text, bool systemModal) = 0;
   // A system-modal question with the buttons Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& text) = 0;
+  // The file whose bytes the file progress now counts (it is encrypted, checked or decrypted);
+  // the next status text follows. A status text without it (shredding, the archive's steps)
+  // ends that count.
+  virtual void WorkingOn(const std::string& /*path*/) {}
   // A row passed over without a message. The window shows nothing of it; a front end that
   // reports every row's outcome says so.
   virtual void RowPassedOver(const std::string& /*source*/, TPassedOver /*why*/) {}

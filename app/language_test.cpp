@@ -37,12 +37,13 @@ const char* const kCliKeys[] = {
     "ReplaceOriginalsNeedsYes", "PathUnusable",
     // The password.
     "PasswordPrompt", "RepeatPasswordPrompt", "NoPasswordGiven", "PasswordsDiffer",
-    "PasswordFileUnreadable", "PasswordTooLong", "PasswordNotRepresentable", "EmptyPasswordForEncode",
+    "PasswordFileUnreadable", "PasswordTooLong", "PasswordNotRepresentable",
+    "EmptyPasswordForEncode",
     // Progress bars and shred.
-    "EncodingLabel", "DecodingLabel", "ShredPass", "WholeRunShare", "CannotShred",
-    "ShredNoSuchFile", "ShredNotDeleted", "ShredKeptAside", "ReplaceDestinationQuestion",
-    "DestinationExists", "ProbeEncrypted", "ProbeNotEncrypted", "ShredHasOtherLinks",
-    "NotAContainer", "ContainerToTerminal", "QuietOption",
+    "EncodingLabel", "DecodingLabel", "ShredPass", "WholeRunShare", "FileBytesProgress", "RowOfRun",
+    "CannotShred", "ShredNoSuchFile", "ShredNotDeleted", "ShredKeptAside",
+    "ReplaceDestinationQuestion", "DestinationExists", "ProbeEncrypted", "ProbeNotEncrypted",
+    "ShredHasOtherLinks", "NotAContainer", "ContainerToTerminal", "QuietOption",
     // The batches on a terminal.
     "AlreadyEncryptedPassedOver", "MissingPassedOver", "NotEncryptedPassedOver", "OkCancelChoices",
     "YesNoChoices", "YesAnswers", "ClickOkWords", "TypeOkWords", "OrCancelWords",

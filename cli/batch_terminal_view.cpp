@@ -1,6 +1,8 @@
 #include "cli/batch_terminal_view.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -8,9 +10,38 @@
 #include "cli/cli_language.h"
 #include "cli/terminal_question.h"
 #include "cli/usage.h"
+#include "platform/file.h"
 #include "platform/termination_signals.h"
 
 namespace vm::cli {
+namespace {
+
+// "512 B", "3.4 KiB", "12.0 MiB", "1.5 GiB".
+std::string ByteCount(double bytes) {
+  static const char* const kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
+  int unit = 0;
+  while (bytes >= 1024 && unit < 4) {
+    bytes /= 1024;
+    ++unit;
+  }
+  char text[32];
+  std::snprintf(text, sizeof(text), unit == 0 ? "%.0f %s" : "%.1f %s", bytes, kUnits[unit]);
+  return text;
+}
+
+// "0:07", "12:30", "1:02:03".
+std::string Duration(double seconds) {
+  const long whole = std::lround(std::max(seconds, 0.0));
+  char text[32];
+  if (whole >= 3600) {
+    std::snprintf(text, sizeof(text), "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  } else {
+    std::snprintf(text, sizeof(text), "%ld:%02ld", whole / 60, whole % 60);
+  }
+  return text;
+}
+
+}  // namespace
 
 TerminalBatchView::TerminalBatchView(bool assumeYes, std::function<void()> cancel)
     : assumeYes_(assumeYes), cancel_(std::move(cancel)), bar_("") {}
@@ -29,6 +60,35 @@ void TerminalBatchView::Line(const std::string& text) {
 
 void TerminalBatchView::SetStatusText(const std::string& text, TStatusFit) {
   Line(text);
+  // Only the status that WorkingOn announced goes on counting that file's bytes.
+  if (!fileAnnounced_) file_.reset();
+  fileAnnounced_ = false;
+}
+
+void TerminalBatchView::WorkingOn(const std::string& path) {
+  platform::File file = platform::File::OpenRead(path, false);
+  const int64_t size = file ? file.Size() : -1;
+  file_.reset();
+  if (size > 0) file_ = FileInHand{size, std::chrono::steady_clock::now()};
+  fileAnnounced_ = true;
+  rowsCounted_ = true;
+}
+
+std::string TerminalBatchView::BytesSuffix(double percent) const {
+  const double total = static_cast<double>(file_->bytes);
+  const double done = total * std::clamp(percent, 0.0, 100.0) / 100.0;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - file_->start).count();
+  std::string rate = "--";
+  std::string left = "--";
+  // A rate measured over less than a moment says nothing yet.
+  if (seconds >= 0.2 && done > 0) {
+    rate = ByteCount(done / seconds) + "/s";
+    left = Duration((total - done) * seconds / done);
+  }
+  const std::string row = RowSuffix();
+  return Text("FileBytesProgress", {ByteCount(done), ByteCount(total), rate, left}) +
+         (row.empty() ? "" : "  " + row);
 }
 
 void TerminalBatchView::SetSummaryText(const std::string& text) {
@@ -37,13 +97,30 @@ void TerminalBatchView::SetSummaryText(const std::string& text) {
 }
 
 void TerminalBatchView::SetFileProgress(int position, int maximum) {
-  if (maximum <= 0) return;
+  if (maximum <= 0 || !bar_.enabled()) return;
+  const double percent = 100.0 * position / maximum;
+  if (file_) {
+    // The figures change all the time: redrawn a few times a second, and at the end.
+    const auto now = std::chrono::steady_clock::now();
+    if (position < maximum && now - lastDrawn_ < std::chrono::milliseconds(200)) return;
+    lastDrawn_ = now;
+    bar_.Update(percent, BytesSuffix(percent));
+    return;
+  }
   std::string suffix;
-  if (totalMaximum_ > 0) {
-    // The share of the whole run: rows in the per-file modes, steps in the archive mode.
+  if (rowsCounted_) {
+    suffix = RowSuffix();  // shredding the row's file
+  } else if (totalMaximum_ > 0) {
+    // The archive mode's steps: the share of the whole run.
     suffix = Text("WholeRunShare", {std::to_string(100 * totalPosition_ / totalMaximum_)});
   }
-  bar_.Update(100.0 * position / maximum, suffix);
+  bar_.Update(percent, suffix);
+}
+
+std::string TerminalBatchView::RowSuffix() const {
+  if (totalMaximum_ <= 0) return {};
+  const int row = std::min(totalPosition_ + 1, totalMaximum_);
+  return Text("RowOfRun", {std::to_string(row), std::to_string(totalMaximum_)});
 }
 
 void TerminalBatchView::SetTotalProgress(int position, int maximum) {

@@ -1,8 +1,11 @@
 // The batches' view on a terminal: status and summary texts as lines on standard output (each
-// summary once), the progress as a bar on standard error, confirmations asked on the terminal,
+// summary once), the progress as one updating line on standard error when that is a terminal
+// (bytes done of the file's, the rate and the time left), confirmations asked on the terminal,
 // and a stop signal (Ctrl-C, SIGTERM, SIGHUP) as the cancel button.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -40,11 +43,22 @@ class TerminalBatchView : public TBatchView {
   void Warn(const std::string& text, bool systemModal) override;
   bool AskYesNo(const std::string& text) override;
   void RowPassedOver(const std::string& source, TPassedOver why) override;
+  void WorkingOn(const std::string& path) override;
   void Pump() override;
   void EndOfRun(const std::string& cancelCaption) override;
 
  private:
+  // The file whose bytes the bar counts, and when its count began.
+  struct FileInHand {
+    int64_t bytes;
+    std::chrono::steady_clock::time_point start;
+  };
+
   void Line(const std::string& text);
+  // After the bar: bytes done of the file's, the rate, the time left, and the row in hand.
+  std::string BytesSuffix(double percent) const;
+  // Which row of the per-file modes is in hand ("file 2 of 5").
+  std::string RowSuffix() const;
 
   bool assumeYes_;
   std::function<void()> cancel_;
@@ -55,6 +69,10 @@ class TerminalBatchView : public TBatchView {
   int totalMaximum_ = 0;
   bool cancelEnabled_ = true;
   bool cancelled_ = false;
+  std::optional<FileInHand> file_;
+  bool fileAnnounced_ = false;
+  bool rowsCounted_ = false;  // a per-file mode: its rows are what the run counts
+  std::chrono::steady_clock::time_point lastDrawn_;
 };
 
 }  // namespace vm::cli
