@@ -5,6 +5,7 @@
 
 #include "app/job_file.h"
 #include "app/language.h"
+#include "app/messages.h"
 #include "platform/paths.h"
 
 namespace vm {
@@ -33,15 +34,15 @@ void FillLists(const std::vector<std::string>& args, std::optional<ListKind> tar
   if (target) {
     view.SetInstruction(*target, language.Str(*target == ListKind::kEncryption ? 76 : 78));
   } else {
-    view.SetInstruction(ListKind::kEncryption, language.Str(81));
-    view.SetInstruction(ListKind::kDecryption, language.Str(82));
+    view.SetInstruction(ListKind::kEncryption, language.Str(msg::kReadingEncryptionFiles));
+    view.SetInstruction(ListKind::kDecryption, language.Str(msg::kReadingDecryptionFiles));
   }
   view.Pump();
   CollectParameters(args, target, lists, view);
   for (ListKind kind : {ListKind::kEncryption, ListKind::kDecryption}) {
     if (target && kind != *target) continue;
     lists[kind].SortAndRemoveDuplicates(lists.ColumnToSort);
-    view.SetInstruction(kind, language.Str(77));
+    view.SetInstruction(kind, language.Str(msg::kClickNext));
   }
   view.Pump();
   view.SetFormEnabled(true);
@@ -130,7 +131,7 @@ void ProcessCommandLine(const std::vector<std::string>& args, FileLists& lists,
       if (!args.empty() && args.back().find(".vmf") != std::string::npos) {
         view.ShowWizard(ListKind::kEncryption);
         LoadJob(platform::ExpandFileName(args.back()), encryption, language, view);
-        view.SetInstruction(ListKind::kEncryption, language.Str(77));
+        view.SetInstruction(ListKind::kEncryption, language.Str(msg::kClickNext));
         view.Pump();
         view.SetFormEnabled(true);
       }

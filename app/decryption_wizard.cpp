@@ -4,7 +4,7 @@
 #include "app/decryption_batch.h"
 #include "app/settings_panel.h"
 #include "app/wizard_checks.h"
-#include "app/wizard_messages.h"
+#include "app/messages.h"
 #include "platform/paths.h"
 
 namespace vm {

@@ -6,7 +6,7 @@
 #include "app/encryption_batch.h"
 #include "app/language.h"
 #include "app/settings_panel.h"
-#include "app/wizard_messages.h"
+#include "app/messages.h"
 #include "platform/paths.h"
 
 namespace vm {

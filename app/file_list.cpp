@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "app/language.h"
+#include "app/messages.h"
 #include "app/wizard_view.h"
 #include "platform/paths.h"
 
@@ -72,11 +73,11 @@ void FileList::RemoveRows(const std::vector<std::size_t>& selected) {
 }
 
 std::string FilesCountText(std::size_t count, const Language& language) {
-  return std::to_string(count) + language.Str(84);
+  return std::to_string(count) + language.Str(msg::kFilesSelected);
 }
 
 std::string JobFilesCountText(std::size_t count, const Language& language) {
-  return std::to_string(count) + language.Str(74);
+  return std::to_string(count) + language.Str(msg::kFilesLoadedFromJob);
 }
 
 void AddFilesFromDialog(ListKind kind, const std::vector<std::string>& paths, FileLists& lists,
@@ -99,7 +100,7 @@ void AddFolderTreeFromDialog(ListKind kind, const std::string& folder, FileLists
   view.Pump();
   ScanFolderTree(folder, kind, lists, view);
   lists[kind].SortAndRemoveDuplicates(lists.ColumnToSort);
-  view.SetInstruction(kind, language.Str(77));
+  view.SetInstruction(kind, language.Str(msg::kClickNext));
   view.SetFilesCount(kind, FilesCountText(lists[kind].Count(), language));
   view.Pump();
   view.SetFormEnabled(true);

@@ -5,6 +5,7 @@
 
 #include "app/encryption_wizard.h"
 #include "app/language.h"
+#include "app/messages.h"
 #include "platform/file.h"
 #include "platform/output_file.h"
 
@@ -134,7 +135,7 @@ bool SaveJob(const std::string& path, const std::vector<TFileEntry>& files,
              const JobSettings& settings, const Language& language, WizardView& view) {
   std::string error;
   if (WriteJobFile(path, language.VersionLine(), files, settings, &error)) return true;
-  view.Warn(language.Str(75) + "\r\r" + path, true);
+  view.Warn(language.Str(msg::kJobNotSaved) + "\r\r" + path, true);
   return false;
 }
 
@@ -142,7 +143,7 @@ bool LoadJob(const std::string& path, EncryptionWizard& wizard, const Language& 
              WizardView& view) {
   const std::optional<std::string> bytes = ReadJobFileBytes(path);
   if (!bytes) {
-    view.Warn(language.Str(72) + "\r\r" + path, true);
+    view.Warn(language.Str(msg::kJobNotRead) + "\r\r" + path, true);
     return false;
   }
   const JobFileContent content = ParseJobFile(*bytes);
@@ -156,7 +157,7 @@ bool LoadJob(const std::string& path, EncryptionWizard& wizard, const Language& 
   }
   wizard.TakeJob(content, path);
   if (!content.Complete()) {
-    view.Warn(language.Str(72) + "\r\r" + path, true);
+    view.Warn(language.Str(msg::kJobNotRead) + "\r\r" + path, true);
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/messages.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
@@ -148,7 +149,7 @@ bool Language::Load(std::string_view code, platform::AppSettings* settings, Lang
   }
   Apply(ini);
   code_ = lower;
-  if (settings) settings->SetLanguageTexts(code_, Str(12), Str(13));
+  if (settings) settings->SetLanguageTexts(code_, Str(msg::kShellMenuText), Str(msg::kShellHelpText));
   if (view) view->LanguageLoaded(*this);
   return true;
 }
@@ -198,7 +199,7 @@ const std::string& Language::WindowText(std::string_view key) const {
 }
 
 std::string Language::VersionLine() const {
-  return Str(14) + " " + VersionText(version_);
+  return Str(msg::kVersionCaption) + " " + VersionText(version_);
 }
 
 std::string Language::TileCaption() const {

@@ -1,6 +1,7 @@
 #include "app/update_check.h"
 
 #include "app/language.h"
+#include "app/messages.h"
 #include "app/update_info.h"
 #include "base/exception.h"
 #include "platform/file.h"
@@ -58,7 +59,7 @@ void UpdateCheck::LabelUpdateClick() {
   } else if (transfers_.ConnectedToInternet()) {
     transfers_.FetchUpdateInfo();
   } else {
-    ShowValues(language_.Str(101));
+    ShowValues(language_.Str(msg::kNoInternetConnection));
     view_.SetDownloadButtonVisible(false);
   }
   view_.ShowUpdatePanel();
@@ -73,7 +74,7 @@ void UpdateCheck::HTTPGetDoneString(const std::string& bytes) {
   // A newer version that names no file to download is as unusable as no version at all.
   if (!outcome.usable || (outcome.newer && !name)) {
     SetOffer("", "");
-    ShowValues(language_.Str(16));
+    ShowValues(language_.Str(msg::kNotAvailable));
     return;
   }
   SetOffer(outcome.info.NetVersion, name.value_or(""));
@@ -216,7 +217,7 @@ void UpdateCheck::HTTPGetUpdateError() {
   view_.SetDownloadProgressVisible(false);
   view_.SetDownloadButtonVisible(true);
   DiscardDownload();
-  view_.ShowDownloadError(language_.Str(17), language_.Str(20), language_.Str(21));
+  view_.ShowDownloadError(language_.Str(msg::kDownloadFailed), language_.Str(msg::kDownloadIncomplete), language_.Str(msg::kTryAgainLater));
 }
 
 void UpdateCheck::ButtonUpdateCancelClick() {

@@ -7,7 +7,7 @@
 #include "app/encryption_wizard.h"
 #include "app/settings_panel.h"
 #include "app/test_support.h"
-#include "app/wizard_messages.h"
+#include "app/messages.h"
 #include "app/wizard_switch.h"
 #include "container/container.h"
 

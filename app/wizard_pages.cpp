@@ -1,6 +1,6 @@
 #include "app/wizard_pages.h"
 
-#include "app/wizard_messages.h"
+#include "app/messages.h"
 
 namespace vm {
 

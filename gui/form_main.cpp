@@ -19,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/form_texts.h"
 #include "app/manual.h"
+#include "app/messages.h"
 #include "app/program_version.h"
 #include "app/window_texts.h"
 #include "gui/crash_offer.h"
@@ -387,7 +388,7 @@ void FormMain::ApplyFormTexts() {
     }
   }
 
-  const QString hint = Q(language_.Str(11));
+  const QString hint = Q(language_.Str(msg::kChooseLanguage));
   tile_->setText(Q(language_.TileCaption()));
   tile_->setToolTip(hint);
   tile_->setAccessibleName(hint.isEmpty() ? tile_->text()

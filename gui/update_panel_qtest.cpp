@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/messages.h"
 #include "app/program_version.h"
 #include "app/update_check.h"
 #include "app/update_info.h"
@@ -171,7 +172,7 @@ class UpdatePanelTest : public QObject {
     QTRY_VERIFY(Text("LabelUpdateAvailableVersion") != rig_->Pending());
     QCOMPARE(server_->Count("/update.ini"), 1);
     if (available.isEmpty()) {
-      const QString unusable = Str(16);
+      const QString unusable = Str(msg::kNotAvailable);
       QCOMPARE(Texts(), (QStringList{unusable, unusable, unusable}));
     } else {
       QCOMPARE(Texts(), (QStringList{Installed(), available, size}));
@@ -221,7 +222,7 @@ class UpdatePanelTest : public QObject {
     connected_ = false;
     Start(true);
     rig_->OpenPanel();
-    const QString none = Str(101);
+    const QString none = Str(msg::kNoInternetConnection);
     QCOMPARE(Texts(), (QStringList{none, none, none}));
     QVERIFY(!Control("ButtonUpdateDownload")->isVisible());
     QTest::qWait(200);
@@ -335,8 +336,8 @@ class UpdatePanelTest : public QObject {
     QTRY_COMPARE(answerer.seen().size(), size_t{1});
     const ui::testing::SeenMessage& seen = answerer.seen()[0];
     QCOMPARE(seen.title, QStringLiteral("Vaultmere"));
-    QCOMPARE(seen.text, Str(17));
-    QCOMPARE(seen.informative, Str(20) + "\n\n" + Str(21));
+    QCOMPARE(seen.text, Str(msg::kDownloadFailed));
+    QCOMPARE(seen.informative, Str(msg::kDownloadIncomplete) + "\n\n" + Str(msg::kTryAgainLater));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QVERIFY(installer_->steps.isEmpty());
     QVERIFY2(DataFiles().isEmpty(), qPrintable(DataFiles().join(' ')));
