@@ -85,5 +85,6 @@ set(vm_windows_left_out_cases
 list(JOIN vm_windows_left_out_cases ":" vm_test_filter)
 set(vm_test_filter "-${vm_test_filter}")
 
-# The folders that make the engine and the command line; the windows and stubs come later.
-set(vm_windows_folders base platform cipher codecs sealed container shredder payload app cli)
+# The folders that make the engine, the command line and the self-extracting programs.
+set(vm_windows_folders base platform cipher codecs sealed container shredder payload app stubs win32
+                       cli)

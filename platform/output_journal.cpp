@@ -4,12 +4,12 @@
 #include "platform/output_journal.h"
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <random>
 #include <set>
 #include <vector>
 
+#include "base/exception.h"
 #include "platform/file.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
@@ -75,6 +75,24 @@ class Journal {
   std::multiset<std::string> pending_;
 };
 
+// The records of a journal file, each ended by a zero byte; none when it cannot be read.
+std::vector<std::string> ReadRecords(const std::string& path) {
+  std::vector<std::string> records;
+  std::string content;
+  try {
+    File file = File::OpenRead(path);
+    char buffer[4096];
+    for (int64_t got; (got = file.Read(buffer, sizeof buffer)) > 0;)
+      content.append(buffer, size_t(got));
+  } catch (const Exception&) {
+    return records;
+  }
+  for (size_t start = 0, end; (end = content.find('\0', start)) != std::string::npos;
+       start = end + 1)
+    records.push_back(content.substr(start, end - start));
+  return records;
+}
+
 bool IsOwnTemporaryName(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return path.find(kTempMarker, slash == std::string::npos ? 0 : slash) != std::string::npos;
@@ -107,9 +125,8 @@ std::vector<OutputLeftover> TakeLeftoversOfEndedRuns() {
        !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     if (name == own || name.find('-') == std::string::npos || RunIsGoingOn(name)) continue;
-    std::ifstream in(it->path(), std::ios::binary);
     std::vector<OutputLeftover> pending;
-    for (std::string record; std::getline(in, record, '\0');) {
+    for (const std::string& record : ReadRecords(JournalFolder() + name)) {
       if (record.size() > 2 && record[0] == '+') {
         pending.push_back(
             {record.substr(2), record[1] == 'P' ? OutputKind::kPlain : OutputKind::kSealed});
@@ -117,7 +134,6 @@ std::vector<OutputLeftover> TakeLeftoversOfEndedRuns() {
         std::erase_if(pending, [&](const OutputLeftover& l) { return l.path == record.substr(1); });
       }
     }
-    in.close();
     for (OutputLeftover& leftover : pending) {
       if (IsOwnTemporaryName(leftover.path) && IsRemovableLeftover(leftover.path)) {
         leftovers.push_back(std::move(leftover));

@@ -27,6 +27,18 @@ std::string FolderToOpen(const std::string& path) {
   return folder.empty() ? std::string("./") : folder;
 }
 
+bool IsAbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return true;
+#ifdef _WIN32
+  if (!path.empty() && path[0] == '\\') return true;
+  const bool drive = path.size() > 2 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
+                     path[1] == ':';
+  return drive && (path[2] == '/' || path[2] == '\\');
+#else
+  return false;
+#endif
+}
+
 std::string IncludeTrailingSlash(const std::string& path) {
   return !path.empty() && std::strchr(kSeparators, path.back()) ? path : path + "/";
 }

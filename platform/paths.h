@@ -44,6 +44,10 @@ std::string NameOf(const std::string& path);
 // The folder holding a path's entry, to be opened: FolderOf(path), or "./" for a bare name.
 std::string FolderToOpen(const std::string& path);
 
+// True when the path does not depend on the working folder: "/..." everywhere, and on Windows
+// also a drive's "C:/..." or "C:\\...", and "\\..." (a share, or the working drive's root).
+bool IsAbsolutePath(const std::string& path);
+
 // Appends "/" unless the path already ends in one.
 std::string IncludeTrailingSlash(const std::string& path);
 

@@ -33,7 +33,7 @@ std::string ResolveDestinationFolder(const std::string& typed, const std::string
     folder = home;
   } else if (folder.rfind("~/", 0) == 0) {
     folder = home + folder.substr(2);
-  } else if (folder.empty() || folder[0] != '/') {
+  } else if (!platform::IsAbsolutePath(folder)) {
     folder = platform::IncludeTrailingSlash(baseFolder) + folder;
   }
   return platform::IncludeTrailingSlash(platform::ExpandFileName(folder));

@@ -1,0 +1,354 @@
+// Both Windows self-extracting programs, started as a recipient starts them and worked through
+// their windows by the IDs of their controls, in English and German; checked by the files they
+// write and leave.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/system_language.h"
+#include "stubs/archive/archive_texts.h"
+#include "stubs/archive/testing/zip_builder.h"
+#include "stubs/common/testing/sfx_fixture.h"
+#include "stubs/single/single_texts.h"
+#include "win32/control_ids.h"
+#include "win32/stub_window.h"
+#include "win32/tests/window_driver.h"
+
+namespace vm::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using stubs::testing::ReadText;
+using stubs::testing::WriteText;
+using stubs::testing::ZipItem;
+using testing::WindowDriver;
+
+constexpr char kPassword[] = "Geheim-42";
+
+// Every file below `folder`, relative to it with "/" between names.
+std::set<std::string> FilesBelow(const std::string& folder) {
+  std::set<std::string> files;
+  std::error_code ignored;
+  for (fs::recursive_directory_iterator it(folder, ignored), end; !ignored && it != end;
+       it.increment(ignored)) {
+    if (it->is_regular_file()) files.insert(fs::relative(it->path(), folder).generic_string());
+  }
+  return files;
+}
+
+// A control's text without the marks of its access key.
+std::string WithoutAccessKey(std::string text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Trailer(uint32_t value) {
+  return {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+}
+
+// The programs speak the language of the system, which they inherit from the test: CTest runs
+// these tests once with an English and once with a German system language.
+class StubProgramsTest : public ::testing::Test {
+ protected:
+  bool german() const { return platform::SystemLanguageIsGerman(); }
+  std::string language() const { return german() ? "de" : "en"; }
+  const stubs::SingleTexts& single() const { return stubs::SingleTextsFor(german()); }
+  const stubs::ArchiveTexts& archive() const { return stubs::ArchiveTextsFor(german()); }
+
+  std::string Dir(const std::string& name) const { return dir_ / name; }
+
+  // A private temporary folder of the program.
+  std::map<std::string, std::string> Environment() {
+    fs::create_directories(Dir("temp"));
+    return {{"TEMP", Dir("temp")}, {"TMP", Dir("temp")}};
+  }
+
+  WindowDriver StartSingle(const std::string& program) {
+    return WindowDriver(program, kSingleWindowClass, Environment());
+  }
+  WindowDriver StartArchive(const std::string& program) {
+    return WindowDriver(program, kArchiveWindowClass, Environment());
+  }
+
+  // Saves a picture of the window in VM_SCREENSHOT_DIR, when that is set.
+  void Photograph(const WindowDriver& driver, const std::string& state) const {
+    if (const char* folder = std::getenv("VM_SCREENSHOT_DIR"))
+      driver.SavePicture(std::string(folder) + "/" + state + "-" + language() + ".png");
+  }
+
+  // A self-decrypting program dir/in/`name` carrying `content`.
+  std::string MakeSingle(const std::string& name, const std::string& content) {
+    fs::create_directories(Dir("in"));
+    WriteText(Dir("plain"), content);
+    const std::string program = Dir("in/" + name);
+    stubs::testing::MakeSelfExtracting(Dir("plain"), program, kPassword, Dir("c.vma"),
+                                       VM_SINGLE_STUB);
+    fs::remove(Dir("plain"));
+    return program;
+  }
+
+  // An archive program dir/in/bundle.exe carrying a ZIP archive of `items`.
+  std::string MakeArchive(const std::vector<ZipItem>& items) {
+    fs::create_directories(Dir("in"));
+    stubs::testing::WriteZip(Dir("bundle.zip"), items);
+    const std::string program = Dir("in/bundle.exe");
+    stubs::testing::MakeSelfExtracting(Dir("bundle.zip"), program, kPassword, Dir("c.vma"),
+                                       VM_ARCHIVE_STUB);
+    fs::remove(Dir("bundle.zip"));
+    return program;
+  }
+
+  // Types the password and turns the opening of the decrypted file off.
+  void PrepareSingle(WindowDriver& stub, const std::string& password) {
+    stub.Retype(kSinglePassword, password);
+    if (stub.Checked(kSingleOpen)) stub.Click(kSingleOpen);
+    ASSERT_TRUE(stub.WaitFor([&] { return !stub.Checked(kSingleOpen); }));
+  }
+
+  // Expects a message box saying `says`, answers it with `button` and returns its text.
+  std::string ExpectMessage(WindowDriver& stub, const std::string& says, int button = IDOK) {
+    const auto box = stub.WaitForMessageBox();
+    if (!box) {
+      ADD_FAILURE() << "no message box; expected: " << says;
+      return {};
+    }
+    EXPECT_NE(box->text.find(says), std::string::npos) << box->text;
+    stub.Answer(*box, button);
+    return box->text;
+  }
+
+  void ExpectClosesCleanly(WindowDriver& stub) {
+    stub.Close();
+    EXPECT_EQ(stub.WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{}) << "left in the temporary folder";
+  }
+
+  stubs::testing::ScratchFolder dir_;
+};
+
+TEST_F(StubProgramsTest, SingleFileDecryptsByKeyboardIntoANewFolderAndNowhereElse) {
+  const std::string content = std::string(300000, 'x') + "end";
+  const std::string program = MakeSingle("report.doc.exe", content);
+  const auto programTime = fs::last_write_time(program);
+  WindowDriver stub = StartSingle(program);
+  Photograph(stub, "single-asking");
+
+  EXPECT_EQ(stub.Text(kSingleInstruction), single().instruction);
+  EXPECT_EQ(WithoutAccessKey(stub.Text(kSingleDecrypt)), single().button);
+  EXPECT_EQ(WithoutAccessKey(stub.Text(kSingleOpen)), single().openCheckBox);
+  EXPECT_EQ(Lower(stub.Text(kSingleFolder)), Lower(NativePath(Dir("in")) + "\\"));
+  EXPECT_TRUE(stub.Checked(kSingleOpen));
+  EXPECT_FALSE(stub.Checked(kSingleDeleteAfter));
+  EXPECT_FALSE(stub.Enabled(kSingleDecrypt)) << "no password yet";
+  EXPECT_FALSE(stub.Visible(kSingleProgress));
+
+  stub.Type(kSinglePassword, "G");
+  EXPECT_TRUE(stub.WaitFor([&] { return stub.Enabled(kSingleDecrypt); }));
+  PrepareSingle(stub, kPassword);
+  stub.Retype(kSingleFolder, NativePath(Dir("out/a/b")));
+  stub.PressKey(kSinglePassword, VK_RETURN);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Text(kSingleInstruction) == single().success; }));
+  Photograph(stub, "single-done");
+
+  EXPECT_EQ(ReadText(Dir("out/a/b/report.doc")), content);
+  EXPECT_EQ(FilesBelow(Dir("out")), std::set<std::string>{"a/b/report.doc"});
+  EXPECT_EQ(FilesBelow(Dir("in")), std::set<std::string>{"report.doc.exe"});
+  EXPECT_EQ(fs::last_write_time(Dir("out/a/b/report.doc")), programTime);
+  EXPECT_FALSE(stub.Enabled(kSinglePassword));
+  EXPECT_FALSE(stub.Enabled(kSingleDecrypt));
+  ExpectClosesCleanly(stub);
+}
+
+TEST_F(StubProgramsTest, SingleFileRefusesAWrongPasswordAndTakesTheRightOneNext) {
+  const std::string program = MakeSingle("notes.txt.exe", "the notes");
+  WindowDriver stub = StartSingle(program);
+  PrepareSingle(stub, "wrong");
+  stub.Click(kSingleDecrypt);
+  const std::string said = ExpectMessage(stub, WithWindowsLineBreaks(single().decodeFailed));
+  EXPECT_EQ(FilesBelow(Dir("in")), std::set<std::string>{"notes.txt.exe"});
+  EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{});
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Enabled(kSingleDecrypt); }));
+  EXPECT_TRUE(stub.Visible(kSingleOpen)) << "the window is restored for another attempt";
+  Photograph(stub, "single-after-wrong-password");
+
+  stub.Retype(kSinglePassword, kPassword);
+  stub.Click(kSingleDecrypt);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Text(kSingleInstruction) == single().success; }));
+  EXPECT_EQ(ReadText(Dir("in/notes.txt")), "the notes");
+  ExpectClosesCleanly(stub);
+}
+
+TEST_F(StubProgramsTest, SingleFileAsksBeforeReplacingAndCancelKeepsTheFile) {
+  const std::string program = MakeSingle("notes.txt.exe", "new notes");
+  WriteText(Dir("in/notes.txt"), "old notes");
+  WindowDriver stub = StartSingle(program);
+  PrepareSingle(stub, kPassword);
+  stub.Click(kSingleDecrypt);
+  ExpectMessage(stub, WithWindowsLineBreaks(single().overwriteFirstLine), IDCANCEL);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Enabled(kSingleDecrypt); }));
+  EXPECT_EQ(ReadText(Dir("in/notes.txt")), "old notes");
+  EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{});
+
+  stub.Click(kSingleDecrypt);
+  ExpectMessage(stub, NativePath(Dir("in/notes.txt")), IDOK);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Text(kSingleInstruction) == single().success; }));
+  EXPECT_EQ(ReadText(Dir("in/notes.txt")), "new notes");
+  ExpectClosesCleanly(stub);
+}
+
+TEST_F(StubProgramsTest, SingleFileReportsHostilePayloadsAndWritesNothing) {
+  const std::string made = ReadText(MakeSingle("made.exe", std::string(200000, 'y')));
+  const std::string stubImage = ReadText(VM_SINGLE_STUB);
+  const size_t containerSize = made.size() - stubImage.size() - 4;
+  std::string flipped = made;
+  flipped[flipped.size() - 100] ^= 0x20;  // inside the container's last block
+  const struct {
+    const char* name;
+    std::string program;
+    const char* says;
+  } cases[] = {
+      {"no payload", stubImage, single().noPayload},
+      {"trailer past the start", stubImage + Trailer(0x7fffffff), single().noPayload},
+      {"trailer below four", stubImage + Trailer(3), single().noPayload},
+      {"no container", stubImage + "plain words" + Trailer(15), single().notContainer},
+      {"cut container",
+       made.substr(0, stubImage.size() + containerSize - 5000) + Trailer(containerSize - 4996),
+       single().decodeFailed},
+      {"damaged block", flipped, single().decodeFailed},
+  };
+  // Each program under a name of its own: Windows keeps a program file busy for a moment after
+  // the program has ended.
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "in/hostile" + std::to_string(++number);
+    WriteText(Dir(name + ".exe"), c.program);
+    WindowDriver stub = StartSingle(Dir(name + ".exe"));
+    PrepareSingle(stub, kPassword);
+    stub.Click(kSingleDecrypt);
+    ExpectMessage(stub, WithWindowsLineBreaks(c.says));
+    EXPECT_FALSE(fs::exists(Dir(name)));
+    ExpectClosesCleanly(stub);
+  }
+}
+
+TEST_F(StubProgramsTest, ArchiveListsTheEntriesAndExtractsOnlyTheCheckedOnes) {
+  const std::string program =
+      MakeArchive({{"a.txt", "A"}, {"docs/", ""}, {"docs/b.txt", "B"}, {"docs/deep/c.txt", "C"}});
+  WindowDriver stub = StartArchive(program);
+  Photograph(stub, "archive-asking");
+  EXPECT_FALSE(stub.Visible(kArchiveList));
+  EXPECT_FALSE(stub.Visible(kArchiveDecrypt));
+  EXPECT_EQ(WithoutAccessKey(stub.Text(kArchiveShow)), archive().showButton);
+
+  stub.Type(kArchivePassword, "wrong");
+  stub.Click(kArchiveShow);
+  ASSERT_TRUE(
+      stub.WaitFor([&] { return stub.Text(kArchivePanelStatus) == archive().wrongPassword; }));
+  Photograph(stub, "archive-wrong-password");
+  EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{});
+
+  stub.Retype(kArchivePassword, kPassword);
+  stub.PressKey(kArchivePassword, VK_RETURN);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Visible(kArchiveList); }));
+  Photograph(stub, "archive-listing");
+  ASSERT_EQ(stub.RowCount(kArchiveList), 3) << "no row for the folder entry";
+  EXPECT_EQ(stub.RowText(kArchiveList, 0, 0), "a.txt");
+  EXPECT_EQ(stub.RowText(kArchiveList, 1, 1), "docs\\");
+  EXPECT_EQ(stub.RowText(kArchiveList, 2, 0), "c.txt");
+  EXPECT_EQ(stub.RowText(kArchiveList, 2, 1), "docs\\deep\\");
+  EXPECT_FALSE(stub.Enabled(kArchivePassword));
+
+  // The first row checked with the space bar, the last one highlighted by the arrow keys and
+  // checked through the list's menu.
+  stub.PressKey(kArchiveList, VK_SPACE);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.RowChecked(kArchiveList, 0); }));
+  stub.PressKey(kArchiveList, VK_END);
+  stub.ChooseMenuItem(kMenuSelect);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.RowChecked(kArchiveList, 2); }));
+  EXPECT_FALSE(stub.RowChecked(kArchiveList, 1));
+  stub.Retype(kArchiveFolder, NativePath(Dir("out")));
+  stub.Click(kArchiveDecrypt);
+  const std::string result = stubs::ResultLine(archive(), 2, 2);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Text(kArchiveInstruction) == result; }));
+  Photograph(stub, "archive-extracted");
+  EXPECT_EQ(FilesBelow(Dir("out")), (std::set<std::string>{"a.txt", "docs/deep/c.txt"}));
+  EXPECT_EQ(ReadText(Dir("out/docs/deep/c.txt")), "C");
+
+  // Again, into another folder and without the folders of the archive.
+  stub.Click(kArchiveKeepStructure);
+  ASSERT_TRUE(stub.WaitFor([&] { return !stub.Checked(kArchiveKeepStructure); }));
+  stub.Retype(kArchiveFolder, NativePath(Dir("flat")));
+  stub.Click(kArchiveDecrypt);
+  ASSERT_TRUE(stub.WaitFor([&] { return FilesBelow(Dir("flat")).size() == 2; }));
+  EXPECT_EQ(FilesBelow(Dir("flat")), (std::set<std::string>{"a.txt", "c.txt"}));
+  EXPECT_EQ(FilesBelow(Dir("in")), std::set<std::string>{"bundle.exe"});
+  ExpectClosesCleanly(stub);
+}
+
+TEST_F(StubProgramsTest, ArchiveKeepsHostileEntriesInsideTheDestination) {
+  fs::create_directories(Dir("outside"));
+  const std::string program = MakeArchive({{"../escaped", "x"},
+                                           {"/absolute", "x"},
+                                           {"C:/drive", "x"},
+                                           {"sub/../../up", "x"},
+                                           {"fine.txt", "ok"}});
+  WindowDriver stub = StartArchive(program);
+  stub.Type(kArchivePassword, kPassword);
+  stub.Click(kArchiveShow);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Visible(kArchiveList); }));
+  stub.ChooseMenuItem(kMenuSelectAll);
+  stub.Retype(kArchiveFolder, NativePath(Dir("out/inner")));
+  const int rows = stub.RowCount(kArchiveList);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.RowChecked(kArchiveList, rows - 1); }));
+  stub.Click(kArchiveDecrypt);
+  const std::string result = stubs::ResultLine(archive(), 1, rows);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Text(kArchiveInstruction) == result; }))
+      << stub.Text(kArchiveInstruction);
+  EXPECT_EQ(FilesBelow(Dir("out")), std::set<std::string>{"inner/fine.txt"});
+  EXPECT_TRUE(fs::is_empty(Dir("outside")));
+  EXPECT_FALSE(fs::exists("C:/drive"));
+  ExpectClosesCleanly(stub);
+}
+
+TEST_F(StubProgramsTest, ArchiveEndsWithAMessageOnPayloadsItCannotUse) {
+  const std::string stubImage = ReadText(VM_ARCHIVE_STUB);
+  // A container of something that is no ZIP archive.
+  const std::string notZip = ReadText(MakeSingle("words.exe", "no zip archive"));
+  const std::string payload = notZip.substr(ReadText(VM_SINGLE_STUB).size());
+  const struct {
+    const char* name;
+    std::string program;
+    const char* says;
+  } cases[] = {
+      {"no payload", stubImage, archive().noPayload},
+      {"trailer past the start", stubImage + Trailer(0x7fffffff), archive().noPayload},
+      {"no ZIP archive inside", stubImage + payload, archive().zipUnreadable},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string program = Dir("in/hostile" + std::to_string(++number) + ".exe");
+    WriteText(program, c.program);
+    WindowDriver stub = StartArchive(program);
+    stub.Type(kArchivePassword, kPassword);
+    stub.Click(kArchiveShow);
+    ExpectMessage(stub, c.says);
+    EXPECT_EQ(stub.WaitForExit(), std::optional<DWORD>(0)) << "the program ends";
+    EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace vm::win32

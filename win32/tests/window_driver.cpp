@@ -1,0 +1,259 @@
+#include "win32/tests/window_driver.h"
+
+#include <commctrl.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "win32/stub_window.h"
+
+namespace vm::win32::testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Search {
+  DWORD process;
+  const wchar_t* windowClass;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindOwnWindow(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<Search*>(param);
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  wchar_t name[256];
+  if (process == search->process && IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 256) &&
+      wcscmp(name, search->windowClass) == 0) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindWindowOf(DWORD process, const wchar_t* windowClass) {
+  Search search{process, windowClass};
+  EnumWindows(&FindOwnWindow, LPARAM(&search));
+  return search.found;
+}
+
+// The environment block of this process with `changes` applied.
+std::wstring EnvironmentWith(const std::map<std::string, std::string>& changes) {
+  std::map<std::wstring, std::wstring> variables;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* at = block; *at; at += wcslen(at) + 1) {
+    const std::wstring entry = at;
+    const size_t equals = entry.find(L'=', 1);
+    if (equals != std::wstring::npos) variables[entry.substr(0, equals)] = entry.substr(equals + 1);
+  }
+  FreeEnvironmentStringsW(block);
+  for (const auto& [name, value] : changes) variables[Wide(name)] = Wide(value);
+  std::wstring result;
+  for (const auto& [name, value] : variables) result += name + L"=" + value + L'\0';
+  return result + L'\0';
+}
+
+void AppendChunk(std::string& png, const char* type, const std::string& data) {
+  auto be32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) png += char((v >> shift) & 0xFF);
+  };
+  be32(uint32_t(data.size()));
+  const std::string body = std::string(type, 4) + data;
+  png += body;
+  be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+}  // namespace
+
+WindowDriver::WindowDriver(const std::string& program, const wchar_t* windowClass,
+                           const std::map<std::string, std::string>& environment) {
+  std::wstring commandLine = L"\"" + Wide(NativePath(program)) + L"\"";
+  std::wstring block = EnvironmentWith(environment);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process_)) {
+    throw std::runtime_error("cannot start " + program);
+  }
+  WaitForInputIdle(process_.hProcess, 20000);
+  WaitFor([&] { return (window_ = FindWindowOf(process_.dwProcessId, windowClass)) != nullptr; });
+}
+
+WindowDriver::~WindowDriver() {
+  if (process_.hProcess) {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 99);
+      WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+  }
+}
+
+bool WindowDriver::Checked(int id) const {
+  return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string WindowDriver::Text(HWND control) const {
+  wchar_t buffer[4096];
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(control, WM_GETTEXT, 4096, LPARAM(buffer), SMTO_ABORTIFHUNG, 5000, &length);
+  return Utf8(std::wstring(buffer, size_t(length)));
+}
+
+std::string WindowDriver::Text(int id) const {
+  return Text(Control(id));
+}
+
+void WindowDriver::Type(int id, const std::string& text) {
+  HWND control = Control(id);
+  for (wchar_t c : Wide(text)) SendMessageW(control, WM_CHAR, WPARAM(c), 1);
+}
+
+void WindowDriver::Retype(int id, const std::string& text) {
+  HWND control = Control(id);
+  SendMessageW(control, EM_SETSEL, 0, -1);
+  SendMessageW(control, WM_CHAR, VK_BACK, 1);
+  Type(id, text);
+}
+
+void WindowDriver::Click(int id) {
+  PostMessageW(Control(id), BM_CLICK, 0, 0);
+}
+
+void WindowDriver::PressKey(int id, WPARAM key) {
+  HWND control = Control(id);
+  SetForegroundWindow(window_);
+  PostMessageW(control, WM_KEYDOWN, key, 1);
+  PostMessageW(control, WM_KEYUP, key, LPARAM(0xC0000001));
+}
+
+void WindowDriver::ChooseMenuItem(int id) {
+  PostMessageW(window_, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void WindowDriver::Close() {
+  PostMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+int WindowDriver::RowCount(int listId) const {
+  return int(SendMessageW(Control(listId), LVM_GETITEMCOUNT, 0, 0));
+}
+
+bool WindowDriver::RowChecked(int listId, int row) const {
+  const auto state =
+      SendMessageW(Control(listId), LVM_GETITEMSTATE, WPARAM(row), LVIS_STATEIMAGEMASK);
+  return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+}
+
+std::string WindowDriver::RowText(int listId, int row, int column) const {
+  // The list writes the text into memory of its own process.
+  constexpr size_t kChars = 1024;
+  const size_t size = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
+  auto* remote = static_cast<char*>(
+      VirtualAllocEx(process_.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.cchTextMax = int(kChars);
+  item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+  WriteProcessMemory(process_.hProcess, remote, &item, sizeof item, nullptr);
+  const auto length = SendMessageW(Control(listId), LVM_GETITEMTEXTW, WPARAM(row), LPARAM(remote));
+  std::wstring text(size_t(length), L'\0');
+  ReadProcessMemory(process_.hProcess, remote + sizeof(LVITEMW), text.data(),
+                    text.size() * sizeof(wchar_t), nullptr);
+  VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+  return Utf8(text);
+}
+
+bool WindowDriver::WaitFor(const std::function<bool()>& condition,
+                           std::chrono::milliseconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+std::optional<MessageBoxSeen> WindowDriver::WaitForMessageBox(
+    std::chrono::milliseconds timeout) const {
+  HWND dialog = nullptr;
+  if (!WaitFor([&] { return (dialog = FindWindowOf(process_.dwProcessId, L"#32770")) != nullptr; },
+               timeout))
+    return std::nullopt;
+  // The message is the box's static text of ID 0xFFFF.
+  MessageBoxSeen box{dialog, Text(GetDlgItem(dialog, 0xFFFF))};
+  return box;
+}
+
+void WindowDriver::Answer(const MessageBoxSeen& box, int button) {
+  PostMessageW(GetDlgItem(box.dialog, button), BM_CLICK, 0, 0);
+  WaitFor([&] { return !IsWindow(box.dialog); });
+}
+
+std::optional<DWORD> WindowDriver::WaitForExit(std::chrono::milliseconds timeout) {
+  if (WaitForSingleObject(process_.hProcess, DWORD(timeout.count())) != WAIT_OBJECT_0)
+    return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return code;
+}
+
+void WindowDriver::SavePicture(const std::string& pngPath) const {
+  // Let the window finish painting first.
+  SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  std::this_thread::sleep_for(300ms);
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+  GdiFlush();
+  // Rows of RGB, each after a filter byte of 0.
+  std::string raw;
+  const auto* pixels = static_cast<const uint8_t*>(bits);
+  for (int y = 0; y < height; ++y) {
+    raw += '\0';
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = pixels + (size_t(y) * width + x) * 4;
+      raw += char(p[2]);
+      raw += char(p[1]);
+      raw += char(p[0]);
+    }
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  uLongf packedSize = compressBound(uLong(raw.size()));
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+            reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()), 9);
+  packed.resize(packedSize);
+  std::string header;
+  for (uint32_t v : {uint32_t(width), uint32_t(height)})
+    for (int shift = 24; shift >= 0; shift -= 8) header += char((v >> shift) & 0xFF);
+  header += std::string("\x08\x02\x00\x00\x00", 5);
+  std::string png = "\x89PNG\r\n\x1a\n";
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", packed);
+  AppendChunk(png, "IEND", "");
+  FILE* out = _wfopen(Wide(pngPath).c_str(), L"wb");
+  if (!out) return;
+  fwrite(png.data(), 1, png.size(), out);
+  fclose(out);
+}
+
+}  // namespace vm::win32::testing

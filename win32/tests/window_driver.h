@@ -1,0 +1,77 @@
+// Test helper: starts a self-extracting program as a process of its own and works its window
+// as a user would, through the IDs of its controls: typed characters, clicks, keys, the answers
+// to its message boxes. Also photographs the window.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vm::win32::testing {
+
+// A message box of the program: its text and its buttons.
+struct MessageBoxSeen {
+  HWND dialog = nullptr;
+  std::string text;
+};
+
+class WindowDriver {
+ public:
+  // Starts `program` with the variables `environment` set (or replaced) in its environment and
+  // waits for its window of class `windowClass`.
+  WindowDriver(const std::string& program, const wchar_t* windowClass,
+               const std::map<std::string, std::string>& environment);
+  ~WindowDriver();  // ends a program still running
+  WindowDriver(const WindowDriver&) = delete;
+  WindowDriver& operator=(const WindowDriver&) = delete;
+
+  HWND window() const { return window_; }
+  HWND Control(int id) const { return GetDlgItem(window_, id); }
+  bool Visible(int id) const { return IsWindowVisible(Control(id)); }
+  bool Enabled(int id) const { return IsWindowEnabled(Control(id)); }
+  bool Checked(int id) const;
+  std::string Text(int id) const;
+  std::string Text(HWND control) const;
+
+  // Types `text` into the control as keystrokes would (one character after the other).
+  void Type(int id, const std::string& text);
+  // Selects everything in the edit field and types `text` over it.
+  void Retype(int id, const std::string& text);
+  // Clicks the button (returns at once: the click may open a message box).
+  void Click(int id);
+  // Presses and releases the key `key` with the focus in the control.
+  void PressKey(int id, WPARAM key);
+  // Chooses the menu item `id` of the window (or of a popup menu of it).
+  void ChooseMenuItem(int id);
+  // Asks the window to close, as its close button does.
+  void Close();
+
+  // The rows of a report list: the text in `column` of row `row`, and its check mark.
+  int RowCount(int listId) const;
+  std::string RowText(int listId, int row, int column) const;
+  bool RowChecked(int listId, int row) const;
+
+  // Waits until `condition` holds (true) or the time is up (false).
+  bool WaitFor(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+  // Waits for a message box of the program.
+  std::optional<MessageBoxSeen> WaitForMessageBox(
+      std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+  // Presses OK (IDOK) or Cancel (IDCANCEL) in the message box.
+  void Answer(const MessageBoxSeen& box, int button);
+  // Waits for the program to end; its exit code, or nullopt when it still runs.
+  std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+  // Saves a picture of the window, its frame included, as a PNG file.
+  void SavePicture(const std::string& pngPath) const;
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
+}  // namespace vm::win32::testing
