@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vm::platform {
 
@@ -74,6 +75,8 @@ bool FileExists(const std::string& path);
 // True when the path names a symbolic link (which is not followed).
 bool IsSymlink(const std::string& path);
 bool DeleteFile(const std::string& path);
+// The names of the entries in `folder` but "." and ".."; none when it cannot be listed.
+std::vector<std::string> EntryNames(const std::string& folder);
 // Renames `from` to `to`, replacing a file at `to` (a link there is replaced itself).
 bool RenameReplace(const std::string& from, const std::string& to);
 // Flushes the folder entry of `path` to the disk, so that a rename or create in it survives a

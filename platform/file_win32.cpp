@@ -245,6 +245,19 @@ bool IsSymlink(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+std::vector<std::string> EntryNames(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = ::FindFirstFileW((WidePath(folder) + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(WideToUtf8(name));
+  } while (::FindNextFileW(search, &entry));
+  ::FindClose(search);
+  return names;
+}
+
 bool DeleteFile(const std::string& path) {
   const std::wstring wide = WidePath(path);
   if (::DeleteFileW(wide.c_str())) return true;

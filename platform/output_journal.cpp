@@ -3,7 +3,6 @@
 // per run below the data folder, which goes when the run's last pending output has ended.
 #include "platform/output_journal.h"
 
-#include <filesystem>
 #include <mutex>
 #include <random>
 #include <set>
@@ -120,10 +119,7 @@ void JournalRemove(const std::string& path) {
 std::vector<OutputLeftover> TakeLeftoversOfEndedRuns() {
   std::vector<OutputLeftover> leftovers;
   const std::string own = OwnRunName();
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(std::filesystem::u8path(JournalFolder()), error), end;
-       !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
+  for (const std::string& name : EntryNames(JournalFolder())) {
     if (name == own || name.find('-') == std::string::npos || RunIsGoingOn(name)) continue;
     std::vector<OutputLeftover> pending;
     for (const std::string& record : ReadRecords(JournalFolder() + name)) {
@@ -139,8 +135,7 @@ std::vector<OutputLeftover> TakeLeftoversOfEndedRuns() {
         leftovers.push_back(std::move(leftover));
       }
     }
-    std::filesystem::remove(it->path(), error);
-    error.clear();
+    DeleteFile(JournalFolder() + name);
   }
   return leftovers;
 }

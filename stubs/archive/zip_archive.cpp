@@ -3,21 +3,18 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "base/exception.h"
 #include "platform/file.h"
 #include "platform/file_attributes.h"
 #include "platform/file_times.h"
 #include "platform/output_file.h"
+#include "platform/paths.h"
+#include "platform/shred_io.h"
 #include "stubs/archive/entry_path.h"
 
 namespace vm::stubs {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,36 +39,34 @@ std::optional<std::time_t> ExtendedModificationTime(zip* archive, zip_uint64_t i
   return std::nullopt;
 }
 
-fs::file_time_type ToFileTime(std::time_t t) {
-  return fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(t));
+constexpr int64_t kNsPerSecond = 1000000000;
+
+// The kind of the entry at `path` without following a link; nullopt when there is none (or it
+// cannot be looked at).
+std::optional<platform::EntryKind> KindAt(const std::string& path) {
+  try {
+    if (auto info = platform::LookUpEntry(path)) return info->kind;
+  } catch (const Exception&) {
+  }
+  return std::nullopt;
 }
 
-std::time_t FromFileTime(fs::file_time_type t) {
-  return std::chrono::system_clock::to_time_t(
-      std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-          fs::file_time_type::clock::to_sys(t)));
-}
-
-// Walks from `root` down `folders`, creating what is missing. False when a component is a
-// link (which could lead anywhere) or cannot be made a folder; `*unsafe` tells which.
-bool MakeFolders(const fs::path& root, const std::vector<std::string>& folders, fs::path* out,
+// Walks from `root` (ending in "/") down `folders`, creating what is missing; `*out` is the
+// folder reached, ending in "/". False when a component is a link (which could lead anywhere)
+// or cannot be made a folder; `*unsafe` tells which.
+bool MakeFolders(const std::string& root, const std::vector<std::string>& folders, std::string* out,
                  bool* unsafe) {
-  fs::path at = root;
+  std::string at = root;
   for (const std::string& name : folders) {
-    at /= name;
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(at, ec);
-    if (fs::is_symlink(st)) {
+    at += name;
+    const auto kind = KindAt(at);
+    if (kind == platform::EntryKind::kSymlink) {
       *unsafe = true;
       return false;
     }
-    if (fs::exists(st)) {
-      if (!fs::is_directory(st)) return false;
-      continue;
-    }
-    if (!fs::create_directory(at, ec) && !fs::is_directory(fs::symlink_status(at, ec))) {
-      return false;
-    }
+    if (kind && *kind != platform::EntryKind::kDirectory) return false;
+    if (!kind && !platform::ForceDirectories(at)) return false;
+    at += '/';
   }
   *out = at;
   return true;
@@ -161,7 +156,7 @@ class Extraction {
 
   // Writes the entry below `root`. An entry not written is told to `onSkip` with its reason
   // (not when the run was stopped meanwhile); then the progress counts the entry whole.
-  void Entry(const ZipEntry& e, const fs::path& root, const ZipArchive::OnSkip& onSkip) {
+  void Entry(const ZipEntry& e, const std::string& root, const ZipArchive::OnSkip& onSkip) {
     const int64_t doneBefore = done_;
     const std::optional<SkipReason> skipped = Write(e, root, doneBefore);
     if (skipped && onSkip) onSkip(e, *skipped);
@@ -172,19 +167,23 @@ class Extraction {
   }
 
  private:
-  std::optional<SkipReason> Write(const ZipEntry& e, const fs::path& root, int64_t doneBefore) {
-    fs::path target;
+  std::optional<SkipReason> Write(const ZipEntry& e, const std::string& root, int64_t doneBefore) {
+    std::string target;
     if (const auto refused = Target(e, root, &target)) return refused;
     platform::OutputFile output =
-        platform::OutputFile::Create(target.string(), platform::OutputKind::kPlain);
+        platform::OutputFile::Create(target, platform::OutputKind::kPlain);
     if (!output) return SkipReason::kWriteFailed;
     const std::optional<SkipReason> failure = CopyData(e, output.file(), doneBefore);
     if (aborted_ || failure) {
       output.Discard();
       return failure;
     }
-    std::error_code ec;
-    fs::last_write_time(output.working_path(), ToFileTime(e.modified), ec);
+    try {
+      const int64_t modified = int64_t(e.modified) * kNsPerSecond;
+      platform::SetFileTimes(output.working_path(), {modified, modified});
+    } catch (const Exception&) {
+      // The data is whole; a time the file system cannot keep is no reason to drop it.
+    }
     // The permissions a newly created file of the user gets.
     output.SetMode(0666 & ~platform::CurrentUmask());
     if (e.executable) {
@@ -201,28 +200,32 @@ class Extraction {
 
   // Where the entry goes: its folders made below `root`, never through a link, and an existing
   // file replaced only as the options say.
-  std::optional<SkipReason> Target(const ZipEntry& e, const fs::path& root, fs::path* target) {
+  std::optional<SkipReason> Target(const ZipEntry& e, const std::string& root,
+                                   std::string* target) {
     const auto components = SafeEntryComponents(e.storedName);
     if (!components || e.isLink) return SkipReason::kUnsafePath;
     std::vector<std::string> folders;
     if (options_.recreateFolders) folders.assign(components->begin(), components->end() - 1);
-    fs::path folder;
+    std::string folder;
     bool unsafe = false;
-    std::error_code ec;
-    if (!fs::is_directory(root, ec) || !MakeFolders(root, folders, &folder, &unsafe)) {
+    if (!platform::IsFolder(root) || !MakeFolders(root, folders, &folder, &unsafe)) {
       return unsafe ? SkipReason::kUnsafePath : SkipReason::kWriteFailed;
     }
-    *target = folder / components->back();
-    const fs::file_status existing = fs::symlink_status(*target, ec);
-    if (fs::is_symlink(existing)) return SkipReason::kUnsafePath;
-    if (!fs::exists(existing)) return std::nullopt;
-    if (!fs::is_regular_file(existing)) return SkipReason::kWriteFailed;
+    *target = folder + components->back();
+    const auto existing = KindAt(*target);
+    if (existing == platform::EntryKind::kSymlink) return SkipReason::kUnsafePath;
+    if (!existing) return std::nullopt;
+    if (*existing != platform::EntryKind::kRegular) return SkipReason::kWriteFailed;
     if (options_.overwrite == OverwriteMode::kIfNewer) {
-      const fs::file_time_type mine = fs::last_write_time(*target, ec);
-      if (ec || FromFileTime(mine) >= e.modified) return SkipReason::kNotNewer;
+      bool newer = false;
+      try {
+        newer = platform::GetFileTimes(*target).lastWriteNs / kNsPerSecond < e.modified;
+      } catch (const Exception&) {
+      }
+      if (!newer) return SkipReason::kNotNewer;
     }
     if (options_.overwrite == OverwriteMode::kAsk &&
-        !(options_.confirmReplace && options_.confirmReplace(target->string()))) {
+        !(options_.confirmReplace && options_.confirmReplace(*target))) {
       return SkipReason::kNotReplaced;
     }
     return std::nullopt;
@@ -286,9 +289,8 @@ int ZipArchive::Extract(const std::vector<int64_t>& indices, const ExtractOption
   } defaultPassword{archive_};
   zip_set_default_password(archive_, options.password.empty() ? nullptr : options.password.data());
 
-  std::error_code ec;
-  const fs::path root(options.destination);
-  fs::create_directories(root, ec);
+  const std::string root = platform::IncludeTrailingSlash(options.destination);
+  platform::ForceDirectories(root);
 
   Extraction run(archive_, options, progress, total);
   run.Report();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <set>
 
 #include "platform/system_language.h"
@@ -208,9 +209,14 @@ TEST_F(StubProgramsTest, SingleFileAsksBeforeReplacingAndCancelKeepsTheFile) {
 }
 
 TEST_F(StubProgramsTest, SingleFileReportsHostilePayloadsAndWritesNothing) {
-  const std::string made = ReadText(MakeSingle("made.exe", std::string(200000, 'y')));
+  // Content that does not compress, so that the container spans many blocks.
+  std::mt19937 random(7);
+  std::string content(200000, '\0');
+  for (char& c : content) c = char(random());
+  const std::string made = ReadText(MakeSingle("made.exe", content));
   const std::string stubImage = ReadText(VM_SINGLE_STUB);
   const size_t containerSize = made.size() - stubImage.size() - 4;
+  ASSERT_GT(containerSize, 100000u);
   std::string flipped = made;
   flipped[flipped.size() - 100] ^= 0x20;  // inside the container's last block
   const struct {
