@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything for Windows into the folder given as $1 (default: build-windows): the static
 # third-party libraries (scripts/build-windows-deps.sh, skipped once built), the engine with its
-# tests and vaultmere-cli.exe for x86_64 in $1/engine, and the shell extension for x86_64 and
+# tests, vaultmere-cli.exe and the self-extracting programs vaultmereSFX.exe and bundleSFX.exe
+# for x86_64 in $1/engine, and the shell extension for x86_64 and
 # i686 in $1/x86_64 and $1/i686. Re-running it builds only what changed. Further CMake options
 # for the engine may follow the folder.
 set -euo pipefail

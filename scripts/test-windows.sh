@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything for Windows into the folder given as $1 (default: build-windows) with
-# scripts/build-windows.sh, runs the engine's tests and the shell extension's (64- and 32-bit)
-# under Wine through one CTest run, compares the Windows command line with the Linux one
+# scripts/build-windows.sh, runs the engine's tests, the self-extracting programs' (which work
+# their windows on a virtual display) and the shell extension's (64- and 32-bit) under Wine
+# through one CTest run, compares the Windows command line with the Linux one
 # (cli/tests/windows/cross_system.sh) and ends it hard at random moments of in-place runs
 # (cli/tests/kill_driver.py --wine). Without the mingw-w64 compilers or Wine
 # (scripts/install-windows-deps.sh installs them) it says so and does nothing.

@@ -21,6 +21,8 @@ namespace {
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr char kWebsite[] = VM_PRODUCT_WEBSITE;
 constexpr COLORREF kRed = RGB(0xC0, 0x1C, 0x28);
+// The panel of the asking phase (LMDSimplePanelShow), drawn as a frame around its controls.
+constexpr Box kPanel{18, 96, 514, 336};
 
 // The link's text: the address without its scheme and path.
 std::string HostOf(const std::string& address) {
@@ -57,7 +59,6 @@ ArchiveWindow::ArchiveWindow(stubs::ArchiveSetup setup, stubs::StubEngine& engin
   SetDefaultButton(kArchiveShow);
 
   // The panel of the asking phase: the status of Show content and the product line.
-  Add(WC_STATICW, kArchivePanel, WS_VISIBLE | SS_ETCHEDFRAME, {18, 96, 514, 336});
   AddLabel(kArchivePanelStatus, SS_CENTER | SS_NOPREFIX, {30, 216, 490, 18}, true);
   Add(PROGRESS_CLASSW, kArchivePanelProgress, PBS_SMOOTH, {140, 240, 270, 16});
   AddLabel(kArchiveLink, WS_VISIBLE | SS_OWNERDRAW, {34, 362, 482, 20});
@@ -146,8 +147,11 @@ void ArchiveWindow::Render(const stubs::ArchiveState& s) {
   SetEnabled(kArchivePassword, s.passwordEnabled);
   SetEnabled(kArchiveShow, s.showButtonEnabled);
 
-  for (int id : {int(kArchivePanel), int(kArchiveLink), int(kArchiveWebLink)})
-    SetVisible(id, s.panelVisible);
+  if (panelVisible_ != s.panelVisible) {
+    panelVisible_ = s.panelVisible;
+    InvalidateRect(hwnd(), nullptr, TRUE);
+  }
+  for (int id : {kArchiveLink, kArchiveWebLink}) SetVisible(id, s.panelVisible);
   SetText(kArchivePanelStatus, s.panelStatus);
   SetVisible(kArchivePanelStatus, s.panelVisible && s.panelStatusVisible);
   SetVisible(kArchivePanelProgress, s.panelVisible && s.panelProgressVisible);
@@ -310,6 +314,18 @@ LRESULT ArchiveWindow::OnNotify(NMHDR* header) {
 LRESULT ArchiveWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CONTEXTMENU && reinterpret_cast<HWND>(wParam) == Control(kArchiveList)) {
     ShowMenu(lParam);
+    return 0;
+  }
+  if (message == WM_PAINT) {
+    // The frame of the panel.
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd(), &paint);
+    if (panelVisible_) {
+      RECT frame{Scale(kPanel.x), Scale(kPanel.y), Scale(kPanel.x + kPanel.w),
+                 Scale(kPanel.y + kPanel.h)};
+      DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    }
+    EndPaint(hwnd(), &paint);
     return 0;
   }
   if (message == WM_DRAWITEM) {

@@ -41,6 +41,7 @@ class ArchiveWindow : public StubWindow, public stubs::ArchiveView {
   int renderedRowsGeneration_ = -1;
   bool passwordRed_ = false;
   bool panelStatusRed_ = false;
+  bool panelVisible_ = true;
   bool rendering_ = false;
 };
 

@@ -29,8 +29,7 @@ enum ArchiveControl : int {
   kArchivePasswordLabel,      // LabelDecryptionPassword
   kArchivePassword,           // EditPassword
   kArchiveShow,               // ButtonShow
-  kArchivePanel,              // LMDSimplePanelShow
-  kArchivePanelStatus,        // LabelShow
+  kArchivePanelStatus,        // LabelShow, on the panel LMDSimplePanelShow
   kArchivePanelProgress,      // ProgressBarDecryptShow
   kArchiveLink,               // ElHTMLLabelLink: the product's name
   kArchiveWebLink,            // and the link to its web site
