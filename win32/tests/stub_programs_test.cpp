@@ -297,8 +297,11 @@ TEST_F(StubProgramsTest, ArchiveListsTheEntriesAndExtractsOnlyTheCheckedOnes) {
   ASSERT_TRUE(stub.WaitFor([&] { return !stub.Checked(kArchiveKeepStructure); }));
   stub.Retype(kArchiveFolder, NativePath(Dir("flat")));
   stub.Click(kArchiveDecrypt);
-  ASSERT_TRUE(stub.WaitFor([&] { return FilesBelow(Dir("flat")).size() == 2; }));
-  EXPECT_EQ(FilesBelow(Dir("flat")), (std::set<std::string>{"a.txt", "c.txt"}));
+  // The result line reads as before: the files themselves tell when the run is over.
+  const std::set<std::string> flat = {"a.txt", "c.txt"};
+  EXPECT_TRUE(stub.WaitFor([&] { return FilesBelow(Dir("flat")) == flat; }))
+      << "in the folder: " << ::testing::PrintToString(FilesBelow(Dir("flat")));
+  EXPECT_TRUE(stub.WaitFor([&] { return stub.Enabled(kArchiveDecrypt); }));
   EXPECT_EQ(FilesBelow(Dir("in")), std::set<std::string>{"bundle.exe"});
   ExpectClosesCleanly(stub);
 }
