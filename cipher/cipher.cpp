@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/secret_memory.h"
 #include "cipher/bytes.h"
 #include "cipher/ripemd128.h"
 
@@ -37,7 +38,9 @@ TCipher::TCipher(const TCipherSizes& sizes, TProtection* protection)
       FUserSize(sizes.UserSize) {
   const std::size_t user = AlignUp(FUserSize);
   const std::size_t block = AlignUp(FBufSize);
-  FArea.reset(new uint8_t[user + 3 * block]);
+  FAreaSize = user + 3 * block;
+  FArea.reset(new uint8_t[FAreaSize]);
+  SecretMemory::Protect(FArea.get(), FAreaSize);  // the key schedule, for the object's life
   FUser = FArea.get();
   FBuffer = FUser + user;
   FVector = FBuffer + block;
@@ -47,6 +50,7 @@ TCipher::TCipher(const TCipherSizes& sizes, TProtection* protection)
 
 TCipher::~TCipher() {
   TCipher::Protect();
+  SecretMemory::Release(FArea.get(), FAreaSize);
   if (FHash != nullptr) FHash->Release();
 }
 

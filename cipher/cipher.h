@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -146,6 +147,7 @@ class TCipher : public TProtection {
   int32_t FUserSize;
   // The four areas live in one allocation, FArea.
   std::unique_ptr<uint8_t[]> FArea;
+  std::size_t FAreaSize;
   uint8_t* FBuffer;
   uint8_t* FVector;
   uint8_t* FFeedback;

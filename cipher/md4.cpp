@@ -3,17 +3,23 @@
 #include <bit>
 #include <cstring>
 
+#include "base/secret_memory.h"
 #include "cipher/bytes.h"
 
 namespace vm {
 
+// The partial block and the digest hold password bytes and key bytes.
 THash_MD4::THash_MD4(TProtection* protection) : THash(protection) {
+  SecretMemory::Protect(FBuffer, sizeof FBuffer);
+  SecretMemory::Protect(FDigest, sizeof FDigest);
   THash_MD4::Init();
 }
 
 THash_MD4::~THash_MD4() {
   SecureFill(FDigest, 0, sizeof FDigest);
   SecureFill(FBuffer, 0, sizeof FBuffer);
+  SecretMemory::Release(FDigest, sizeof FDigest);
+  SecretMemory::Release(FBuffer, sizeof FBuffer);
 }
 
 void THash_MD4::Init() {

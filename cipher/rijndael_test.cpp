@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/secret_memory_recorder.h"
 #include "cipher/ripemd128.h"
 #include "cipher/test_support.h"
 
@@ -264,6 +265,22 @@ TEST(TCipher_Rijndael, ProtectWipesAndDisarms) {
   EXPECT_THROW(cipher.EncodeBuffer(data, data, 16), ECipherException);
   cipher.InitKey("secret");
   EXPECT_TRUE(cipher.Initialized());
+}
+
+// The key schedule, vector and chain, and the hash's digest of the password, are marked as
+// secret memory for the object's life and released only after they were wiped.
+TEST(TCipher_Rijndael, KeepsItsKeyMaterialMarkedForItsLife) {
+  vm::testing::SecretMemoryRecorder marks;
+  {
+    TCipher_Rijndael cipher("password");
+    const int32_t area = TCipher_Rijndael::CipherSizes().UserSize + 3 * cipher.BufSize();
+    // The area is one allocation: the key schedule, the work block, the vector, the chain.
+    const uint8_t* start =
+        cipher.Vector() - cipher.BufSize() - TCipher_Rijndael::CipherSizes().UserSize;
+    EXPECT_TRUE(marks.Marked(start, area));
+    EXPECT_TRUE(marks.Marked(cipher.Hash()->DigestKey(), cipher.Hash()->DigestKeySize()));
+  }
+  EXPECT_EQ(marks.Outstanding(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "cli/usage.h"
 #include "platform/core_dumps.h"
 #include "platform/program_arguments.h"
+#include "platform/secret_memory.h"
 #include "platform/terminal.h"
 #include "platform/termination_signals.h"
 #include "shredder/leftovers.h"
@@ -75,6 +76,7 @@ int UnknownCommand(const std::string& name) {
 
 int main(int argc, char** argv) {
   vm::platform::TurnOffCoreDumps();
+  vm::platform::GuardSecretMemory();
   vm::platform::UseUtf8Terminal();
   vm::platform::CatchTerminationSignals();
   vm::RemoveLeftoversOfEndedRuns();

@@ -8,9 +8,11 @@
 
 #include "gui/gui_app.h"
 #include "platform/core_dumps.h"
+#include "platform/secret_memory.h"
 
 int main(int argc, char** argv) {
   vm::platform::TurnOffCoreDumps();
+  vm::platform::GuardSecretMemory();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (auto code = vm::gui::HandleInformationArguments(args)) return *code;
   if (!vm::gui::DisplayAvailable()) {

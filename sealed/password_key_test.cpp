@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/secret_memory_recorder.h"
 #include "sealed/test_support.h"
 
 namespace vm::sealed {
@@ -49,6 +50,24 @@ TEST(PasswordKeyCache, WritingKeepsOneRandomSaltPerPasswordAndCost) {
   cache.Clear();
   cache.KeyForWriting("pw", kFastKdf, &again);
   EXPECT_NE(again, first);
+}
+
+// Keys and the kept passwords are marked as secret memory while they live, copies included.
+TEST(PasswordKeyCache, KeepsKeysAndPasswordsMarkedUntilWiped) {
+  vm::testing::SecretMemoryRecorder marks;
+  {
+    PasswordKeyCache cache;
+    const SecretKey key = cache.KeyFor("a long enough password to live on the heap",
+                                       CountingSalt(), kFastKdf);
+    EXPECT_TRUE(marks.Marked(key.data(), SecretKey::kSize));
+    const SecretKey copy = key;
+    EXPECT_TRUE(marks.Marked(copy.data(), SecretKey::kSize));
+    // The cache's own key and password.
+    EXPECT_EQ(marks.Outstanding(), 4);
+    cache.Clear();
+    EXPECT_EQ(marks.Outstanding(), 2);
+  }
+  EXPECT_EQ(marks.Outstanding(), 0);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "shredder/leftovers.h"
+#include "platform/core_dumps.h"
 #include "platform/paths.h"
+#include "platform/secret_memory.h"
 #include "stubs/common/desktop_engine.h"
 #include "ui/language.h"
 #include "ui/pump.h"
@@ -58,6 +60,8 @@ int RunStub(int& argc, char** argv, const std::string& ownProgramPath) {
 // payload, which it shows the window for. Started on its own, it takes its own file.
 template <typename Window, typename Setup>
 int RunWindowProgram(int argc, char** argv) {
+  platform::TurnOffCoreDumps();
+  platform::GuardSecretMemory();
   if (argc >= 2 && std::string(argv[1]) == "--probe") {
     QApplication app(argc, argv);
     return 0;

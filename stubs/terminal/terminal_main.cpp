@@ -5,6 +5,7 @@
 
 #include "base/exception.h"
 #include "platform/core_dumps.h"
+#include "platform/secret_memory.h"
 #include "platform/paths.h"
 #include "platform/system_language.h"
 #include "shredder/leftovers.h"
@@ -51,6 +52,7 @@ bool HasGraphicalSession() {
 int StubMain(const std::vector<std::string>& arguments, const std::string& programName,
              StubKind kind, const TerminalRun& terminal, const WindowRun& window) {
   platform::TurnOffCoreDumps();
+  platform::GuardSecretMemory();
   const bool german = platform::SystemLanguageIsGerman();
   const TerminalTexts& texts = TerminalTextsFor(german);
   const TerminalOptions options = ParseTerminalOptions(arguments, kind == StubKind::kArchive);
