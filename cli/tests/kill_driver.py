@@ -57,6 +57,10 @@ class Driver:
         self.cli = ["wine", cli] if wine else [cli]
         self.root = root
         self.env, self.password = private_setup(root, PASSWORD)
+        if wine:
+            # Wine finds its running server through TMPDIR; the Windows program's temporary
+            # folder is the private Wine prefix's own.
+            self.env["TMPDIR"] = os.environ.get("TMPDIR", "/tmp")
         # Where outputs can be unnamed, a kill leaves no named plain data at all.
         self.unnamed_files = not wine and unnamed_files_work(root)
         self.figures = dict(runs=0, kills_mid_run=0, kills_while_shredding=0, files_checked=0,
