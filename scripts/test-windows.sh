@@ -39,10 +39,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
-# A persistent server and a warm-up run before CTest: Wine's services must not inherit CTest's
-# output, or CTest waits for them forever. The server is ended inside the same display session.
-# The whole run is bounded: should a Wine process keep CTest waiting anyway, it ends after
-# 15 minutes with a failure instead of using up the CI run.
 # The engine's tests get a private profile, data and temporary folder in the build folder, named
 # as Windows programs see them under Wine (its drive Z: is the root of the file system). TMPDIR
 # and HOME stay this system's paths: Wine itself finds its server through TMPDIR.
@@ -51,6 +47,10 @@ rm -rf "$sandbox"
 mkdir -p "$sandbox/home" "$sandbox/data" "$sandbox/tmp"
 export TMPDIR="$sandbox/tmp" TMP="Z:$sandbox/tmp" TEMP="Z:$sandbox/tmp" \
   USERPROFILE="Z:$sandbox/home" APPDATA="Z:$sandbox/data"
+# A persistent server and a warm-up run before CTest: Wine's services must not inherit CTest's
+# output, or CTest waits for them forever. The server is ended inside the same display session.
+# The whole run is bounded: should a Wine process keep CTest waiting anyway, it ends after
+# 15 minutes with a failure instead of using up the CI run.
 rc=0
 timeout --kill-after=30 900 xvfb-run -a bash -c '
   wineserver -p >/dev/null 2>&1
