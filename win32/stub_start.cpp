@@ -4,7 +4,9 @@
 #include <objbase.h>
 
 #include "base/exception.h"
+#include "platform/core_dumps.h"
 #include "platform/paths.h"
+#include "platform/secret_memory.h"
 #include "platform/system_language.h"
 #include "shredder/leftovers.h"
 #include "win32/stub_window.h"
@@ -12,6 +14,8 @@
 namespace vm::win32 {
 
 std::optional<StubStart> StartStub() {
+  platform::TurnOffCoreDumps();
+  platform::GuardSecretMemory();
   RemoveLeftoversOfEndedRuns();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS |
                                                      ICC_LISTVIEW_CLASSES | ICC_LINK_CLASS |

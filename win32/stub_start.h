@@ -18,8 +18,8 @@ struct StubStart {
   bool german = false;
 };
 
-// Loads the common controls and finds the folders; leftovers of an ended run are removed
-// first. When the temporary folder is unusable, tells the user and returns nullopt.
+// Keeps the process's secrets out of error reports and swap, loads the common controls and
+// finds the folders; leftovers of an ended run are removed first. When the temporary folder is unusable, tells the user and returns nullopt.
 std::optional<StubStart> StartStub();
 
 // Runs a `Window` on a `Setup` of the program's own file and folders over the real engine until
