@@ -248,7 +248,7 @@ bool IsSymlink(const std::string& path) {
 std::vector<std::string> EntryNames(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW entry;
-  const HANDLE search = ::FindFirstFileW((WidePath(folder) + L"\\*").c_str(), &entry);
+  const HANDLE search = ::FindFirstFileW(AllEntriesOf(folder).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring name = entry.cFileName;

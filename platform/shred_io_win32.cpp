@@ -221,7 +221,7 @@ bool FolderIsEmpty(const std::string& path) {
     return false;
   }
   WIN32_FIND_DATAW entry;
-  const HANDLE search = ::FindFirstFileW((wide + L"\\*").c_str(), &entry);
+  const HANDLE search = ::FindFirstFileW(AllEntriesOf(path).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return false;
   bool empty = true;
   do {

@@ -17,6 +17,14 @@ namespace vm::platform {
 // closest to POSIX: a file that is open can still be renamed over or removed.
 inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The search pattern of every entry of `folder`, which may end in a separator: the long form
+// takes "\\" between components exactly once.
+inline std::wstring AllEntriesOf(const std::string& folder) {
+  std::wstring pattern = WidePath(folder);
+  if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
+  return pattern + L'*';
+}
+
 // The handle behind a descriptor of the C runtime.
 inline HANDLE HandleOf(int fd) {
   return static_cast<HANDLE>(HandleOfDescriptor(fd));

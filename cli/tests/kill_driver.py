@@ -63,6 +63,9 @@ class Driver:
             self.env["TMPDIR"] = os.environ.get("TMPDIR", "/tmp")
         # Where outputs can be unnamed, a kill leaves no named plain data at all.
         self.unnamed_files = not wine and unnamed_files_work(root)
+        # Windows has only named temporaries, and the next start removes those of a killed run:
+        # plain data left after the retry is a failure there too.
+        self.plain_leftovers_fail = wine or self.unnamed_files
         self.figures = dict(runs=0, kills_mid_run=0, kills_while_shredding=0, files_checked=0,
                             files_lost=0, damaged_under_real_name=0, named_leftovers=0,
                             named_plain_leftovers=0)
@@ -133,7 +136,7 @@ class Driver:
                     data = f.read()
                 if data and not data.startswith(b"EHFS"):
                     self.figures["named_plain_leftovers"] += 1
-                    if self.unnamed_files:
+                    if self.plain_leftovers_fail:
                         self.problems.append(f"{label}: plain leftover {path} ({len(data)} bytes)")
 
     def count_damaged(self, folder, files, label):
