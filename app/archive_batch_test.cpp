@@ -131,6 +131,21 @@ TEST_F(ArchiveBatchTest, PacksEveryRowIntoOneSelfExtractingProgram) {
   EXPECT_EQ(view_.Of("cancel"), (std::vector<std::string>{"off", "on"}));
 }
 
+TEST_F(ArchiveBatchTest, TheProgramsSuffixChoosesTheStubOfItsSystem) {
+  const std::string linuxStub = MakeStub("bundleSFX.run");
+  const std::string windowsStub = MakeStub("bundleSFX.exe");
+  for (const auto& [name, stub] : {std::pair{"all.exe", windowsStub}, {"all.run", linuxStub}}) {
+    SCOPED_TRACE(name);
+    view_ = {};
+    TEncryptionOptions options = Options();
+    options.ArchiveFile = Path(std::string("out/") + name);
+    // The setting is the other system: the name the user gave wins.
+    options.Target = std::string(name).ends_with(".exe") ? SfxTarget::kLinux : SfxTarget::kWindows;
+    EXPECT_FALSE(Run(options).Stopped);
+    EXPECT_EQ(Read(options.ArchiveFile).substr(0, Read(stub).size()), Read(stub));
+  }
+}
+
 TEST_F(ArchiveBatchTest, AMissingRowIsReportedAndLeftOut) {
   MakeStub("bundleSFX.run");
   TEncryptionOptions options = Options();

@@ -135,6 +135,8 @@ const char* BatchTextKey(TBatchText text) {
       return "PayloadTooLarge";
     case TBatchText::kArchiveStubMissing:
       return "ArchiveStubMissing";
+    case TBatchText::kSfxStubMissing:
+      return "SfxStubMissing";
     case TBatchText::kProgramNotMade:
       return "ProgramNotMade";
     case TBatchText::kOutputOfEarlierRow:

@@ -58,6 +58,7 @@ enum class TBatchText {
   kPasswordNotRepresentable,  // the password has characters the password set lacks
   kPayloadTooLarge,           // followed by CR CR and the container path
   kArchiveStubMissing,        // followed by CR CR and the stub's path
+  kSfxStubMissing,            // followed by CR CR and the stub's path
   kProgramNotMade,            // followed by CR CR and the program path, CR CR, the reason
   kOutputOfEarlierRow,        // followed by CR CR, both sources, CR CR and the output
   kNotVerified,               // followed by CR CR, the original, CR CR and the reason
@@ -73,6 +74,7 @@ enum class TBatchText {
 inline constexpr TBatchText kAllBatchTexts[] = {TBatchText::kPasswordNotRepresentable,
                                                 TBatchText::kPayloadTooLarge,
                                                 TBatchText::kArchiveStubMissing,
+                                                TBatchText::kSfxStubMissing,
                                                 TBatchText::kProgramNotMade,
                                                 TBatchText::kOutputOfEarlierRow,
                                                 TBatchText::kNotVerified,

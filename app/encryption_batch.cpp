@@ -65,7 +65,17 @@ class EncryptionRun : public TBatchRun {
   }
 
  private:
+  std::string SingleFileStub() const {
+    return options_.ProgramFolder + std::string(SingleFileStubName(options_.Target));
+  }
+
   TBatchResult PerFile() {
+    // Without the stub no self-decrypting program can be made: say so before any work is done.
+    if (options_.SelfExtracting && !platform::IsRegularFile(SingleFileStub())) {
+      view_.Warn(BatchText(language_, TBatchText::kSfxStubMissing) + CR + CR + SingleFileStub(),
+                 true);
+      return Stop();
+    }
     for (const TFileEntry& row : options_.Files) {
       if (state_.EncryptionCancelled) break;
       state_.ErrorOccured = false;
@@ -92,7 +102,8 @@ class EncryptionRun : public TBatchRun {
                                             std::string(kContainerSuffix);
     if (OutputWrittenEarlier(container, source)) return Step::kGoOn;
     std::vector<platform::PathLock> locks;
-    if (!LockRow(source, {source, container, SelfExtractingProgramPath(container)}, locks)) {
+    if (!LockRow(source, {source, container, SelfExtractingProgramPath(container, options_.Target)},
+                 locks)) {
       return Step::kGoOn;
     }
     // Another run may have finished with the file while this one waited for its turn.
@@ -133,16 +144,17 @@ class EncryptionRun : public TBatchRun {
         return Step::kGoOn;
       }
       NoteOutput(container, source);
-      if (options_.Mode == EncryptionMode::kOriginals && options_.VerifyBeforeShred && !Verified(container, source)) {
+      if (options_.Mode == EncryptionMode::kOriginals && options_.VerifyBeforeShred &&
+          !Verified(container, source)) {
         return Step::kGoOn;
       }
       platform::SetFileTimes(container, times);
       view_.Pump();
       std::string output = container;
       if (options_.SelfExtracting) {
-        const std::string stub = options_.ProgramFolder + std::string(kSingleFileStubName);
+        const std::string stub = SingleFileStub();
         if (platform::IsRegularFile(stub)) {
-          const std::string program = SelfExtractingProgramPath(container);
+          const std::string program = SelfExtractingProgramPath(container, options_.Target);
           if (OutputWrittenEarlier(program, source)) {
             platform::DeleteFile(container);
             return Step::kGoOn;
@@ -304,7 +316,10 @@ class EncryptionRun : public TBatchRun {
       platform::ForceDirectories(archiveFolder);
     }
     // Without the stub no archive program can be made: say so before any work is done.
-    files->stub = options_.ProgramFolder + std::string(kArchiveStubName);
+    // The program's suffix says the system it is for.
+    files->stub =
+        options_.ProgramFolder +
+        std::string(ArchiveStubName(SfxTargetOfProgram(archive).value_or(options_.Target)));
     if (!platform::IsRegularFile(files->stub)) {
       view_.Warn(BatchText(language_, TBatchText::kArchiveStubMissing) + CR + CR + files->stub,
                  true);
@@ -378,8 +393,8 @@ class EncryptionRun : public TBatchRun {
     view_.SetStatusText(S(51), TStatusFit::kAsIs);
     view_.Pump();
     try {
-      ECLCompressAndEncryptHugeFile(files.zip, files.container, password_.str(), level_,
-                                    progress_, options_.Container);
+      ECLCompressAndEncryptHugeFile(files.zip, files.container, password_.str(), level_, progress_,
+                                    options_.Container);
     } catch (const std::exception& e) {
       view_.Warn(WithCause(S(45) + files.zip + S(52), e.what()), false);
       platform::DeleteFile(files.zip);

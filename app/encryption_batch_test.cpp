@@ -405,17 +405,44 @@ TEST_F(EncryptionBatchTest, DecliningToReplaceAProgramDeletesTheContainerAndStop
   EXPECT_EQ(view_.Of("confirm")[0], S(63) + "\r\r" + program + "\r\r" + S(64) + "\r" + S(65));
 }
 
-TEST_F(EncryptionBatchTest, WithoutTheStubTheContainerStaysSilently) {
+TEST_F(EncryptionBatchTest, ProgramsForEachSystemUseItsStubAndSuffix) {
+  const std::string linuxStub = MakeStub("vaultmereSFX.run");
+  const std::string windowsStub = MakeStub("vaultmereSFX.exe");
+  for (const auto& [target, stub, suffix] :
+       {std::tuple{SfxTarget::kLinux, linuxStub, ".run"},
+        std::tuple{SfxTarget::kWindows, windowsStub, ".exe"}}) {
+    SCOPED_TRACE(suffix);
+    std::filesystem::remove_all(Path("out"));
+    view_ = {};
+    TEncryptionOptions options = Options({Write("a.txt", "plain")});
+    options.Mode = EncryptionMode::kCopies;
+    options.OutputDir = Path("out/");
+    options.SelfExtracting = true;
+    options.Target = target;
+    EXPECT_EQ(Run(options).Done, 1);
+    const std::string program = Path("out/a.txt") + suffix;
+    EXPECT_EQ(Read(program).substr(0, Read(stub).size()), Read(stub));
+    EXPECT_EQ(Decrypt(PayloadOf(program), "secret"), "plain");
+    EXPECT_FALSE(Exists(Path("out/a.txt.vma")));
+  }
+}
+
+TEST_F(EncryptionBatchTest, WithoutTheStubTheRunStopsWithTheMissingFileBeforeAnyWork) {
+  MakeStub("vaultmereSFX.run");  // the other system's stub does not stand in
   const std::string a = Write("a.txt", "plain");
   TEncryptionOptions options = Options({a});
   options.SelfExtracting = true;
+  options.Target = SfxTarget::kWindows;
   options.Mode = EncryptionMode::kCopies;
   options.OutputDir = Path("out");
   const TBatchResult result = Run(options);
-  EXPECT_EQ(result.Done, 1);
-  EXPECT_EQ(Decrypt(Path("out/a.txt.vma"), "secret"), "plain");
-  EXPECT_FALSE(Exists(Path("out/a.txt.run")));
-  EXPECT_TRUE(view_.Of("warn").empty());
+  EXPECT_TRUE(result.Stopped);
+  EXPECT_EQ(result.Done, 0);
+  EXPECT_FALSE(Exists(Path("out/a.txt.vma")));
+  EXPECT_FALSE(Exists(Path("out/a.txt.exe")));
+  EXPECT_EQ(view_.Of("warn!"),
+            std::vector<std::string>{BatchText(language_, TBatchText::kSfxStubMissing) + "\r\r" +
+                                     Path("program/vaultmereSFX.exe")});
 }
 
 TEST_F(EncryptionBatchTest, AFailingEncoderWarnsAndKeepsTheSource) {

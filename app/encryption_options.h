@@ -7,6 +7,7 @@
 #include "app/file_list.h"
 #include "base/secure_wipe.h"
 #include "container/container.h"
+#include "payload/payload_names.h"
 #include "shredder/file_shredder.h"
 
 namespace vm {
@@ -21,12 +22,14 @@ struct TEncryptionOptions {
   EncryptionMode Mode = EncryptionMode::kOriginals;
   // Output folder of the copies; a trailing "/" is added where missing.
   std::string OutputDir;
-  // Full path of the archive program; ends in ".run".
+  // Full path of the archive program; ends in ".run" or ".exe", which says the system it is for.
   std::string ArchiveFile;
   // The password as typed (UTF-8); converted to the password character set by the run.
   SecretBytes Password;
   // Turn each container into a self-decrypting program (originals and copies only).
   bool SelfExtracting = false;
+  // The system the self-decrypting programs are made for.
+  SfxTarget Target = kNativeSfxTarget;
   // 0 ZLib, 1 BZip, 2 PPM, 3 none.
   int Compression = 0;
   // 0 favours speed, 2 favours size.

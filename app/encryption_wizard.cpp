@@ -183,6 +183,7 @@ TEncryptionOptions EncryptionWizard::Options(const SettingsPanel& settings,
   options.ShredLevel = settings.SecurityLevel();
   options.VerifyBeforeShred = settings.VerifyBeforeShred();
   options.Container.format = settings.Format();
+  options.Target = settings.Target();
   options.ProgramFolder = programFolder;
   options.TempPath = tempPath;
   return options;

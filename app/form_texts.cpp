@@ -130,6 +130,9 @@ const std::vector<BuiltInFormText>& BuiltInFormTexts() {
       {"LabelSettingsFormatNote",
        "Caption",
        {"Format 2 ist nur von Vaultmere ab dieser Version lesbar."}},
+      {"LabelSettingsSfxTarget", "Caption", {"Selbstextrahierende Programme für"}},
+      {"CheckBoxSfxTargetLinux", "Caption", {"Linux"}},
+      {"CheckBoxSfxTargetWindows", "Caption", {"Windows"}},
 
       // Update panel.
       {"LabelUpdateTitle", "Caption", {"Update-Assistent"}},

@@ -30,7 +30,7 @@ const char* const kCliKeys[] = {
     "LanguageNeedsCode", "ThreadsNeedsNumber", "NoSuchLanguage", "CommandUsage",
     // Usage errors.
     "UnknownOption", "OptionNeedsValue", "PasswordFileNeedsFile", "OnePasswordOption",
-    "LevelNeedsNumber", "FormatValues", "FormatTwoNeedsPassword", "ExpectedSourceAndDest",
+    "LevelNeedsNumber", "FormatValues", "SfxTargetValues", "SfxTargetSuffix", "SfxTargetNeedsSfx", "FormatTwoNeedsPassword", "ExpectedSourceAndDest",
     "ExpectedFile", "ExpectedFiles", "ShredLevelValues", "MethodValues", "PriorityValues",
     "EncryptModeValues", "DecryptModeValues", "SfxNotWithArchive", "DeleteAfterAccessNeeds",
     "ArchiveOrOutputDir", "OptionNotForMode", "ReplaceOriginalsQuestion",

@@ -44,11 +44,14 @@ void SettingsPanel::Reload(const platform::AppSettings& settings) {
   if (const auto deletion = settings.Deletion()) SelectDeletion(*deletion);
   if (const auto verify = settings.VerifyBeforeShred()) verifyBeforeShred_ = *verify;
   if (const auto format = settings.ContainerFormat()) SelectFormat(*format);
+  if (const auto name = settings.SfxTarget()) {
+    if (const auto target = SfxTargetNamed(*name)) target_ = *target;
+  }
 }
 
 bool SettingsPanel::Apply(platform::AppSettings& settings) const {
   return settings.SetPanelChoices(compression_, priority_, deletion_, verifyBeforeShred_,
-                                  static_cast<int>(format_));
+                                  static_cast<int>(format_), std::string(SfxTargetName(target_)));
 }
 
 }  // namespace vm

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "container/container.h"
+#include "payload/payload_names.h"
 #include "shredder/file_shredder.h"
 
 namespace vm {
@@ -46,12 +47,16 @@ class SettingsPanel {
   ContainerFormat Format() const { return format_; }
   // A click on one of the format boxes, or a stored value: 1 or 2; other values are ignored.
   void SelectFormat(int format);
+  // The system self-extracting programs are made for; at first the one Vaultmere runs on.
+  SfxTarget Target() const { return target_; }
+  void SelectTarget(SfxTarget target) { target_ = target; }
 
   // Cancel (and opening the information panel): the stored Compression (then Priority, only
-  // when Compression exists), Deletion, VerifyBeforeShred and ContainerFormat replace the
-  // panel's choices; absent or unusable values leave them.
+  // when Compression exists), Deletion, VerifyBeforeShred, ContainerFormat and SfxTarget replace
+  // the panel's choices; absent or unusable values leave them.
   void Reload(const platform::AppSettings& settings);
-  // Apply: writes Compression, Priority, Deletion, VerifyBeforeShred and ContainerFormat. False
+  // Apply: writes Compression, Priority, Deletion, VerifyBeforeShred, ContainerFormat and
+  // SfxTarget. False
   // when the store cannot be written.
   bool Apply(platform::AppSettings& settings) const;
 
@@ -61,6 +66,7 @@ class SettingsPanel {
   TDeletionMethod deletion_ = dmGermanStandard;
   bool verifyBeforeShred_ = true;
   ContainerFormat format_ = ContainerFormat::kFormat1;
+  SfxTarget target_ = kNativeSfxTarget;
 };
 
 }  // namespace vm

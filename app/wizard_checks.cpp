@@ -65,8 +65,7 @@ bool IsUsableOutputPath(std::string_view path) {
 }
 
 bool IsUsableArchivePath(std::string_view path) {
-  return IsUsableOutputPath(path) && path.size() >= kProgramSuffix.size() &&
-         path.substr(path.size() - kProgramSuffix.size()) == kProgramSuffix;
+  return IsUsableOutputPath(path) && SfxTargetOfProgram(path).has_value();
 }
 
 float PasswordStrength(std::string_view password, const DateLocale& locale) {

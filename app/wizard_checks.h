@@ -14,7 +14,7 @@ namespace vm {
 bool IsUsableOutputPath(std::string_view path);
 
 // An archive program path the wizard accepts: a usable output path whose last four characters
-// are exactly the programs' suffix ".run" (case-sensitive).
+// are exactly a programs' suffix, ".run" for Linux or ".exe" for Windows (case-sensitive).
 bool IsUsableArchivePath(std::string_view path);
 
 // The strength of `password` (UTF-8) from 0 to 1: trimmed of blanks and control characters at

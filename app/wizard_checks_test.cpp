@@ -44,6 +44,8 @@ TEST(WizardChecksTest, OutputAndArchivePaths) {
       {"/a\"b", false, false},
       {"/out/backup.run", true, true},
       {"/out/backup.RUN", true, false},
+      {"/out/backup.exe", true, true},
+      {"/out/backup.EXE", true, false},
       {".run", true, true},
       {"/out/backup.run.txt", true, false},
       {"/out/ba?ckup.run", false, false},

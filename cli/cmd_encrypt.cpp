@@ -75,7 +75,7 @@ class EncryptCommand {
     if (!TakePasswordOption(args_, &passwordSource_, &problem)) return Usage(problem);
     if (!ParseArguments(args_,
                         {"--mode", "--output-dir", "--archive", "--method", "--priority",
-                         "--shred", "--format", "--save-job", "--job"},
+                         "--shred", "--format", "--sfx-target", "--save-job", "--job"},
                         {"--sfx", "--yes", "--no-verify"}, &parsed_, &problem)) {
       return Usage(problem);
     }
@@ -113,6 +113,11 @@ class EncryptCommand {
       if (!ParseFormat(*format, &chosen)) return Usage(Text("FormatValues"));
       panel_.SelectFormat(static_cast<int>(chosen));
     }
+    if (const std::string* target = Value("--sfx-target")) {
+      const std::optional<SfxTarget> chosen = SfxTargetNamed(*target);
+      if (!chosen) return Usage(Text("SfxTargetValues"));
+      panel_.SelectTarget(*chosen);
+    }
     return 0;
   }
 
@@ -147,7 +152,17 @@ class EncryptCommand {
     }
     wizard_.ChooseMode(mode);
     if (const std::string* dir = Value("--output-dir")) wizard_.SetOutputFolder(*dir);
-    if (const std::string* file = Value("--archive")) wizard_.SetArchiveFile(*file);
+    if (const std::string* file = Value("--archive")) {
+      // The archive program's suffix says the system it is for; a target given as well agrees.
+      const std::optional<SfxTarget> named = SfxTargetOfProgram(*file);
+      if (Value("--sfx-target") && named && *named != panel_.Target()) {
+        return Usage(Text("SfxTargetSuffix", {std::string(ProgramSuffix(panel_.Target()))}));
+      }
+      wizard_.SetArchiveFile(*file);
+    }
+    if (Value("--sfx-target") && mode != EncryptionMode::kArchive && !Flag("--sfx")) {
+      return Usage(Text("SfxTargetNeedsSfx"));
+    }
     if (Flag("--sfx")) {
       if (!wizard_.SelfExtractingEnabled()) return Usage(Text("SfxNotWithArchive"));
       wizard_.SetSelfExtracting(true);
@@ -185,9 +200,11 @@ class EncryptCommand {
     TEncryptionOptions options = wizard_.Options(panel_, platform::ProgramFolder(), "");
     // Paths on the command line are taken relative to the working folder.
     if (!options.OutputDir.empty()) {
-      options.OutputDir = platform::IncludeTrailingSlash(platform::ExpandFileName(options.OutputDir));
+      options.OutputDir =
+          platform::IncludeTrailingSlash(platform::ExpandFileName(options.OutputDir));
     }
-    if (!options.ArchiveFile.empty()) options.ArchiveFile = platform::ExpandFileName(options.ArchiveFile);
+    if (!options.ArchiveFile.empty())
+      options.ArchiveFile = platform::ExpandFileName(options.ArchiveFile);
     options.ShredLevel = shredLevel_;
     options.VerifyBeforeShred = panel_.VerifyBeforeShred() && !Flag("--no-verify");
     TBatchState state;

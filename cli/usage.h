@@ -17,6 +17,7 @@ inline constexpr char kShredSynopsis[] =
     "shred [--level lowest|lower|normal|higher|highest] [--force] [--quiet] FILE...";
 inline constexpr char kEncryptSynopsis[] =
     "encrypt [--mode originals|copies|archive] [--output-dir DIR] [--archive FILE] [--sfx]\n"
+    "        [--sfx-target linux|windows]\n"
     "        [--method zlib|bzip|ppm|none] [--priority 0|1|2]\n"
     "        [--shred lowest|lower|normal|higher|highest]\n"
     "        [--format 1|2] [--save-job FILE] [--job FILE] [--no-verify] [--yes] [--quiet]\n"

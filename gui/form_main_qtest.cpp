@@ -586,9 +586,12 @@ class FormMainTest : public QObject {
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxGermanStandard")->isChecked());
     QCOMPARE(Find<QSlider>(*window_, "TrackBarSettingsPriority")->value(), 0);
 
-    settings.SetPanelChoices(2, 1, 1, true, 1);
+    settings.SetPanelChoices(2, 1, 1, true, 1, "windows");
     Open({});
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxPpm")->isChecked());
+    QVERIFY(Find<QCheckBox>(*window_, "CheckBoxSfxTargetWindows")->isChecked());
+    QVERIFY(!Find<QCheckBox>(*window_, "CheckBoxSfxTargetLinux")->isChecked());
+    QCOMPARE(window_->state().Settings.Target(), vm::SfxTarget::kWindows);
     QVERIFY(!Find<QCheckBox>(*window_, "CheckBoxZlib")->isChecked());
     QVERIFY(Find<QCheckBox>(*window_, "CheckBoxDOD")->isChecked());
     QCOMPARE(window_->state().Settings.SecurityLevel(), vm::slHigher);

@@ -1,16 +1,16 @@
 #include "gui/settings_page.h"
 
 #include <QCheckBox>
-#include <QSignalBlocker>
-#include <functional>
-#include <memory>
-#include <vector>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "gui/panel_frame.h"
 #include "platform/settings_store.h"
@@ -92,6 +92,19 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
   auto* formatNote = ui::Named(new QLabel, "LabelSettingsFormatNote");
   formatNote->setWordWrap(true);
   content->addWidget(formatNote);
+
+  content->addWidget(MakeGroupCaption("LabelSettingsSfxTarget"));
+  auto* targets = new QHBoxLayout;
+  targets->setSpacing(22);
+  const char* targetNames[] = {"CheckBoxSfxTargetLinux", "CheckBoxSfxTargetWindows"};
+  for (int i = 0; i < 2; ++i) {
+    target_[i] = ui::Named(new QCheckBox, targetNames[i]);
+    targets->addWidget(target_[i]);
+    ChooseBy(target_[i],
+             [this, i] { SelectTarget(i == 0 ? SfxTarget::kLinux : SfxTarget::kWindows); });
+  }
+  targets->addStretch(1);
+  content->addLayout(targets);
   content->addStretch(1);
 
   auto* buttons = new QHBoxLayout;
@@ -140,6 +153,11 @@ void SettingsPage::SelectFormat(int format) {
   Refresh();
 }
 
+void SettingsPage::SelectTarget(SfxTarget target) {
+  panel_.SelectTarget(target);
+  Refresh();
+}
+
 void SettingsPage::ChooseBy(QCheckBox* box, std::function<void()> select) {
   // Whatever switched the box (a click, a key, an assistive technology's toggle action):
   // checking it chooses its entry, unchecking it shows the group's choice again.
@@ -162,6 +180,7 @@ void SettingsPage::Refresh() {
   verify_->setChecked(panel_.VerifyBeforeShred());
   for (int i = 0; i < 2; ++i) {
     format_[i]->setChecked(static_cast<int>(panel_.Format()) == i + 1);
+    target_[i]->setChecked(panel_.Target() == (i == 0 ? SfxTarget::kLinux : SfxTarget::kWindows));
   }
   {
     const QSignalBlocker block(priority_);

@@ -44,6 +44,7 @@ class SettingsPage : public QWidget {
   void SelectCompression(int method);
   void SelectDeletion(int method);
   void SelectFormat(int format);
+  void SelectTarget(SfxTarget target);
 
   SettingsPanel& panel_;
   platform::AppSettings& settings_;
@@ -52,6 +53,7 @@ class SettingsPage : public QWidget {
   QCheckBox* deletion_[3];
   QCheckBox* verify_;
   QCheckBox* format_[2];
+  QCheckBox* target_[2];  // Linux, Windows
   QPushButton* apply_;
   QPushButton* cancel_;
 };

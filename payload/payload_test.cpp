@@ -190,7 +190,19 @@ TEST(PayloadNames, TheLastFourCharactersAreCutWhateverTheyAre) {
       {"Grüße.txt.vma", "Grüße.txt"},  // characters in front stay whole
   };
   for (const auto& c : cases) EXPECT_EQ(CutLastFour(c.text), c.cut) << c.text;
-  EXPECT_EQ(SelfExtractingProgramPath("/docs/report.doc.vma"), "/docs/report.doc.run");
+  EXPECT_EQ(SelfExtractingProgramPath("/docs/report.doc.vma", SfxTarget::kLinux),
+            "/docs/report.doc.run");
+  EXPECT_EQ(SelfExtractingProgramPath("/docs/report.doc.vma", SfxTarget::kWindows),
+            "/docs/report.doc.exe");
+}
+
+TEST(PayloadNames, AProgramsSuffixTellsItsSystem) {
+  EXPECT_EQ(SfxTargetOfProgram("/a/b.run"), SfxTarget::kLinux);
+  EXPECT_EQ(SfxTargetOfProgram("/a/b.exe"), SfxTarget::kWindows);
+  EXPECT_EQ(SfxTargetOfProgram("/a/b.EXE"), std::nullopt);
+  EXPECT_EQ(SfxTargetOfProgram("/a/b.exe.txt"), std::nullopt);
+  EXPECT_EQ(SfxTargetNamed("windows"), SfxTarget::kWindows);
+  EXPECT_EQ(SfxTargetNamed("Windows"), std::nullopt);
 }
 
 }  // namespace

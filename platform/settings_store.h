@@ -87,6 +87,8 @@ class AppSettings {
   bool SetCheckUpdate(bool v) { return store_.WriteBool(kKey, "CheckUpdate", v); }
   // Decode and compare each new container before its plain original is shredded; absent
   // means true.
+  // "linux" or "windows": the system self-extracting programs are made for.
+  std::optional<std::string> SfxTarget() const { return store_.ReadString(kKey, "SfxTarget"); }
   std::optional<bool> VerifyBeforeShred() const {
     return store_.ReadBool(kKey, "VerifyBeforeShred");
   }
@@ -123,12 +125,14 @@ class AppSettings {
   }
   // Writes the choices of the settings panel in one rewrite.
   bool SetPanelChoices(int32_t compression, int32_t priority, int32_t deletion,
-                       bool verifyBeforeShred, int32_t containerFormat) {
+                       bool verifyBeforeShred, int32_t containerFormat,
+                       const std::string& sfxTarget) {
     return store_.WriteValues(kKey, {{"Compression", compression},
                                      {"Priority", priority},
                                      {"Deletion", deletion},
                                      {"VerifyBeforeShred", verifyBeforeShred},
-                                     {"ContainerFormat", containerFormat}});
+                                     {"ContainerFormat", containerFormat},
+                                     {"SfxTarget", sfxTarget}});
   }
 
  private:

@@ -37,7 +37,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveInAPrivateFolderAndOtherValuesAreKept) {
   ASSERT_TRUE(settings.SetCheckUpdate(false));
   ASSERT_TRUE(settings.SetLanguage("en"));
   ASSERT_TRUE(store.WriteInteger("\\Software\\Other", "Compression", -7));
-  ASSERT_TRUE(settings.SetPanelChoices(1, 2, 0, false, 2));
+  ASSERT_TRUE(settings.SetPanelChoices(1, 2, 0, false, 2, "windows"));
 
   SettingsStore again;  // a second reader sees what the first wrote
   AppSettings reread(again);
@@ -46,6 +46,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveInAPrivateFolderAndOtherValuesAreKept) {
   EXPECT_EQ(reread.Deletion(), 0);
   EXPECT_EQ(reread.VerifyBeforeShred(), false);
   EXPECT_EQ(reread.ContainerFormat(), 2);
+  EXPECT_EQ(reread.SfxTarget(), "windows");
   EXPECT_EQ(reread.CheckUpdate(), false);
   EXPECT_EQ(reread.Language(), "en");
   EXPECT_EQ(again.ReadInteger("Software\\Other", "Compression"), -7);

@@ -43,12 +43,13 @@ TEST_F(RegistrySettingsStoreTest, ValuesAreRegistryValuesUnderTheProductsKey) {
   EXPECT_FALSE(store.ValueExists(AppSettings::kKey, "Compression"));
   EXPECT_EQ(settings.Compression(), std::nullopt);
 
-  ASSERT_TRUE(settings.SetPanelChoices(2, 1, 0, false, 2));
+  ASSERT_TRUE(settings.SetPanelChoices(2, 1, 0, false, 2, "linux"));
   ASSERT_TRUE(settings.SetLanguageTexts("de", "Verschl\xC3\xBCsseln mit Vaultmere", "Hilfe \xE2\x82\xAC"));
   ASSERT_TRUE(store.WriteInteger("\\Software\\Other", "Compression", -7));
   EXPECT_EQ(settings.Compression(), 2);
   EXPECT_EQ(settings.VerifyBeforeShred(), false);
   EXPECT_EQ(settings.ContainerFormat(), 2);
+  EXPECT_EQ(settings.SfxTarget(), "linux");
   EXPECT_EQ(settings.ShellLangStr1(), "Verschl\xC3\xBCsseln mit Vaultmere");
   EXPECT_EQ(settings.ShellLangStr2(), "Hilfe \xE2\x82\xAC");
   EXPECT_EQ(store.ReadInteger("\\Software\\Other", "Compression"), -7);

@@ -11,8 +11,14 @@ if [ $# -ge 1 ]; then
 else
   build=$root/build-package
   rm -rf "$build"
+  # The Windows stubs come along where the mingw-w64 compilers are installed.
+  windows_stubs=()
+  if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+    "$root/scripts/build-windows.sh" "$root/build-windows" >/dev/null
+    windows_stubs=(-DVM_WINDOWS_STUBS="$root/build-windows/engine/bin")
+  fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF \
-    -DVM_BUILD_BENCH=OFF >/dev/null
+    -DVM_BUILD_BENCH=OFF "${windows_stubs[@]}" >/dev/null
 fi
 cmake --build "$build"
 rm -rf "$build/package"

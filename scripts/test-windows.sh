@@ -33,6 +33,22 @@ if [ ! -x "$linux_cli" ]; then
   linux_cli=$dir/linux/bin/vaultmere-cli
 fi
 
+# A self-decrypting program for Windows made by that Linux command line, which the Windows
+# programs' test decrypts under Wine. The command line runs from a folder of its own beside the
+# Windows stub, with private settings.
+made="$dir/linux-made"
+rm -rf "$made"
+mkdir -p "$made/program" "$made/home"
+cp -p "$linux_cli" "$made/program/"
+cp -rp "$(dirname "$linux_cli")/lang" "$made/program/"
+cp -p "$dir/engine/bin/vaultmereSFX.exe" "$made/program/"
+printf 'made on Linux\n' > "$made/linux.txt"
+printf 'Geheim-42\n' > "$made/password"
+HOME="$made/home" XDG_CONFIG_HOME="$made/home" XDG_DATA_HOME="$made/home" \
+  "$made/program/vaultmere-cli" --quiet encrypt --mode copies --output-dir "$made" --sfx \
+  --sfx-target windows --yes --password-file "$made/password" "$made/linux.txt"
+export VM_LINUX_MADE_PROGRAM="Z:$made/linux.txt.exe"
+
 # A private Wine prefix in the build folder, so no earlier registry state leaks in.
 export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

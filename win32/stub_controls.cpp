@@ -22,10 +22,16 @@ void MakeBrowseButton(HWND button, const std::string& name) {
   SetWindowTextW(button, Wide(name).c_str());
   SHSTOCKICONINFO info{};
   info.cbSize = sizeof info;
-  if (SUCCEEDED(SHGetStockIconInfo(SIID_FOLDER, SHGSI_ICON | SHGSI_SMALLICON, &info)) &&
-      info.hIcon) {
+  HICON icon = nullptr;
+  if (SUCCEEDED(SHGetStockIconInfo(SIID_FOLDER, SHGSI_ICON | SHGSI_SMALLICON, &info)))
+    icon = info.hIcon;
+  // Where the stock icons are missing, the shell's own folder picture.
+  if (!icon)
+    icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(L"shell32.dll"), MAKEINTRESOURCEW(4),
+                                         IMAGE_ICON, 16, 16, LR_SHARED));
+  if (icon) {
     SetWindowLongPtrW(button, GWL_STYLE, GetWindowLongPtrW(button, GWL_STYLE) | BS_ICON);
-    SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, LPARAM(info.hIcon));
+    SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, LPARAM(icon));
   } else {
     SetWindowTextW(button, L"...");
   }

@@ -103,11 +103,34 @@ check "--job kept the sources" "job one" "$(cat "$work/j/one.txt")"
 # Self-decrypting programs and the archive, with stand-in stubs ending in four zero bytes.
 mkdir -p "$work/s"
 printf 'sfx me' > "$work/s/report.pdf"
-run encrypt --yes --password-file "$work/pw" --sfx "$work/s/report.pdf" >/dev/null 2>&1
-check "sfx without stub exit" 0 $?
-check "without the stub the container stays" "yes no" \
-  "$(exists "$work/s/report.pdf.vma") $(exists "$work/s/report.pdf.run")"
+run encrypt --yes --password-file "$work/pw" --sfx "$work/s/report.pdf" >/dev/null 2>"$work/err"
+check "sfx without stub exit" 1 $?
+check "without the stub nothing is touched" "yes no no" \
+  "$(exists "$work/s/report.pdf") $(exists "$work/s/report.pdf.vma") $(exists "$work/s/report.pdf.run")"
+check "the missing stub is named" "yes" \
+  "$(grep -q "program file is missing" "$work/err" && grep -q "bin/vaultmereSFX.run" "$work/err" &&
+     echo yes || echo no)"
+# A program for Windows needs the Windows stub, and the other system's does not stand in.
 printf 'stand-in single stub\0\0\0\0' > "$work/bin/vaultmereSFX.run"
+run encrypt --yes --password-file "$work/pw" --sfx --sfx-target windows "$work/s/report.pdf" \
+  >/dev/null 2>"$work/err"
+check "sfx for windows without its stub" "1 yes" \
+  "$? $(grep -q "vaultmereSFX.exe" "$work/err" && echo yes || echo no)"
+printf 'stand-in windows stub\0\0\0\0' > "$work/bin/vaultmereSFX.exe"
+run encrypt --yes --password-file "$work/pw" --sfx --sfx-target windows "$work/s/report.pdf" \
+  >/dev/null 2>&1
+check "sfx for windows" "0 yes no" \
+  "$? $(exists "$work/s/report.pdf.exe") $(exists "$work/s/report.pdf.run")"
+check "the windows program starts with its stub" "stand-in windows stub" \
+  "$(head -c 21 "$work/s/report.pdf.exe")"
+for bad in "--sfx-target macos --sfx:--sfx-target takes linux or windows" \
+           "--sfx-target windows:--sfx-target goes with --sfx or --mode archive" \
+           "--sfx-target windows --archive $work/x.run:ends in .exe"; do
+  IFS=: read -r options says <<<"$bad"
+  # shellcheck disable=SC2086
+  run encrypt --yes --password-file "$work/pw" $options "$work/s/second.pdf" >/dev/null 2>"$work/err"
+  check "usage error for $options" "2 yes" "$? $(grep -qF -- "$says" "$work/err" && echo yes || echo no)"
+done
 printf 'sfx again' > "$work/s/second.pdf"
 run encrypt --yes --password-file "$work/pw" --sfx "$work/s/second.pdf" >/dev/null 2>&1
 check "sfx exit" 0 $?

@@ -36,6 +36,7 @@ _vaultmere_cli() {
     --method) COMPREPLY=($(compgen -W "zlib bzip ppm none" -- "$cur")); return ;;
     --priority) COMPREPLY=($(compgen -W "0 1 2" -- "$cur")); return ;;
     --format) COMPREPLY=($(compgen -W "1 2" -- "$cur")); return ;;
+    --sfx-target) COMPREPLY=($(compgen -W "linux windows" -- "$cur")); return ;;
     --shred) COMPREPLY=($(compgen -W "lowest lower normal higher highest" -- "$cur")); return ;;
     --output-dir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     --password-file | --archive | --save-job | --job)
@@ -53,7 +54,7 @@ _vaultmere_cli() {
       decode) options="--force $password --help" ;;
       probe) options="--help" ;;
       shred) options="--level --force --help" ;;
-      encrypt) options="--mode --output-dir --archive --sfx --method --priority --shred --format
+      encrypt) options="--mode --output-dir --archive --sfx --sfx-target --method --priority --shred --format
                         --save-job --job --no-verify --yes $password --help" ;;
       decrypt) options="--mode --output-dir --open --delete-after-access --yes $password --help" ;;
     esac

@@ -249,6 +249,53 @@ TEST_F(StubProgramsTest, SingleFileReportsHostilePayloadsAndWritesNothing) {
   }
 }
 
+// Runs `commandLine` and returns its exit code.
+DWORD RunAndWait(std::wstring commandLine) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process))
+    return DWORD(-1);
+  WaitForSingleObject(process.hProcess, 120000);
+  DWORD code = DWORD(-1);
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return code;
+}
+
+// Programs made by the command line of either system: the Windows one made here, and one that
+// scripts/test-windows.sh made with the Linux command line (VM_LINUX_MADE_PROGRAM, holding
+// "made on Linux\n" under the password Geheim-42).
+TEST_F(StubProgramsTest, ProgramsMadeByTheCommandLinesOfBothSystemsDecrypt) {
+  fs::create_directories(Dir("made"));
+  WriteText(Dir("made/plain.txt"), "made on Windows\n");
+  WriteText(Dir("made/password"), std::string(kPassword) + "\n");
+  const std::wstring command = L"\"" + Wide(NativePath(VM_CLI)) +
+                               L"\" --quiet encrypt --mode copies --output-dir \"" +
+                               Wide(NativePath(Dir("made/out"))) +
+                               L"\" --sfx --sfx-target windows --yes --password-file \"" +
+                               Wide(NativePath(Dir("made/password"))) + L"\" \"" +
+                               Wide(NativePath(Dir("made/plain.txt"))) + L"\"";
+  ASSERT_EQ(RunAndWait(command), 0u);
+  std::vector<std::pair<std::string, std::string>> programs = {
+      {Dir("made/out/plain.txt.exe"), "made on Windows\n"}};
+  if (const char* linuxMade = std::getenv("VM_LINUX_MADE_PROGRAM")) {
+    fs::copy_file(linuxMade, Dir("made/linux.txt.exe"));
+    programs.push_back({Dir("made/linux.txt.exe"), "made on Linux\n"});
+  }
+  for (const auto& [program, content] : programs) {
+    SCOPED_TRACE(program);
+    WindowDriver stub = StartSingle(program);
+    PrepareSingle(stub, kPassword);
+    stub.Click(kSingleDecrypt);
+    ASSERT_TRUE(stub.WaitFor([&] { return stub.Text(kSingleInstruction) == single().success; }));
+    EXPECT_EQ(ReadText(program.substr(0, program.size() - 4)), content);
+    ExpectClosesCleanly(stub);
+  }
+}
+
 TEST_F(StubProgramsTest, ArchiveListsTheEntriesAndExtractsOnlyTheCheckedOnes) {
   const std::string program =
       MakeArchive({{"a.txt", "A"}, {"docs/", ""}, {"docs/b.txt", "B"}, {"docs/deep/c.txt", "C"}});
