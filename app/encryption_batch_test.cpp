@@ -32,6 +32,8 @@ class EncryptionBatchTest : public BatchFixture {
     options.Password = SecretBytes("secret");
     options.ProgramFolder = programFolder_;
     options.TempPath = tempPath_;
+    // The cases name Linux programs on every system; one case makes those of both.
+    options.Target = SfxTarget::kLinux;
     return options;
   }
   TBatchResult Run(const TEncryptionOptions& options) {
