@@ -1,0 +1,456 @@
+#include "win32/window/main_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include "app/command_line.h"
+#include "app/form_texts.h"
+#include "app/manual.h"
+#include "app/window_texts.h"
+#include "base/secure_wipe.h"
+#include "platform/paths.h"
+#include "platform/wide_path.h"
+#include "win32/window/control_ids.h"
+#include "win32/window/control_table.h"
+
+namespace vm::win32 {
+
+using namespace main_window;
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600, kHeaderHeight = 92;
+constexpr COLORREF kHeaderColour = RGB(0x1f, 0x4e, 0x79);
+// The instruction lines' timers carry the line's wizard and step: 1-3 encryption, 5-7 decryption.
+constexpr UINT_PTR kInstructionTimerBase = 10;
+constexpr UINT kInstructionMs = 7000;
+
+constexpr int kEncInstructions[3] = {kEncInstruction1, kEncInstruction2, kEncInstruction3};
+constexpr int kDecInstructions[3] = {kDecInstruction1, kDecInstruction2, kDecInstruction3};
+constexpr int kEncResting[3] = {77, 77, 92};
+constexpr int kDecResting[3] = {77, 77, 97};
+
+int InstructionId(ListKind kind, int step) {
+  return (kind == ListKind::kEncryption ? kEncInstructions : kDecInstructions)[step - 1];
+}
+
+}  // namespace
+
+MainWindow::MainWindow()
+    : home_(platform::IncludeTrailingSlash(platform::HomeFolder())),
+      programFolder_(platform::ProgramFolder()),
+      settings_(store_),
+      language_(Language::DefaultFolder()),
+      encryption_(lists_.Encryption, home_),
+      decryption_(lists_.Decryption, home_),
+      wizards_(state_.Run) {
+  for (const BuiltInFormText& text : BuiltInFormTexts()) {
+    builtIn_[text.Control + "." + text.Property] = text.Texts;
+  }
+}
+
+MainWindow::~MainWindow() {
+  for (HGDIOBJ object : {HGDIOBJ(font_), HGDIOBJ(titleFont_), HGDIOBJ(captionFont_),
+                         HGDIOBJ(headerBrush_)}) {
+    if (object) DeleteObject(object);
+  }
+}
+
+bool MainWindow::Create(const std::vector<std::string>& args, int showCommand) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = WindowProc;
+  type.hInstance = GetModuleHandleW(nullptr);
+  type.hIcon = LoadIconW(type.hInstance, MAKEINTRESOURCEW(1));
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  type.lpszClassName = kWindowClass;
+  RegisterClassExW(&type);
+  headerBrush_ = CreateSolidBrush(kHeaderColour);
+
+  // A borderless window of 800 x 600 in the middle of the screen, scaled to its monitor.
+  const UINT dpi = GetDpiForSystem();
+  scale_ = dpi / 96.0;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = Scaled(kWidth), height = Scaled(kHeight);
+  window_ = CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kWindowClass, L"Vaultmere",
+                            WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU | WS_CLIPCHILDREN,
+                            (work.left + work.right - width) / 2,
+                            (work.top + work.bottom - height) / 2, width, height, nullptr,
+                            nullptr, type.hInstance, this);
+  if (!window_) return false;
+  scale_ = GetDpiForWindow(window_) / 96.0;
+  MakeFonts();
+  CreateControls();
+  Layout();
+  encProgress_ = std::make_unique<ProgressView>(
+      window_, ProgressControls{kEncStatus, kEncSummary, kEncFileBar, kEncTotalBar, kEncCancel},
+      [this] { Pump(); });
+  decProgress_ = std::make_unique<ProgressView>(
+      window_, ProgressControls{kDecStatus, kDecSummary, kDecFileBar, kDecTotalBar, kDecCancel},
+      [this] { Pump(); });
+  ApplyFormTexts();
+  RestingInstructions();
+  encryption_.SetView(this);
+  decryption_.SetView(this);
+  ShowEncryptionState();
+  ShowDecryptionState();
+  SwitchTo(ListKind::kEncryption, SwitchOrigin::kProgram);
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+
+  if (!RunStartUp(args, settings_, language_, lists_, encryption_, state_, *this, *this)) {
+    return false;
+  }
+  RefreshLists();
+  if (!state_.TempPathError.empty()) Warn(state_.TempPathError, false);
+  SetFocus(Item(VisiblePage() <= 4 ? kEncList : kDecList));
+  return true;
+}
+
+int MainWindow::Run() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (!IsDialogMessageW(window_, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return exitCode_;
+}
+
+int MainWindow::Scaled(int value) const {
+  return MulDiv(value, int(scale_ * 96 + 0.5), 96);
+}
+
+void MainWindow::MakeFonts() {
+  for (HFONT* font : {&font_, &titleFont_, &captionFont_}) {
+    if (*font) DeleteObject(*font);
+  }
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                             UINT(scale_ * 96 + 0.5));
+  LOGFONTW face = metrics.lfMessageFont;
+  face.lfHeight = -Scaled(12);
+  font_ = CreateFontIndirectW(&face);
+  face.lfHeight = -Scaled(17);
+  face.lfWeight = FW_BOLD;
+  titleFont_ = CreateFontIndirectW(&face);
+  face.lfHeight = -Scaled(15);
+  captionFont_ = CreateFontIndirectW(&face);
+}
+
+void MainWindow::SetText(int id, const std::string& text) {
+  SetWindowTextW(Item(id), platform::Utf8ToWide(text).c_str());
+}
+
+std::string MainWindow::Text(int id) const {
+  std::wstring text(size_t(GetWindowTextLengthW(Item(id))) + 1, L'\0');
+  text.resize(size_t(GetWindowTextW(Item(id), text.data(), int(text.size()))));
+  return platform::WideToUtf8(text);
+}
+
+// ---- Texts ------------------------------------------------------------------------------
+
+std::string MainWindow::FormText(const char* control, const char* property) const {
+  if (auto text = language_.FormText(control, property)) return *text;
+  auto builtIn = builtIn_.find(std::string(control) + "." + property);
+  return builtIn != builtIn_.end() && !builtIn->second.empty() ? builtIn->second.front() : "";
+}
+
+std::vector<std::string> MainWindow::FormList(const char* control, const char* property) const {
+  std::vector<std::string> entries;
+  auto builtIn = builtIn_.find(std::string(control) + "." + property);
+  if (builtIn != builtIn_.end()) entries = builtIn->second;
+  const std::vector<std::string> given = language_.FormList(control, property);
+  for (size_t i = 0; i < given.size() && i < entries.size(); ++i) {
+    if (!given[i].empty()) entries[i] = given[i];
+  }
+  return entries;
+}
+
+void MainWindow::RestLine(ListKind kind, int step) {
+  const int line = step + (kind == ListKind::kEncryption ? 0 : 4);
+  KillTimer(window_, kInstructionTimerBase + line);
+  complaining_[line] = false;
+  const int message = (kind == ListKind::kEncryption ? kEncResting : kDecResting)[step - 1];
+  SetText(InstructionId(kind, step), language_.Str(message));
+}
+
+void MainWindow::RestingInstructions() {
+  for (ListKind kind : {ListKind::kEncryption, ListKind::kDecryption}) {
+    for (int step = 1; step <= 3; ++step) RestLine(kind, step);
+  }
+}
+
+// ---- Navigation -------------------------------------------------------------------------
+
+int MainWindow::VisiblePage() const {
+  return wizards_.Visible() == ListKind::kEncryption ? encryption_.Page()
+                                                     : 4 + decryption_.Page();
+}
+
+int MainWindow::DefaultButton() const {
+  constexpr int kButtons[] = {kEncNext1, kEncNext2, kEncFinish, kEncCancel,
+                              kDecNext1, kDecNext2, kDecFinish, kDecCancel};
+  return kButtons[VisiblePage() - 1];
+}
+
+void MainWindow::ShowWizardPage() {
+  const int page = VisiblePage();
+  if (page == shownPage_) return;
+  shownPage_ = page;
+  for (const ControlSpec& spec : MainWindowControls()) {
+    if (spec.page != kTopRow) ShowWindow(Item(spec.id), spec.page == page ? SW_SHOW : SW_HIDE);
+  }
+  // The wizard buttons show which wizard is in view.
+  SendMessageW(Item(kEncryptButton), BM_SETSTATE, page <= 4, 0);
+  SendMessageW(Item(kDecryptButton), BM_SETSTATE, page > 4, 0);
+  SendMessageW(window_, DM_SETDEFID, WPARAM(DefaultButton()), 0);
+  HWND focus = GetFocus();
+  if (!focus || !IsWindowVisible(focus)) {
+    SendMessageW(window_, WM_NEXTDLGCTL, WPARAM(Item(DefaultButton())), TRUE);
+  }
+}
+
+void MainWindow::SwitchTo(ListKind kind, SwitchOrigin origin) {
+  if (!wizards_.SwitchTo(kind, origin)) return;
+  ShowWizardPage();
+}
+
+// ---- WizardView -------------------------------------------------------------------------
+
+void MainWindow::Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(int(message.wParam));
+      return;
+    }
+    if (!IsDialogMessageW(window_, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+void MainWindow::SetFormEnabled(bool enabled) {
+  EnableWindow(window_, enabled);
+}
+
+void MainWindow::ShowWizard(ListKind kind) {
+  SwitchTo(kind, SwitchOrigin::kProgram);
+}
+
+void MainWindow::SetInstruction(ListKind kind, const std::string& text) {
+  SetText(InstructionId(kind, 1), text);
+}
+
+void MainWindow::SetFilesCount(ListKind kind, const std::string& text) {
+  SetText(kind == ListKind::kEncryption ? kEncCount : kDecCount, text);
+}
+
+void MainWindow::Warn(const std::string& text, bool systemModal) {
+  ShowMessage(window_, text, MB_OK | MB_ICONWARNING | (systemModal ? MB_SYSTEMMODAL : 0));
+}
+
+// ---- WizardModelView --------------------------------------------------------------------
+
+void MainWindow::WizardChanged(ListKind wizard) {
+  wizard == ListKind::kEncryption ? ShowEncryptionState() : ShowDecryptionState();
+  if (wizard == wizards_.Visible()) ShowWizardPage();
+}
+
+void MainWindow::Complain(ListKind wizard, WizardPage step, int message) {
+  const int line = step + (wizard == ListKind::kEncryption ? 0 : 4);
+  complaining_[line] = true;
+  SetText(InstructionId(wizard, step), language_.Str(message));
+  SetTimer(window_, kInstructionTimerBase + line, kInstructionMs, nullptr);
+}
+
+void MainWindow::RunStarting(ListKind wizard) {
+  (wizard == ListKind::kEncryption ? encProgress_ : decProgress_)->Prepare();
+  Pump();
+}
+
+void MainWindow::ListCleared(ListKind wizard, int countMessage) {
+  SetFilesCount(wizard, language_.Str(countMessage));
+}
+
+// ---- LanguageView -----------------------------------------------------------------------
+
+void MainWindow::LanguageFilesMissing(const std::string& text) {
+  Warn(text, false);
+}
+
+void MainWindow::LanguageLoaded(const Language&) {
+  ApplyFormTexts();
+  RestingInstructions();
+  for (auto [kind, message] : {std::pair{ListKind::kEncryption, encryption_.CountMessage()},
+                               std::pair{ListKind::kDecryption, decryption_.CountMessage()}}) {
+    SetFilesCount(kind, message != 0 ? language_.Str(message)
+                                     : FilesCountText(lists_[kind].Count(), language_));
+  }
+  ShowEncryptionState();
+  ShowDecryptionState();
+}
+
+// ---- Window messages --------------------------------------------------------------------
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return self ? self->Handle(message, wParam, lParam)
+              : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCHITTEST: {
+      // The band at the top moves the window, as a caption does.
+      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(window_, &point);
+      if (point.y < Scaled(kHeaderHeight)) return HTCAPTION;
+      return HTCLIENT;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window_, &paint);
+      RECT header{0, 0, Scaled(kWidth), Scaled(kHeaderHeight)};
+      FillRect(dc, &header, headerBrush_);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, RGB(255, 255, 255));
+      HGDIOBJ old = SelectObject(dc, captionFont_);
+      RECT caption{Scaled(20), Scaled(8), Scaled(400), Scaled(34)};
+      DrawTextW(dc, L"Vaultmere", -1, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+      SelectObject(dc, old);
+      // A thin frame, since the system draws none.
+      RECT frame{0, 0, Scaled(kWidth), Scaled(kHeight)};
+      FrameRect(dc, &frame, headerBrush_);
+      EndPaint(window_, &paint);
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = HDC(wParam);
+      HWND control = HWND(lParam);
+      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+      const int id = GetDlgCtrlID(control);
+      bool complaint = false;
+      for (int n = 1; n <= 8; ++n) {
+        const ListKind kind = n <= 4 ? ListKind::kEncryption : ListKind::kDecryption;
+        const int step = n <= 4 ? n : n - 4;
+        if (step <= 3 && InstructionId(kind, step) == id) complaint = complaining_[n];
+      }
+      SetTextColor(dc, complaint ? RGB(0xc6, 0x28, 0x28) : GetSysColor(COLOR_WINDOWTEXT));
+      return LRESULT(GetSysColorBrush(COLOR_WINDOW));
+    }
+    case WM_DRAWITEM: {
+      // The caption buttons: a cross and a dash on the band's colour.
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      FillRect(item.hDC, &item.rcItem, headerBrush_);
+      if (item.itemState & ODS_SELECTED) {
+        RECT pressed = item.rcItem;
+        InflateRect(&pressed, -1, -1);
+        FrameRect(item.hDC, &pressed, HBRUSH(GetStockObject(WHITE_BRUSH)));
+      }
+      SetBkMode(item.hDC, TRANSPARENT);
+      SetTextColor(item.hDC, RGB(255, 255, 255));
+      HGDIOBJ old = SelectObject(item.hDC, captionFont_);
+      RECT area = item.rcItem;
+      DrawTextW(item.hDC, item.CtlID == UINT(kClose) ? L"\u2715" : L"\u2013", -1, &area,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      SelectObject(item.hDC, old);
+      if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &area);
+      return TRUE;
+    }
+    case WM_TIMER:
+      if (wParam > kInstructionTimerBase && wParam <= kInstructionTimerBase + 8) {
+        const int n = int(wParam - kInstructionTimerBase);
+        RestLine(n <= 4 ? ListKind::kEncryption : ListKind::kDecryption, n <= 4 ? n : n - 4);
+      }
+      return 0;
+    case WM_COMMAND:
+      Command(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (Notify(*reinterpret_cast<NMHDR*>(lParam), &result)) return result;
+      break;
+    }
+    case DM_GETDEFID:
+      return MAKELRESULT(DefaultButton(), DC_HASDEFID);
+    case WM_DROPFILES:
+      TakeDrop(HDROP(wParam));
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_F1) OpenHelp();
+      return 0;
+    case WM_DPICHANGED: {
+      scale_ = HIWORD(wParam) / 96.0;
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      MakeFonts();
+      Layout();
+      return 0;
+    }
+    case WM_CLOSE:
+      // A run goes on to its end; the window closes then.
+      if (state_.Run.InProgress) {
+        closeRequested_ = true;
+        return 0;
+      }
+      DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(exitCode_);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void MainWindow::RunEnded() {
+  if (state_.Run.InProgress) return;
+  if (endRequested_) {
+    exitCode_ = 1;
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+  } else if (closeRequested_) {
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+  }
+}
+
+void MainWindow::OpenHelp() {
+  std::string manual, cause;
+  if (!OpenManual(programFolder_, language_.TileCaption(), &manual, &cause)) {
+    const std::string text = language_.WindowText(window_text::kManualNotOpened);
+    Warn(text + "\n\n" + manual + "\n" + cause, false);
+  }
+}
+
+void MainWindow::TakeDrop(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    name.resize(DragQueryFileW(drop, i, name.data(), UINT(name.size())));
+    if (!name.empty()) paths.push_back(platform::ForwardSlashes(platform::WideToUtf8(name)));
+  }
+  DragFinish(drop);
+  const int page = VisiblePage();
+  if (state_.Run.InProgress || (page != 1 && page != 5) || paths.empty()) return;
+  AddDroppedPaths(page == 1 ? ListKind::kEncryption : ListKind::kDecryption, paths, lists_,
+                  language_, *this);
+  RefreshLists();
+}
+
+}  // namespace vm::win32

@@ -1,0 +1,134 @@
+// The main window of Vaultmere on Windows: a borderless 800 x 600 window with its own caption
+// buttons, the top row and the pages of both wizards, made of standard and common controls.
+// It shows the state of the models in app/ and forwards every input to them.
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/decryption_wizard.h"
+#include "app/encryption_wizard.h"
+#include "app/file_list.h"
+#include "app/language.h"
+#include "app/startup.h"
+#include "app/wizard_model_view.h"
+#include "app/wizard_switch.h"
+#include "app/wizard_view.h"
+#include "platform/settings_store.h"
+#include "win32/window/progress_view.h"
+
+namespace vm::win32 {
+
+class MainWindow : public WizardView, public WizardModelView, public LanguageView {
+ public:
+  MainWindow();
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Creates the window and runs the start-up over `args` (the arguments after the program's
+  // name). False when the program cannot run (no language file; the user has been told).
+  bool Create(const std::vector<std::string>& args, int showCommand);
+  // The message loop; the program's exit code.
+  int Run();
+
+  // WizardView
+  void Pump() override;
+  void SetFormEnabled(bool enabled) override;
+  void ShowWizard(ListKind kind) override;
+  void SetInstruction(ListKind kind, const std::string& text) override;
+  void SetFilesCount(ListKind kind, const std::string& text) override;
+  void Warn(const std::string& text, bool systemModal) override;
+  // WizardModelView
+  void WizardChanged(ListKind wizard) override;
+  void Complain(ListKind wizard, WizardPage step, int message) override;
+  void RunStarting(ListKind wizard) override;
+  void ListCleared(ListKind wizard, int countMessage) override;
+  // LanguageView
+  void LanguageFilesMissing(const std::string& text) override;
+  void LanguageLoaded(const Language& language) override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Building and layout (wizard_pages.cpp holds the table of controls).
+  void CreateControls();
+  void Layout();
+  void MakeFonts();
+  int Scaled(int value) const;
+  HWND Item(int id) const { return GetDlgItem(window_, id); }
+  void SetText(int id, const std::string& text);
+  std::string Text(int id) const;
+
+  // Texts.
+  std::string FormText(const char* control, const char* property) const;
+  std::vector<std::string> FormList(const char* control, const char* property) const;
+  void ApplyFormTexts();
+  void RestingInstructions();
+  void RestLine(ListKind kind, int step);
+
+  // Navigation and the pages.
+  void SwitchTo(ListKind kind, SwitchOrigin origin);
+  void ShowWizardPage();
+  int VisiblePage() const;  // 1-4 the encryption wizard's pages, 5-8 the decryption wizard's
+  int DefaultButton() const;
+
+  // Input.
+  void Command(int id, int code);
+  bool Notify(const NMHDR& header, LRESULT* result);
+  void ShowAddMenu(ListKind kind);
+  void ShowLanguageMenu();
+  void OpenHelp();
+  void TakeDrop(HDROP drop);
+  void AddFilesByDialog(ListKind kind);
+  void AddFolderByDialog(ListKind kind);
+  void LoadJobByDialog();
+  void RemoveRows(ListKind kind);
+  void PasswordChanged(int id);
+  void FinishEncryption();
+  void FinishDecryption();
+  void RunEnded();
+
+  // The wizards' controls show their model's state.
+  void RefreshLists();
+  void ShowEncryptionState();
+  void ShowDecryptionState();
+  void ShowStrength(int position);
+
+  HWND window_ = nullptr;
+  double scale_ = 1.0;
+  HFONT font_ = nullptr;
+  HFONT titleFont_ = nullptr;
+  HFONT captionFont_ = nullptr;
+  HBRUSH headerBrush_ = nullptr;
+  std::string home_;
+  std::string programFolder_;
+  platform::SettingsStore store_;
+  platform::AppSettings settings_;
+  Language language_;
+  FileLists lists_;
+  StartupState state_;
+  EncryptionWizard encryption_;
+  DecryptionWizard decryption_;
+  WizardSwitch wizards_;
+  std::unique_ptr<ProgressView> encProgress_;
+  std::unique_ptr<ProgressView> decProgress_;
+  std::map<std::string, std::vector<std::string>> builtIn_;
+  std::vector<std::string> languageCaptions_;
+  int shownPage_ = 0;
+  // The instruction lines showing a complaint (1-3 encryption, 5-7 decryption): shown in red.
+  bool complaining_[9] = {};
+  bool showing_ = false;  // the controls are being set from the models: their notices are ours
+  bool closeRequested_ = false;
+  bool endRequested_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace vm::win32
