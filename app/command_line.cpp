@@ -1,30 +1,28 @@
 #include "app/command_line.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/job_file.h"
 #include "app/language.h"
 #include "app/messages.h"
+#include "platform/file.h"
+#include "platform/file_attributes.h"
 #include "platform/paths.h"
 
 namespace vm {
 namespace {
 
+// Through the platform layer: the C++ file-system library would read these UTF-8 names in the
+// ANSI code page on Windows.
 bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
+  return platform::IsFolder(path);
 }
 
 bool IsRegularFile(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
+  return platform::IsRegularFile(path);
 }
 
 // Anything at all under that name: a file of any kind, or a symbolic link, dangling or not.
 bool NamesSomething(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+  return platform::FileExists(path) || platform::IsSymlink(path);
 }
 
 // Parses into the lists and sorts them, with the instruction lines saying so meanwhile.

@@ -1,0 +1,232 @@
+// vaultmere.exe under Wine, worked through its controls: encrypted copies, their decryption, a
+// wrong password, a mistyped repetition, a cancelled run, the pages photographed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdio>
+
+#include "win32/window/control_ids.h"
+#include "win32/window/tests/window_under_test.h"
+
+namespace vm::win32::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace main_window;
+
+// Through the wide C calls: the C++ streams of this runtime take names in the ANSI code page.
+std::string Read(const fs::path& path) {
+  std::string bytes;
+  if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+    char buffer[65536];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    fclose(file);
+  }
+  return bytes;
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  FILE* file = _wfopen(path.c_str(), L"wb");
+  ASSERT_TRUE(file);
+  fwrite(bytes.data(), 1, bytes.size(), file);
+  fclose(file);
+}
+
+// Each test gets a profile, data and temporary folder of its own, which the window inherits.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    static const fs::path base = fs::temp_directory_path();
+    root_ = base / (std::string("vm-window-") + test->name() + "-" +
+                                         std::to_string(GetCurrentProcessId()));
+    fs::remove_all(root_);
+    for (const char* folder : {"home", "data", "tmp", "in", "out"}) {
+      fs::create_directories(root_ / folder);
+    }
+    SetEnvironmentVariableW(L"USERPROFILE", (root_ / "home").c_str());
+    SetEnvironmentVariableW(L"APPDATA", (root_ / "data").c_str());
+    SetEnvironmentVariableW(L"TMP", (root_ / "tmp").c_str());
+    SetEnvironmentVariableW(L"TEMP", (root_ / "tmp").c_str());
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static std::wstring Quoted(const fs::path& path) { return L"\"" + path.wstring() + L"\""; }
+  static WindowUnderTest Start(const std::wstring& arguments) {
+    return WindowUnderTest(Wide(VM_MAIN_WINDOW), arguments);
+  }
+
+  // Encrypts `file` as a copy into `out` with the password typed twice.
+  void EncryptCopy(const fs::path& file, const fs::path& out, const std::string& password) {
+    WindowUnderTest w = Start(L"/encrypt " + Quoted(file));
+    ASSERT_TRUE(w.window());
+    ASSERT_TRUE(w.WaitFor([&] { return w.Rows(kEncList) == 1; }))
+        << w.Text(kEncCount) << " / " << (w.Messages().empty() ? "" : w.Messages().front());
+    w.Click(kEncNext1);
+    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCopies); }));
+    w.Click(kEncCopies);
+    ASSERT_TRUE(w.WaitFor([&] { return w.Checked(kEncCopies) && w.Enabled(kEncOutput); }));
+    EXPECT_FALSE(w.Checked(kEncOriginals));
+    w.SetText(kEncOutput, Utf8(out.wstring()));
+    w.Click(kEncNext2);
+    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
+    w.SetText(kEncPassword, password);
+    w.SetText(kEncRepeat, password);
+    const std::string cancel = w.Text(kEncCancel);
+    w.Click(kEncFinish);
+    // The run is over when the cancel button has become the button that starts over.
+    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCancel) && w.Text(kEncCancel) != cancel; }));
+    EXPECT_TRUE(fs::exists(out / (file.filename().wstring() + L".vma")));
+    w.Close();
+    EXPECT_EQ(w.WaitForExit(), 0u);
+  }
+
+  // Decrypts `container` as a copy into `out` with `password`; the message boxes it showed.
+  std::vector<std::string> DecryptCopy(const fs::path& container, const fs::path& out,
+                                       const std::string& password) {
+    WindowUnderTest w = Start(L"/decrypt " + Quoted(container));
+    EXPECT_TRUE(w.window());
+    EXPECT_TRUE(w.WaitFor([&] { return w.Visible(kDecList) && w.Rows(kDecList) == 1; }));
+    w.Click(kDecNext1);
+    EXPECT_TRUE(w.WaitFor([&] { return w.Visible(kDecCopies); }));
+    w.Click(kDecCopies);
+    EXPECT_TRUE(w.WaitFor([&] { return w.Enabled(kDecOutput); }));
+    w.SetText(kDecOutput, Utf8(out.wstring()));
+    w.Click(kDecNext2);
+    EXPECT_TRUE(w.WaitFor([&] { return w.Visible(kDecPassword); }));
+    if (w.Checked(kDecOpen)) w.Click(kDecOpen);  // nothing is to be opened here
+    EXPECT_TRUE(w.WaitFor([&] { return !w.Checked(kDecOpen); }));
+    w.SetText(kDecPassword, password);
+    const std::string cancel = w.Text(kDecCancel);
+    w.Click(kDecFinish);
+    EXPECT_TRUE(w.WaitFor([&] { return w.Visible(kDecCancel) && w.Text(kDecCancel) != cancel; }));
+    w.Close();
+    EXPECT_EQ(w.WaitForExit(), 0u);
+    return w.Messages();
+  }
+
+  fs::path root_;
+};
+
+TEST_F(MainWindowTest, EncryptedCopyDecryptsToTheOriginalBytesOnlyWithItsPassword) {
+  const std::string bytes = "Vaultmere on Windows\r\n" + std::string(3000, 'x') + "\x01\xff";
+  const fs::path file = root_ / "in" / L"Notiz_\u00e4.txt";
+  Write(file, bytes);
+  EncryptCopy(file, root_ / "out", "Kennwort 1");
+  if (HasFatalFailure()) return;
+  const fs::path container = root_ / "out" / L"Notiz_\u00e4.txt.vma";
+  EXPECT_EQ(Read(file), bytes) << "the original is left as it was";
+  EXPECT_NE(Read(container).find("Vaultmere on Windows"), 0u);
+
+  // A wrong password: the window says so and writes nothing.
+  fs::create_directories(root_ / "wrong");
+  const auto messages = DecryptCopy(container, root_ / "wrong", "Kennwort 2");
+  EXPECT_TRUE(fs::is_empty(root_ / "wrong"));
+  EXPECT_TRUE(fs::exists(container));
+
+  fs::create_directories(root_ / "back");
+  DecryptCopy(container, root_ / "back", "Kennwort 1");
+  EXPECT_EQ(Read(root_ / "back" / L"Notiz_\u00e4.txt"), bytes);
+}
+
+TEST_F(MainWindowTest, DifferingPasswordsKeepTheWizardOnItsPasswordStep) {
+  const fs::path file = root_ / "in" / "a.txt";
+  Write(file, "abc");
+  WindowUnderTest w = Start(L"/encrypt " + Quoted(file));
+  ASSERT_TRUE(w.WaitFor([&] { return w.Rows(kEncList) == 1; }));
+  const std::string resting = w.Text(kEncInstruction3);
+  w.Click(kEncNext1);
+  w.Click(kEncNext2);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
+  w.SetText(kEncPassword, "one");
+  w.SetText(kEncRepeat, "two");
+  w.Click(kEncFinish);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Text(kEncInstruction3) != resting; }));
+  EXPECT_TRUE(w.Visible(kEncPassword));
+  EXPECT_FALSE(w.Visible(kEncCancel));
+  EXPECT_FALSE(fs::exists(root_ / "in" / "a.txt.vma"));
+  EXPECT_EQ(Read(file), "abc");
+  w.Close();
+  EXPECT_EQ(w.WaitForExit(), 0u);
+}
+
+TEST_F(MainWindowTest, ACancelledRunLeavesNoContainerBehind) {
+  // Enough data that the run is still going when the cancel button is clicked.
+  const fs::path file = root_ / "in" / "big.bin";
+  std::string data(48 << 20, '\0');
+  uint32_t state = 12345;
+  for (char& c : data) c = char((state = state * 1103515245u + 12345u) >> 24);
+  Write(file, data);
+  WindowUnderTest w = Start(L"/encrypt " + Quoted(file));
+  ASSERT_TRUE(w.WaitFor([&] { return w.Rows(kEncList) == 1; }));
+  w.Click(kEncNext1);
+  w.Click(kEncCopies);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Enabled(kEncOutput); }));
+  w.SetText(kEncOutput, Utf8((root_ / "out").wstring()));
+  w.Click(kEncNext2);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
+  w.SetText(kEncPassword, "pw");
+  w.SetText(kEncRepeat, "pw");
+  const std::string cancel = w.Text(kEncCancel);
+  w.Click(kEncFinish);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCancel); }));
+  w.Click(kEncCancel);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Text(kEncCancel) != cancel; }, std::chrono::seconds(120)));
+  EXPECT_FALSE(fs::exists(root_ / "out" / "big.bin.vma"));
+  for (const auto& entry : fs::directory_iterator(root_ / "out")) {
+    ADD_FAILURE() << "left behind: " << entry.path().string();
+  }
+  w.Close();
+  EXPECT_EQ(w.WaitForExit(), 0u);
+}
+
+// Every page of both wizards photographed, for a look beside the Qt window's.
+TEST_F(MainWindowTest, PagesPhotographed) {
+  const fs::path file = root_ / "in" / "Brief.txt";
+  Write(file, "abc");
+  const fs::path pictures = VM_PICTURES;
+  fs::create_directories(pictures);
+  wchar_t language[16] = L"en";
+  if (const char* lang = std::getenv("LANG"); lang && std::string(lang).rfind("de", 0) == 0) {
+    wcscpy(language, L"de");
+  }
+  auto picture = [&](WindowUnderTest& w, const char* name) {
+    w.SavePicture((pictures / (std::wstring(language) + L"-" + Wide(name) + L".png")).wstring());
+  };
+  WindowUnderTest w = Start(L"/encrypt " + Quoted(file));
+  ASSERT_TRUE(w.WaitFor([&] { return w.Rows(kEncList) == 1; }));
+  picture(w, "encryption-1");
+  w.Click(kEncNext1);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCopies); }));
+  picture(w, "encryption-2");
+  w.Click(kEncNext2);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
+  w.SetText(kEncPassword, "Sommer 2027!");
+  picture(w, "encryption-3");
+  w.SetText(kEncRepeat, "Sommer 2027!");
+  w.Click(kEncFinish);
+  ASSERT_TRUE(w.WaitFor([&] { return fs::exists(root_ / "in" / "Brief.txt.vma"); }));
+  ASSERT_TRUE(w.WaitFor([&] { return w.Enabled(kEncCancel); }));
+  picture(w, "encryption-4");
+  w.Click(kDecryptButton);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecList); }));
+  picture(w, "decryption-1");
+  w.Click(kDecNext1);  // an empty list: the step complains
+  ASSERT_TRUE(w.WaitFor([&] { return w.Text(kDecInstruction1).size() > 0; }));
+  w.Close();
+  EXPECT_EQ(w.WaitForExit(), 0u);
+
+  WindowUnderTest d = Start(L"/decrypt " + Quoted(root_ / "in" / "Brief.txt.vma"));
+  ASSERT_TRUE(d.WaitFor([&] { return d.Rows(kDecList) == 1; }));
+  d.Click(kDecNext1);
+  ASSERT_TRUE(d.WaitFor([&] { return d.Visible(kDecCopies); }));
+  picture(d, "decryption-2");
+  d.Click(kDecNext2);
+  ASSERT_TRUE(d.WaitFor([&] { return d.Visible(kDecPassword); }));
+  picture(d, "decryption-3");
+  d.Close();
+  EXPECT_EQ(d.WaitForExit(), 0u);
+}
+
+}  // namespace
+}  // namespace vm::win32::testing
