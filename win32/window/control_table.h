@@ -12,7 +12,7 @@ namespace vm::win32 {
 // 5-8 the decryption wizard's.
 inline constexpr int kTopRow = 0;
 
-enum class ControlKind { kLabel, kTitle, kButton, kDefaultButton, kCheckBox, kEdit, kPassword,
+enum class ControlKind { kLabel, kVersion, kTitle, kButton, kDefaultButton, kCheckBox, kEdit, kPassword,
                          kList, kBar, kVerticalBar, kHeaderButton };
 
 struct ControlSpec {

@@ -20,8 +20,9 @@ using namespace main_window;
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600, kHeaderHeight = 92;
+constexpr int kWidth = 800, kHeight = 600, kHeaderHeight = 46, kSideWidth = 180;
 constexpr COLORREF kHeaderColour = RGB(0x1f, 0x4e, 0x79);
+constexpr COLORREF kSideColour = RGB(0xe9, 0xee, 0xf5);
 // The instruction lines' timers carry the line's wizard and step: 1-3 encryption, 5-7 decryption.
 constexpr UINT_PTR kInstructionTimerBase = 10;
 constexpr UINT kInstructionMs = 7000;
@@ -52,7 +53,7 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() {
   for (HGDIOBJ object : {HGDIOBJ(font_), HGDIOBJ(titleFont_), HGDIOBJ(captionFont_),
-                         HGDIOBJ(headerBrush_)}) {
+                         HGDIOBJ(headerBrush_), HGDIOBJ(sideBrush_)}) {
     if (object) DeleteObject(object);
   }
 }
@@ -68,6 +69,7 @@ bool MainWindow::Create(const std::vector<std::string>& args, int showCommand) {
   type.lpszClassName = kWindowClass;
   RegisterClassExW(&type);
   headerBrush_ = CreateSolidBrush(kHeaderColour);
+  sideBrush_ = CreateSolidBrush(kSideColour);
 
   // A borderless window of 800 x 600 in the middle of the screen, scaled to its monitor.
   const UINT dpi = GetDpiForSystem();
@@ -325,10 +327,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(window_, &paint);
       RECT header{0, 0, Scaled(kWidth), Scaled(kHeaderHeight)};
       FillRect(dc, &header, headerBrush_);
+      RECT side{0, Scaled(kHeaderHeight), Scaled(kSideWidth), Scaled(kHeight)};
+      FillRect(dc, &side, sideBrush_);
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, RGB(255, 255, 255));
       HGDIOBJ old = SelectObject(dc, captionFont_);
-      RECT caption{Scaled(20), Scaled(8), Scaled(400), Scaled(34)};
+      RECT caption{Scaled(20), 0, Scaled(400), Scaled(kHeaderHeight)};
       DrawTextW(dc, L"Vaultmere", -1, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       SelectObject(dc, old);
       // A thin frame, since the system draws none.
@@ -340,8 +344,13 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: {
       HDC dc = HDC(wParam);
       HWND control = HWND(lParam);
-      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
       const int id = GetDlgCtrlID(control);
+      if (id == kVersion) {
+        SetBkColor(dc, kSideColour);
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        return LRESULT(sideBrush_);
+      }
+      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
       bool complaint = false;
       for (int n = 1; n <= 8; ++n) {
         const ListKind kind = n <= 4 ? ListKind::kEncryption : ListKind::kDecryption;

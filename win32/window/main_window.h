@@ -108,6 +108,7 @@ class MainWindow : public WizardView, public WizardModelView, public LanguageVie
   HFONT titleFont_ = nullptr;
   HFONT captionFont_ = nullptr;
   HBRUSH headerBrush_ = nullptr;
+  HBRUSH sideBrush_ = nullptr;
   std::string home_;
   std::string programFolder_;
   platform::SettingsStore store_;

@@ -31,6 +31,7 @@ WindowStyle StyleOf(ControlKind kind) {
   switch (kind) {
     case ControlKind::kLabel:
     case ControlKind::kTitle: return {L"STATIC", kChild | SS_LEFT | SS_NOPREFIX};
+    case ControlKind::kVersion: return {L"STATIC", kChild | SS_CENTER | SS_NOPREFIX};
     case ControlKind::kButton:
     case ControlKind::kHeaderButton: return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON};
     case ControlKind::kDefaultButton: return {L"BUTTON", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON};

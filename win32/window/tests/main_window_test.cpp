@@ -48,6 +48,22 @@ class MainWindowTest : public ::testing::Test {
     SetEnvironmentVariableW(L"APPDATA", (root_ / "data").c_str());
     SetEnvironmentVariableW(L"TMP", (root_ / "tmp").c_str());
     SetEnvironmentVariableW(L"TEMP", (root_ / "tmp").c_str());
+    // The window speaks the language of the run (its stored choice), whatever Wine makes of
+    // the system's locale.
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quillon\\Vaultmere", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring code = Language();
+    RegSetValueExW(key, L"Language", 0, REG_SZ, reinterpret_cast<const BYTE*>(code.c_str()),
+                   DWORD((code.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+  }
+
+  // "de" on a German run (LANG), else "en".
+  static std::wstring Language() {
+    const char* lang = std::getenv("LANG");
+    return lang && std::string(lang).rfind("de", 0) == 0 ? L"de" : L"en";
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -186,12 +202,8 @@ TEST_F(MainWindowTest, PagesPhotographed) {
   Write(file, "abc");
   const fs::path pictures = VM_PICTURES;
   fs::create_directories(pictures);
-  wchar_t language[16] = L"en";
-  if (const char* lang = std::getenv("LANG"); lang && std::string(lang).rfind("de", 0) == 0) {
-    wcscpy(language, L"de");
-  }
   auto picture = [&](WindowUnderTest& w, const char* name) {
-    w.SavePicture((pictures / (std::wstring(language) + L"-" + Wide(name) + L".png")).wstring());
+    w.SavePicture((pictures / (Language() + L"-" + Wide(name) + L".png")).wstring());
   };
   WindowUnderTest w = Start(L"/encrypt " + Quoted(file));
   ASSERT_TRUE(w.WaitFor([&] { return w.Rows(kEncList) == 1; }));
