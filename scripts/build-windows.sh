@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything for Windows into the folder given as $1 (default: build-windows): the static
 # third-party libraries (scripts/build-windows-deps.sh, skipped once built), the engine with its
-# tests, vaultmere-cli.exe and the self-extracting programs vaultmereSFX.exe and bundleSFX.exe
-# for x86_64 in $1/engine, and the shell extension for x86_64 and
-# i686 in $1/x86_64 and $1/i686. Re-running it builds only what changed. Further CMake options
-# for the engine may follow the folder.
+# tests, vaultmere.exe, vaultmere-cli.exe and the self-extracting programs vaultmereSFX.exe and
+# bundleSFX.exe for x86_64 in $1/engine, the shell extension for x86_64 and i686 in $1/x86_64 and
+# $1/i686, and over them the installer $1/vaultmere-setup-VERSION.exe (NSIS). Re-running it
+# builds only what changed. Further CMake options for the engine may follow the folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -39,3 +39,23 @@ for arch in x86_64 i686; do
   configure "$dir/$arch" shellext/windows "toolchain-mingw-$arch.cmake" -DBUILD_TESTING=ON
   cmake --build "$dir/$arch"
 done
+
+# The manuals, rendered by the Linux build's own tool, and the installer over everything built.
+if [ ! -f "$dir/linux/build.ninja" ]; then
+  cmake -S . -B "$dir/linux" -G Ninja -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$dir/linux" --target vm_docs
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/engine/CMakeCache.txt")
+stage=$dir/setup-stage
+rm -rf "$stage"
+mkdir -p "$stage/lang" "$stage/x64" "$stage/x86"
+for program in vaultmere vaultmere-cli vaultmereSFX bundleSFX; do
+  if [ -f "$dir/engine/bin/$program.exe" ]; then cp "$dir/engine/bin/$program.exe" "$stage/"; fi
+done
+cp "$dir/engine/bin/lang/"*.ini "$stage/lang/"
+cp "$dir/linux/bin/de.pdf" "$dir/linux/bin/en.pdf" "$stage/"
+cp "$dir/x86_64/bin/Vaultmere.dll" "$stage/x64/"
+cp "$dir/i686/bin/Vaultmere.dll" "$stage/x86/"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$dir/vaultmere-setup-$version.exe" \
+  win32/installer/vaultmere.nsi
+echo "build-windows: installer $dir/vaultmere-setup-$version.exe"

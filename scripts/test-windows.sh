@@ -4,7 +4,8 @@
 # their windows on a virtual display) and the shell extension's (64- and 32-bit) under Wine
 # through one CTest run, compares the Windows command line with the Linux one
 # (cli/tests/windows/cross_system.sh) and ends it hard at random moments of in-place runs
-# (cli/tests/kill_driver.py --wine). Without the mingw-w64 compilers or Wine
+# (cli/tests/kill_driver.py --wine), then installs and uninstalls the installer silently
+# (win32/installer/tests/installer_test.sh). Without the mingw-w64 compilers or Wine
 # (scripts/install-windows-deps.sh installs them) it says so and does nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -78,6 +79,7 @@ timeout --kill-after=30 900 xvfb-run -a bash -c '
   cli/tests/windows/cross_system.sh "$2" "$1/engine/bin/vaultmere-cli.exe" || rc=1
   python3 cli/tests/kill_driver.py --wine "$1/engine/bin/vaultmere-cli.exe" --runs 6 \
     --shred-kills 6 || rc=1
+  win32/installer/tests/installer_test.sh "$1"/vaultmere-setup-*.exe || rc=1
   wineserver -k
   exit $rc' bash "$dir" "$linux_cli" || rc=$?
 if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
