@@ -114,13 +114,20 @@ bool MainWindow::Create(const std::vector<std::string>& args, int showCommand) {
 
 int MainWindow::Run() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (!IsDialogMessageW(window_, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
   return exitCode_;
+}
+
+void MainWindow::Dispatch(MSG& message) {
+  // F1 opens the manual wherever the keyboard is.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_F1) {
+    OpenHelp();
+    return;
+  }
+  if (!IsDialogMessageW(window_, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
 }
 
 int MainWindow::Scaled(int value) const {
@@ -232,10 +239,7 @@ void MainWindow::Pump() {
       PostQuitMessage(int(message.wParam));
       return;
     }
-    if (!IsDialogMessageW(window_, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    Dispatch(message);
   }
 }
 
@@ -397,9 +401,6 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return MAKELRESULT(DefaultButton(), DC_HASDEFID);
     case WM_DROPFILES:
       TakeDrop(HDROP(wParam));
-      return 0;
-    case WM_KEYDOWN:
-      if (wParam == VK_F1) OpenHelp();
       return 0;
     case WM_DPICHANGED: {
       scale_ = HIWORD(wParam) / 96.0;

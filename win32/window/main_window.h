@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class MainWindow : public WizardView, public WizardModelView, public LanguageVie
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Dispatch(MSG& message);
 
   // Building and layout (wizard_pages.cpp holds the table of controls).
   void CreateControls();
@@ -87,6 +89,12 @@ class MainWindow : public WizardView, public WizardModelView, public LanguageVie
   void ShowLanguageMenu();
   void OpenHelp();
   void TakeDrop(HDROP drop);
+  // The system's file and folder dialogs, titled (and filtered) by the language texts of
+  // `dialog`; the chosen paths with "/" between their components.
+  enum class FileDialog { kOpenOne, kOpenSeveral, kSave };
+  std::vector<std::string> ChooseFiles(const char* dialog, FileDialog mode,
+                                       const std::string& start, const wchar_t* extension);
+  std::optional<std::string> ChooseFolder(const char* dialog);
   void AddFilesByDialog(ListKind kind);
   void AddFolderByDialog(ListKind kind);
   void LoadJobByDialog();

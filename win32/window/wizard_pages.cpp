@@ -180,7 +180,6 @@ void MainWindow::Command(int id, int code) {
   }
   if (code != BN_CLICKED && code != 0) return;
   switch (id) {
-    case IDCANCEL:
     case kClose: PostMessageW(window_, WM_CLOSE, 0, 0); break;
     case kMinimize: ShowWindow(window_, SW_MINIMIZE); break;
     case kHelp: OpenHelp(); break;
@@ -205,20 +204,19 @@ void MainWindow::Command(int id, int code) {
       encryption_.SetModeBox(mode, !encryption_.IsChecked(mode));
       break;
     }
-    case kEncOutputBrowse: {
-      BROWSEINFOW browse{};
-      browse.hwndOwner = window_;
-      const std::wstring title =
-          platform::Utf8ToWide(FormText("BrowseForFolderOutput", "Title"));
-      browse.lpszTitle = title.c_str();
-      browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-      if (PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse)) {
-        wchar_t path[MAX_PATH];
-        if (SHGetPathFromIDListW(chosen, path)) {
-          encryption_.OutputFolderChosen(platform::ForwardSlashes(platform::WideToUtf8(path)));
-        }
-        CoTaskMemFree(chosen);
-      }
+    case kEncOutputBrowse:
+      if (auto folder = ChooseFolder("BrowseForFolderOutput")) encryption_.OutputFolderChosen(*folder);
+      break;
+    case kEncArchiveBrowse: {
+      const auto file = ChooseFiles("SaveDialogArchive", FileDialog::kSave,
+                                    encryption_.ArchiveDialogFile(), L"run");
+      if (!file.empty()) encryption_.ArchiveFileChosen(file.front());
+      break;
+    }
+    case kEncJobBrowse: {
+      const auto file = ChooseFiles("SaveDialogAuftrag", FileDialog::kSave,
+                                    encryption_.JobDialogFile(), L"vmf");
+      if (!file.empty()) encryption_.JobFileChosen(file.front());
       break;
     }
     case kEncSfx: encryption_.SetSelfExtracting(!encryption_.SelfExtracting()); break;
@@ -239,6 +237,11 @@ void MainWindow::Command(int id, int code) {
       decryption_.SetModeBox(mode, !decryption_.IsChecked(mode));
       break;
     }
+    case kDecOutputBrowse:
+      if (auto folder = ChooseFolder("BrowseForFolderDecryptOutput")) {
+        decryption_.OutputFolderChosen(*folder);
+      }
+      break;
     case kDecOpen: decryption_.SetOpenAfter(!decryption_.OpenAfter()); break;
     case kDecDeleteAfter: decryption_.SetDeleteAfterAccess(!decryption_.DeleteAfterAccess()); break;
     case kDecFinish: FinishDecryption(); break;
@@ -324,73 +327,76 @@ void MainWindow::ShowLanguageMenu() {
   DestroyMenu(menu);
 }
 
-void MainWindow::AddFilesByDialog(ListKind kind) {
+std::vector<std::string> MainWindow::ChooseFiles(const char* dialog, FileDialog mode,
+                                                 const std::string& start,
+                                                 const wchar_t* extension) {
   std::wstring names(32768, L'\0');
-  const std::wstring title = platform::Utf8ToWide(FormText("OpenDialogFiles", "Title"));
-  const std::wstring filter = DialogFilter(FormText("OpenDialogFiles", "Filter"));
-  const std::wstring start = Shown(home_);
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = window_;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = names.data();
-  dialog.nMaxFile = DWORD(names.size());
-  dialog.lpstrTitle = title.c_str();
-  dialog.lpstrInitialDir = start.c_str();
-  dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameW(&dialog)) return;
+  const std::wstring shown = Shown(start);
+  const bool saving = mode == FileDialog::kSave;
+  if (saving) wcsncpy(names.data(), shown.c_str(), names.size() - 1);
+  const std::wstring title = platform::Utf8ToWide(FormText(dialog, "Title"));
+  const std::wstring filter = DialogFilter(FormText(dialog, "Filter"));
+  OPENFILENAMEW box{};
+  box.lStructSize = sizeof box;
+  box.hwndOwner = window_;
+  box.lpstrFilter = filter.c_str();
+  box.lpstrFile = names.data();
+  box.nMaxFile = DWORD(names.size());
+  box.lpstrTitle = title.c_str();
+  box.lpstrInitialDir = saving ? nullptr : shown.c_str();
+  box.lpstrDefExt = extension;
+  box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY |
+              (saving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST) |
+              (mode == FileDialog::kOpenSeveral ? OFN_ALLOWMULTISELECT : 0);
+  if (!(saving ? GetSaveFileNameW(&box) : GetOpenFileNameW(&box))) return {};
   // One name is a full path; several come as the folder followed by the names.
   std::vector<std::string> parts;
   for (const wchar_t* part = names.c_str(); *part; part += wcslen(part) + 1) {
     parts.push_back(platform::ForwardSlashes(platform::WideToUtf8(part)));
   }
+  if (parts.size() <= 1) return parts;
   std::vector<std::string> paths;
-  if (parts.size() == 1) {
-    paths = parts;
-  } else {
-    for (size_t i = 1; i < parts.size(); ++i) {
-      paths.push_back(platform::IncludeTrailingSlash(parts[0]) + parts[i]);
-    }
+  for (size_t i = 1; i < parts.size(); ++i) {
+    paths.push_back(platform::IncludeTrailingSlash(parts[0]) + parts[i]);
   }
+  return paths;
+}
+
+std::optional<std::string> MainWindow::ChooseFolder(const char* dialog) {
+  BROWSEINFOW browse{};
+  browse.hwndOwner = window_;
+  const std::wstring title = platform::Utf8ToWide(FormText(dialog, "Title"));
+  browse.lpszTitle = title.c_str();
+  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+  if (!chosen) return std::nullopt;
+  wchar_t path[MAX_PATH];
+  const bool named = SHGetPathFromIDListW(chosen, path);
+  CoTaskMemFree(chosen);
+  if (!named) return std::nullopt;
+  return platform::ForwardSlashes(platform::WideToUtf8(path));
+}
+
+void MainWindow::AddFilesByDialog(ListKind kind) {
+  const std::vector<std::string> paths =
+      ChooseFiles("OpenDialogFiles", FileDialog::kOpenSeveral, home_, nullptr);
+  if (paths.empty()) return;
   AddFilesFromDialog(kind, paths, lists_, language_, *this);
   RefreshLists();
 }
 
 void MainWindow::AddFolderByDialog(ListKind kind) {
-  BROWSEINFOW browse{};
-  browse.hwndOwner = window_;
-  const std::wstring title = platform::Utf8ToWide(FormText("BrowseForFolderFiles", "Title"));
-  browse.lpszTitle = title.c_str();
-  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
-  if (!chosen) return;
-  wchar_t path[MAX_PATH];
-  const bool named = SHGetPathFromIDListW(chosen, path);
-  CoTaskMemFree(chosen);
-  if (!named) return;
-  AddFolderTreeFromDialog(kind, platform::ForwardSlashes(platform::WideToUtf8(path)), lists_,
-                          language_, *this);
-  RefreshLists();
+  if (auto folder = ChooseFolder("BrowseForFolderFiles")) {
+    AddFolderTreeFromDialog(kind, *folder, lists_, language_, *this);
+    RefreshLists();
+  }
 }
 
 void MainWindow::LoadJobByDialog() {
-  std::wstring name(32768, L'\0');
-  const std::wstring title = platform::Utf8ToWide(FormText("OpenDialogLoad", "Title"));
-  const std::wstring filter = DialogFilter(FormText("OpenDialogLoad", "Filter"));
-  const std::wstring start = Shown(home_);
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = window_;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = name.data();
-  dialog.nMaxFile = DWORD(name.size());
-  dialog.lpstrTitle = title.c_str();
-  dialog.lpstrInitialDir = start.c_str();
-  dialog.lpstrDefExt = L"vmf";
-  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameW(&dialog)) return;
-  LoadJob(platform::ForwardSlashes(platform::WideToUtf8(name.c_str())), encryption_, language_,
-          *this);
+  const std::vector<std::string> job =
+      ChooseFiles("OpenDialogLoad", FileDialog::kOpenOne, home_, L"vmf");
+  if (job.empty()) return;
+  LoadJob(job.front(), encryption_, language_, *this);
   RefreshLists();
 }
 

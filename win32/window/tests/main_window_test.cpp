@@ -14,6 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace main_window;
 
+// How long a run may take: its key derivations are slow by design, and CTest runs other tests
+// beside these.
+constexpr std::chrono::seconds kRunTime{240};
+
 // Through the wide C calls: the C++ streams of this runtime take names in the ANSI code page.
 std::string Read(const fs::path& path) {
   std::string bytes;
@@ -91,34 +95,11 @@ class MainWindowTest : public ::testing::Test {
     const std::string cancel = w.Text(kEncCancel);
     w.Click(kEncFinish);
     // The run is over when the cancel button has become the button that starts over.
-    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCancel) && w.Text(kEncCancel) != cancel; }));
+    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCancel) && w.Text(kEncCancel) != cancel; },
+                          kRunTime));
     EXPECT_TRUE(fs::exists(out / (file.filename().wstring() + L".vma")));
     w.Close();
     EXPECT_EQ(w.WaitForExit(), 0u);
-  }
-
-  // Decrypts `container` as a copy into `out` with `password`; the message boxes it showed.
-  std::vector<std::string> DecryptCopy(const fs::path& container, const fs::path& out,
-                                       const std::string& password) {
-    WindowUnderTest w = Start(L"/decrypt " + Quoted(container));
-    EXPECT_TRUE(w.window());
-    EXPECT_TRUE(w.WaitFor([&] { return w.Visible(kDecList) && w.Rows(kDecList) == 1; }));
-    w.Click(kDecNext1);
-    EXPECT_TRUE(w.WaitFor([&] { return w.Visible(kDecCopies); }));
-    w.Click(kDecCopies);
-    EXPECT_TRUE(w.WaitFor([&] { return w.Enabled(kDecOutput); }));
-    w.SetText(kDecOutput, Utf8(out.wstring()));
-    w.Click(kDecNext2);
-    EXPECT_TRUE(w.WaitFor([&] { return w.Visible(kDecPassword); }));
-    if (w.Checked(kDecOpen)) w.Click(kDecOpen);  // nothing is to be opened here
-    EXPECT_TRUE(w.WaitFor([&] { return !w.Checked(kDecOpen); }));
-    w.SetText(kDecPassword, password);
-    const std::string cancel = w.Text(kDecCancel);
-    w.Click(kDecFinish);
-    EXPECT_TRUE(w.WaitFor([&] { return w.Visible(kDecCancel) && w.Text(kDecCancel) != cancel; }));
-    w.Close();
-    EXPECT_EQ(w.WaitForExit(), 0u);
-    return w.Messages();
   }
 
   fs::path root_;
@@ -134,15 +115,36 @@ TEST_F(MainWindowTest, EncryptedCopyDecryptsToTheOriginalBytesOnlyWithItsPasswor
   EXPECT_EQ(Read(file), bytes) << "the original is left as it was";
   EXPECT_NE(Read(container).find("Vaultmere on Windows"), 0u);
 
-  // A wrong password: the window says so and writes nothing.
-  fs::create_directories(root_ / "wrong");
-  const auto messages = DecryptCopy(container, root_ / "wrong", "Kennwort 2");
-  EXPECT_TRUE(fs::is_empty(root_ / "wrong"));
+  fs::create_directories(root_ / "back");
+  WindowUnderTest w = Start(L"/decrypt " + Quoted(container));
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecList) && w.Rows(kDecList) == 1; }));
+  w.Click(kDecNext1);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecCopies); }));
+  w.Click(kDecCopies);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Enabled(kDecOutput); }));
+  w.SetText(kDecOutput, Utf8((root_ / "back").wstring()));
+  w.Click(kDecNext2);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecPassword); }));
+  if (w.Checked(kDecOpen)) w.Click(kDecOpen);  // nothing is to be opened here
+  ASSERT_TRUE(w.WaitFor([&] { return !w.Checked(kDecOpen); }));
+
+  // A wrong password: the window says so, writes nothing and asks for the password again.
+  w.SetText(kDecPassword, "Kennwort 2");
+  const std::string cancel = w.Text(kDecCancel);
+  w.Click(kDecFinish);
+  ASSERT_TRUE(w.WaitFor([&] { return !w.Messages().empty() && w.Visible(kDecPassword); },
+                        kRunTime));
+  EXPECT_TRUE(fs::is_empty(root_ / "back"));
   EXPECT_TRUE(fs::exists(container));
 
-  fs::create_directories(root_ / "back");
-  DecryptCopy(container, root_ / "back", "Kennwort 1");
+  w.SetText(kDecPassword, "Kennwort 1");
+  w.Click(kDecFinish);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecCancel) && w.Text(kDecCancel) != cancel; },
+                        kRunTime));
   EXPECT_EQ(Read(root_ / "back" / L"Notiz_\u00e4.txt"), bytes);
+  EXPECT_EQ(w.Messages().size(), 1u) << "only the wrong password was told";
+  w.Close();
+  EXPECT_EQ(w.WaitForExit(), 0u);
 }
 
 TEST_F(MainWindowTest, DifferingPasswordsKeepTheWizardOnItsPasswordStep) {
@@ -187,7 +189,7 @@ TEST_F(MainWindowTest, ACancelledRunLeavesNoContainerBehind) {
   w.Click(kEncFinish);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCancel); }));
   w.Click(kEncCancel);
-  ASSERT_TRUE(w.WaitFor([&] { return w.Text(kEncCancel) != cancel; }, std::chrono::seconds(120)));
+  ASSERT_TRUE(w.WaitFor([&] { return w.Text(kEncCancel) != cancel; }, kRunTime));
   EXPECT_FALSE(fs::exists(root_ / "out" / "big.bin.vma"));
   for (const auto& entry : fs::directory_iterator(root_ / "out")) {
     ADD_FAILURE() << "left behind: " << entry.path().string();

@@ -124,7 +124,8 @@ void WindowUnderTest::Close() {
 void WindowUnderTest::AnswerMessageBoxes() {
   for (HWND box : WindowsOf(process_.dwProcessId, L"#32770")) {
     messages_.push_back(TextOf(GetDlgItem(box, 0xFFFF)));
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // OK where there is one; a question is answered Yes.
+    PostMessageW(box, WM_COMMAND, GetDlgItem(box, IDOK) ? IDOK : IDYES, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
 }

@@ -35,7 +35,8 @@ class WindowUnderTest {
   void Close();
 
   // Waits until `condition` holds (true) or the time is up (false); meanwhile every message
-  // box of the program is answered with OK and its text kept in `Messages()`.
+  // box of the program is answered with OK (a question with Yes) and its text kept in
+  // `Messages()`.
   bool WaitFor(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(60));
   const std::vector<std::string>& Messages() const { return messages_; }
