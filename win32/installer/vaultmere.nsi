@@ -1,6 +1,6 @@
 ; The Windows installer of Vaultmere, made on Linux by scripts/build-windows.sh with makensis:
 ;   makensis -DVERSION=... -DSTAGE=<folder with the files> -DOUTFILE=... vaultmere.nsi
-; It installs the window, the command line, the self-extracting programs that were built, the
+; It installs the window, the command line, the self-extracting programs, the
 ; language files, the manuals and both builds of the Explorer extension (registering the one that
 ; matches the system's Explorer), tells the extension where the program is and what its menu
 ; says, makes ".vma" files open in Vaultmere and adds a Start-menu entry. "/S" installs silently.
@@ -72,8 +72,8 @@ Section "Vaultmere"
   SetOutPath "$INSTDIR"
   File "${STAGE}\vaultmere.exe"
   File "${STAGE}\vaultmere-cli.exe"
-  File /nonfatal "${STAGE}\vaultmereSFX.exe"
-  File /nonfatal "${STAGE}\bundleSFX.exe"
+  File "${STAGE}\vaultmereSFX.exe"
+  File "${STAGE}\bundleSFX.exe"
   File "${STAGE}\de.pdf"
   File "${STAGE}\en.pdf"
   SetOutPath "$INSTDIR\lang"

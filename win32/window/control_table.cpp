@@ -32,7 +32,8 @@ constexpr ControlSpec kControls[] = {
     {kEncAdd, 1, K::kButton, 548, 480, 110, 28, "ButtonFilesAdd"},
     {kEncRemove, 1, K::kButton, 667, 480, 110, 28, "ButtonFilesRemove"},
     {kEncInstruction1, 1, K::kLabel, kLeft, kInstructionY, kWide, 34, nullptr},
-    {kEncNext1, 1, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH, "ButtonEncryptionNext1"},
+    {kEncNext1, 1, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH,
+     "ButtonEncryptionNext1"},
 
     // Encryption, step 2: the mode.
     {kEncTitle2, 2, K::kTitle, kLeft, kTitleY, 480, 28, "LabelEncryptionTitle2"},
@@ -45,7 +46,8 @@ constexpr ControlSpec kControls[] = {
     {kEncArchiveBrowse, 2, K::kButton, kBrowseX, 242, 36, 27, nullptr},
     {kEncInstruction2, 2, K::kLabel, kLeft, kInstructionY, kWide, 34, nullptr},
     {kEncBack2, 2, K::kButton, kBackX, kButtonY, kButtonW, kButtonH, "ButtonEncryptionBack2"},
-    {kEncNext2, 2, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH, "ButtonEncryptionNext2"},
+    {kEncNext2, 2, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH,
+     "ButtonEncryptionNext2"},
 
     // Encryption, step 3: the password.
     {kEncTitle3, 3, K::kTitle, kLeft, kTitleY, 480, 28, "LabelEncryptionTitle3"},
@@ -62,7 +64,8 @@ constexpr ControlSpec kControls[] = {
     {kEncInsecure, 3, K::kLabel, 682, 250, 95, 20, "LabelPasswordInsecure"},
     {kEncInstruction3, 3, K::kLabel, kLeft, kInstructionY, kWide, 34, nullptr},
     {kEncBack3, 3, K::kButton, kBackX, kButtonY, kButtonW, kButtonH, "ButtonEncryptionBack3"},
-    {kEncFinish, 3, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH, "ButtonEncryptionFinish3"},
+    {kEncFinish, 3, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH,
+     "ButtonEncryptionFinish3"},
 
     // Encryption, the progress page.
     {kEncTitle4, 4, K::kTitle, kLeft, kTitleY, 480, 28, "LabelEncryptionTitle4"},
@@ -70,7 +73,8 @@ constexpr ControlSpec kControls[] = {
     {kEncFileBar, 4, K::kBar, kLeft, 166, kWide, 18, "ProgressBarEncryptionFile"},
     {kEncTotalBar, 4, K::kBar, kLeft, 198, kWide, 18, "ProgressBarEncryptionTotal"},
     {kEncSummary, 4, K::kLabel, kLeft, 232, kWide, 80, nullptr},
-    {kEncCancel, 4, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH, "ButtonEncryptionCancel"},
+    {kEncCancel, 4, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH,
+     "ButtonEncryptionCancel"},
 
     // Decryption, step 1: the encrypted files.
     {kDecTitle1, 5, K::kTitle, kLeft, kTitleY, 480, 28, "LabelDecryptionTitle1"},
@@ -79,7 +83,8 @@ constexpr ControlSpec kControls[] = {
     {kDecAdd, 5, K::kButton, 548, 480, 110, 28, "ButtonDecryptionFilesAdd"},
     {kDecRemove, 5, K::kButton, 667, 480, 110, 28, "ButtonDecryptionFilesRemove"},
     {kDecInstruction1, 5, K::kLabel, kLeft, kInstructionY, kWide, 34, nullptr},
-    {kDecNext1, 5, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH, "ButtonDecryptionNext1"},
+    {kDecNext1, 5, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH,
+     "ButtonDecryptionNext1"},
 
     // Decryption, step 2: where to.
     {kDecTitle2, 6, K::kTitle, kLeft, kTitleY, 480, 28, "LabelDecryptionTitle2"},
@@ -89,7 +94,8 @@ constexpr ControlSpec kControls[] = {
     {kDecOutputBrowse, 6, K::kButton, kBrowseX, 175, 36, 27, nullptr},
     {kDecInstruction2, 6, K::kLabel, kLeft, kInstructionY, kWide, 34, nullptr},
     {kDecBack2, 6, K::kButton, kBackX, kButtonY, kButtonW, kButtonH, "ButtonDecryptionBack2"},
-    {kDecNext2, 6, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH, "ButtonDecryptionNext2"},
+    {kDecNext2, 6, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH,
+     "ButtonDecryptionNext2"},
 
     // Decryption, step 3: the password.
     {kDecTitle3, 7, K::kTitle, kLeft, kTitleY, 480, 28, "LabelDecryptionTitle3"},
@@ -99,7 +105,8 @@ constexpr ControlSpec kControls[] = {
     {kDecDeleteAfter, 7, K::kCheckBox, kLeft, 202, kWide, 24, "CheckBoxDecryptionDeleteAfter"},
     {kDecInstruction3, 7, K::kLabel, kLeft, kInstructionY, kWide, 34, nullptr},
     {kDecBack3, 7, K::kButton, kBackX, kButtonY, kButtonW, kButtonH, "ButtonDecryptionBack3"},
-    {kDecFinish, 7, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH, "ButtonDecryptionFinish3"},
+    {kDecFinish, 7, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH,
+     "ButtonDecryptionFinish3"},
 
     // Decryption, the progress page.
     {kDecTitle4, 8, K::kTitle, kLeft, kTitleY, 480, 28, "LabelDecryptionTitle4"},
@@ -107,7 +114,8 @@ constexpr ControlSpec kControls[] = {
     {kDecFileBar, 8, K::kBar, kLeft, 166, kWide, 18, "ProgressBarDecryptionFile"},
     {kDecTotalBar, 8, K::kBar, kLeft, 198, kWide, 18, "ProgressBarDecryptionTotal"},
     {kDecSummary, 8, K::kLabel, kLeft, 232, kWide, 80, nullptr},
-    {kDecCancel, 8, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH, "ButtonDecryptionCancel"},
+    {kDecCancel, 8, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH,
+     "ButtonDecryptionCancel"},
 };
 
 }  // namespace

@@ -12,8 +12,20 @@ namespace vm::win32 {
 // 5-8 the decryption wizard's.
 inline constexpr int kTopRow = 0;
 
-enum class ControlKind { kLabel, kVersion, kTitle, kButton, kDefaultButton, kCheckBox, kEdit, kPassword,
-                         kList, kBar, kVerticalBar, kHeaderButton };
+enum class ControlKind {
+  kLabel,
+  kVersion,
+  kTitle,
+  kButton,
+  kDefaultButton,
+  kCheckBox,
+  kEdit,
+  kPassword,
+  kList,
+  kBar,
+  kVerticalBar,
+  kHeaderButton
+};
 
 struct ControlSpec {
   int id;

@@ -1,6 +1,6 @@
 // vaultmere.exe: the main window of Vaultmere on Windows.
 #include <windows.h>
-
+// The headers below need <windows.h> first.
 #include <objbase.h>
 
 #include "app/crash_report.h"

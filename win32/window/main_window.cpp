@@ -77,11 +77,11 @@ bool MainWindow::Create(const std::vector<std::string>& args, int showCommand) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int width = Scaled(kWidth), height = Scaled(kHeight);
-  window_ = CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kWindowClass, L"Vaultmere",
-                            WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU | WS_CLIPCHILDREN,
-                            (work.left + work.right - width) / 2,
-                            (work.top + work.bottom - height) / 2, width, height, nullptr,
-                            nullptr, type.hInstance, this);
+  window_ =
+      CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kWindowClass, L"Vaultmere",
+                      WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU | WS_CLIPCHILDREN,
+                      (work.left + work.right - width) / 2, (work.top + work.bottom - height) / 2,
+                      width, height, nullptr, nullptr, type.hInstance, this);
   if (!window_) return false;
   scale_ = GetDpiForWindow(window_) / 96.0;
   MakeFonts();
@@ -198,8 +198,7 @@ void MainWindow::RestingInstructions() {
 // ---- Navigation -------------------------------------------------------------------------
 
 int MainWindow::VisiblePage() const {
-  return wizards_.Visible() == ListKind::kEncryption ? encryption_.Page()
-                                                     : 4 + decryption_.Page();
+  return wizards_.Visible() == ListKind::kEncryption ? encryption_.Page() : 4 + decryption_.Page();
 }
 
 int MainWindow::DefaultButton() const {

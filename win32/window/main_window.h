@@ -4,7 +4,7 @@
 #pragma once
 
 #include <windows.h>
-
+// The headers below need <windows.h> first.
 #include <shellapi.h>
 
 #include <map>

@@ -1,13 +1,12 @@
 // The main window's controls: building them from the table, their texts, the input they
 // forward to the models and the models' state they show.
 #include <windows.h>
-
+// The headers below need <windows.h> first.
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shlobj.h>
 
 #include "app/job_file.h"
-#include "app/wizard_messages.h"
 #include "base/secure_wipe.h"
 #include "platform/paths.h"
 #include "platform/wide_path.h"
@@ -30,19 +29,27 @@ WindowStyle StyleOf(ControlKind kind) {
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
   switch (kind) {
     case ControlKind::kLabel:
-    case ControlKind::kTitle: return {L"STATIC", kChild | SS_LEFT | SS_NOPREFIX};
-    case ControlKind::kVersion: return {L"STATIC", kChild | SS_CENTER | SS_NOPREFIX};
+    case ControlKind::kTitle:
+      return {L"STATIC", kChild | SS_LEFT | SS_NOPREFIX};
+    case ControlKind::kVersion:
+      return {L"STATIC", kChild | SS_CENTER | SS_NOPREFIX};
     case ControlKind::kButton:
-    case ControlKind::kHeaderButton: return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON};
-    case ControlKind::kDefaultButton: return {L"BUTTON", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON};
-    case ControlKind::kCheckBox: return {L"BUTTON", kChild | WS_TABSTOP | BS_CHECKBOX};
-    case ControlKind::kEdit: return {L"EDIT", kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL};
+    case ControlKind::kHeaderButton:
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON};
+    case ControlKind::kDefaultButton:
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON};
+    case ControlKind::kCheckBox:
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_CHECKBOX};
+    case ControlKind::kEdit:
+      return {L"EDIT", kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL};
     case ControlKind::kPassword:
       return {L"EDIT", kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD};
     case ControlKind::kList:
       return {WC_LISTVIEWW, kChild | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS};
-    case ControlKind::kBar: return {PROGRESS_CLASSW, kChild};
-    case ControlKind::kVerticalBar: return {PROGRESS_CLASSW, kChild | PBS_VERTICAL};
+    case ControlKind::kBar:
+      return {PROGRESS_CLASSW, kChild};
+    case ControlKind::kVerticalBar:
+      return {PROGRESS_CLASSW, kChild | PBS_VERTICAL};
   }
   return {L"STATIC", kChild};
 }
@@ -104,9 +111,9 @@ void MainWindow::CreateControls() {
     }
   }
   for (int id : {kClose, kMinimize}) {
-    SetWindowLongPtrW(Item(id), GWL_STYLE,
-                      (GetWindowLongPtrW(Item(id), GWL_STYLE) & ~LONG_PTR(BS_TYPEMASK)) |
-                          BS_OWNERDRAW);
+    SetWindowLongPtrW(
+        Item(id), GWL_STYLE,
+        (GetWindowLongPtrW(Item(id), GWL_STYLE) & ~LONG_PTR(BS_TYPEMASK)) | BS_OWNERDRAW);
   }
   for (int id : {kEncPassword, kEncRepeat, kDecPassword}) {
     SendMessageW(Item(id), EM_SETPASSWORDCHAR, L'*', 0);
@@ -122,8 +129,8 @@ void MainWindow::Layout() {
     HWND control = Item(spec.id);
     MoveWindow(control, Scaled(spec.x), Scaled(spec.y), Scaled(spec.width), Scaled(spec.height),
                FALSE);
-    SendMessageW(control, WM_SETFONT,
-                 WPARAM(spec.kind == ControlKind::kTitle ? titleFont_ : font_), FALSE);
+    SendMessageW(control, WM_SETFONT, WPARAM(spec.kind == ControlKind::kTitle ? titleFont_ : font_),
+                 FALSE);
   }
   InvalidateRect(window_, nullptr, TRUE);
 }
@@ -147,8 +154,12 @@ void MainWindow::ApplyFormTexts() {
         break;
       }
       case ControlKind::kBar:
-      case ControlKind::kVerticalBar: SetText(spec.id, FormText(spec.name, "Hint")); break;
-      default: SetText(spec.id, FormText(spec.name, "Caption")); break;
+      case ControlKind::kVerticalBar:
+        SetText(spec.id, FormText(spec.name, "Hint"));
+        break;
+      default:
+        SetText(spec.id, FormText(spec.name, "Caption"));
+        break;
     }
   }
   for (int id : {kClose, kMinimize}) {
@@ -167,34 +178,69 @@ void MainWindow::Command(int id, int code) {
   if (showing_) return;
   if (code == EN_CHANGE) {
     switch (id) {
-      case kEncOutput: encryption_.SetOutputFolder(platform::ForwardSlashes(Text(id))); break;
-      case kEncArchiveFile: encryption_.SetArchiveFile(platform::ForwardSlashes(Text(id))); break;
-      case kEncJobFile: encryption_.SetJobFile(platform::ForwardSlashes(Text(id))); break;
-      case kDecOutput: decryption_.SetOutputFolder(platform::ForwardSlashes(Text(id))); break;
+      case kEncOutput:
+        encryption_.SetOutputFolder(platform::ForwardSlashes(Text(id)));
+        break;
+      case kEncArchiveFile:
+        encryption_.SetArchiveFile(platform::ForwardSlashes(Text(id)));
+        break;
+      case kEncJobFile:
+        encryption_.SetJobFile(platform::ForwardSlashes(Text(id)));
+        break;
+      case kDecOutput:
+        decryption_.SetOutputFolder(platform::ForwardSlashes(Text(id)));
+        break;
       case kEncPassword:
       case kEncRepeat:
-      case kDecPassword: PasswordChanged(id); break;
-      default: break;
+      case kDecPassword:
+        PasswordChanged(id);
+        break;
+      default:
+        break;
     }
     return;
   }
   if (code != BN_CLICKED && code != 0) return;
   switch (id) {
-    case kClose: PostMessageW(window_, WM_CLOSE, 0, 0); break;
-    case kMinimize: ShowWindow(window_, SW_MINIMIZE); break;
-    case kHelp: OpenHelp(); break;
-    case kLanguageTile: ShowLanguageMenu(); break;
-    case kEncryptButton: SwitchTo(ListKind::kEncryption, SwitchOrigin::kButton); break;
-    case kDecryptButton: SwitchTo(ListKind::kDecryption, SwitchOrigin::kButton); break;
-    case IDOK: SendMessageW(Item(DefaultButton()), BM_CLICK, 0, 0); break;
+    case kClose:
+      PostMessageW(window_, WM_CLOSE, 0, 0);
+      break;
+    case kMinimize:
+      ShowWindow(window_, SW_MINIMIZE);
+      break;
+    case kHelp:
+      OpenHelp();
+      break;
+    case kLanguageTile:
+      ShowLanguageMenu();
+      break;
+    case kEncryptButton:
+      SwitchTo(ListKind::kEncryption, SwitchOrigin::kButton);
+      break;
+    case kDecryptButton:
+      SwitchTo(ListKind::kDecryption, SwitchOrigin::kButton);
+      break;
+    case IDOK:
+      SendMessageW(Item(DefaultButton()), BM_CLICK, 0, 0);
+      break;
     // Encryption.
-    case kEncLoad: LoadJobByDialog(); break;
-    case kEncAdd: ShowAddMenu(ListKind::kEncryption); break;
-    case kEncRemove: RemoveRows(ListKind::kEncryption); break;
+    case kEncLoad:
+      LoadJobByDialog();
+      break;
+    case kEncAdd:
+      ShowAddMenu(ListKind::kEncryption);
+      break;
+    case kEncRemove:
+      RemoveRows(ListKind::kEncryption);
+      break;
     case kEncNext1:
-    case kEncNext2: encryption_.Next(); break;
+    case kEncNext2:
+      encryption_.Next();
+      break;
     case kEncBack2:
-    case kEncBack3: encryption_.Back(); break;
+    case kEncBack3:
+      encryption_.Back();
+      break;
     case kEncOriginals:
     case kEncCopies:
     case kEncArchive: {
@@ -205,7 +251,8 @@ void MainWindow::Command(int id, int code) {
       break;
     }
     case kEncOutputBrowse:
-      if (auto folder = ChooseFolder("BrowseForFolderOutput")) encryption_.OutputFolderChosen(*folder);
+      if (auto folder = ChooseFolder("BrowseForFolderOutput"))
+        encryption_.OutputFolderChosen(*folder);
       break;
     case kEncArchiveBrowse: {
       const auto file = ChooseFiles("SaveDialogArchive", FileDialog::kSave,
@@ -214,22 +261,38 @@ void MainWindow::Command(int id, int code) {
       break;
     }
     case kEncJobBrowse: {
-      const auto file = ChooseFiles("SaveDialogAuftrag", FileDialog::kSave,
-                                    encryption_.JobDialogFile(), L"vmf");
+      const auto file =
+          ChooseFiles("SaveDialogAuftrag", FileDialog::kSave, encryption_.JobDialogFile(), L"vmf");
       if (!file.empty()) encryption_.JobFileChosen(file.front());
       break;
     }
-    case kEncSfx: encryption_.SetSelfExtracting(!encryption_.SelfExtracting()); break;
-    case kEncSaveJob: encryption_.SetSaveJob(!encryption_.SaveJob()); break;
-    case kEncFinish: FinishEncryption(); break;
-    case kEncCancel: encryption_.CancelClicked(state_.Run); break;
+    case kEncSfx:
+      encryption_.SetSelfExtracting(!encryption_.SelfExtracting());
+      break;
+    case kEncSaveJob:
+      encryption_.SetSaveJob(!encryption_.SaveJob());
+      break;
+    case kEncFinish:
+      FinishEncryption();
+      break;
+    case kEncCancel:
+      encryption_.CancelClicked(state_.Run);
+      break;
     // Decryption.
-    case kDecAdd: ShowAddMenu(ListKind::kDecryption); break;
-    case kDecRemove: RemoveRows(ListKind::kDecryption); break;
+    case kDecAdd:
+      ShowAddMenu(ListKind::kDecryption);
+      break;
+    case kDecRemove:
+      RemoveRows(ListKind::kDecryption);
+      break;
     case kDecNext1:
-    case kDecNext2: decryption_.Next(); break;
+    case kDecNext2:
+      decryption_.Next();
+      break;
     case kDecBack2:
-    case kDecBack3: decryption_.Back(); break;
+    case kDecBack3:
+      decryption_.Back();
+      break;
     case kDecOriginals:
     case kDecCopies: {
       const DecryptionMode mode =
@@ -242,19 +305,30 @@ void MainWindow::Command(int id, int code) {
         decryption_.OutputFolderChosen(*folder);
       }
       break;
-    case kDecOpen: decryption_.SetOpenAfter(!decryption_.OpenAfter()); break;
-    case kDecDeleteAfter: decryption_.SetDeleteAfterAccess(!decryption_.DeleteAfterAccess()); break;
-    case kDecFinish: FinishDecryption(); break;
-    case kDecCancel: decryption_.CancelClicked(state_.Run); break;
+    case kDecOpen:
+      decryption_.SetOpenAfter(!decryption_.OpenAfter());
+      break;
+    case kDecDeleteAfter:
+      decryption_.SetDeleteAfterAccess(!decryption_.DeleteAfterAccess());
+      break;
+    case kDecFinish:
+      FinishDecryption();
+      break;
+    case kDecCancel:
+      decryption_.CancelClicked(state_.Run);
+      break;
     // Menus.
-    case kMenuAddFiles: AddFilesByDialog(VisiblePage() <= 4 ? ListKind::kEncryption
-                                                            : ListKind::kDecryption); break;
-    case kMenuAddFolder: AddFolderByDialog(VisiblePage() <= 4 ? ListKind::kEncryption
-                                                              : ListKind::kDecryption); break;
+    case kMenuAddFiles:
+      AddFilesByDialog(VisiblePage() <= 4 ? ListKind::kEncryption : ListKind::kDecryption);
+      break;
+    case kMenuAddFolder:
+      AddFolderByDialog(VisiblePage() <= 4 ? ListKind::kEncryption : ListKind::kDecryption);
+      break;
     default:
       if (id >= kMenuLanguageFirst && id < kMenuLanguageFirst + int(languageCaptions_.size())) {
-        if (!language_.Load(LanguageCodeFromCaption(languageCaptions_[size_t(id - kMenuLanguageFirst)]),
-                            &settings_, this)) {
+        if (!language_.Load(
+                LanguageCodeFromCaption(languageCaptions_[size_t(id - kMenuLanguageFirst)]),
+                &settings_, this)) {
           endRequested_ = true;
           RunEnded();
         }
@@ -272,7 +346,8 @@ bool MainWindow::Notify(const NMHDR& header, LRESULT* result) {
     RefreshLists();
     return true;
   }
-  if (header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_DELETE) {
+  if (header.code == LVN_KEYDOWN &&
+      reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_DELETE) {
     RemoveRows(kind);
     *result = 0;
     return true;
@@ -286,9 +361,15 @@ void MainWindow::PasswordChanged(int id) {
   wide.resize(size_t(GetWindowTextW(edit, wide.data(), int(wide.size()))));
   std::string text = platform::WideToUtf8(wide);
   switch (id) {
-    case kEncPassword: encryption_.SetPassword(text); break;
-    case kEncRepeat: encryption_.SetPasswordRepeat(text); break;
-    default: decryption_.SetPassword(text); break;
+    case kEncPassword:
+      encryption_.SetPassword(text);
+      break;
+    case kEncRepeat:
+      encryption_.SetPasswordRepeat(text);
+      break;
+    default:
+      decryption_.SetPassword(text);
+      break;
   }
   SecureWipe(wide.data(), wide.size() * sizeof(wchar_t));
   SecureWipe(text.data(), text.size());
@@ -345,8 +426,7 @@ std::vector<std::string> MainWindow::ChooseFiles(const char* dialog, FileDialog 
   box.lpstrTitle = title.c_str();
   box.lpstrInitialDir = saving ? nullptr : shown.c_str();
   box.lpstrDefExt = extension;
-  box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY |
-              (saving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST) |
+  box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | (saving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST) |
               (mode == FileDialog::kOpenSeveral ? OFN_ALLOWMULTISELECT : 0);
   if (!(saving ? GetSaveFileNameW(&box) : GetOpenFileNameW(&box))) return {};
   // One name is a full path; several come as the folder followed by the names.
@@ -451,8 +531,10 @@ void MainWindow::ShowEncryptionState() {
   ShowCheck(Item(kEncArchive), encryption_.IsChecked(EncryptionMode::kArchive));
   ShowField(Item(kEncOutput), Shown(encryption_.OutputFolder()));
   ShowField(Item(kEncArchiveFile), Shown(encryption_.ArchiveFile()));
-  for (int id : {kEncOutput, kEncOutputBrowse}) EnableWindow(Item(id), encryption_.OutputFolderEnabled());
-  for (int id : {kEncArchiveFile, kEncArchiveBrowse}) EnableWindow(Item(id), encryption_.ArchiveFileEnabled());
+  for (int id : {kEncOutput, kEncOutputBrowse})
+    EnableWindow(Item(id), encryption_.OutputFolderEnabled());
+  for (int id : {kEncArchiveFile, kEncArchiveBrowse})
+    EnableWindow(Item(id), encryption_.ArchiveFileEnabled());
   ShowCheck(Item(kEncSfx), encryption_.SelfExtracting(), encryption_.SelfExtractingEnabled());
   ShowCheck(Item(kEncSaveJob), encryption_.SaveJob());
   ShowField(Item(kEncJobFile), Shown(encryption_.JobFile()));
@@ -473,7 +555,8 @@ void MainWindow::ShowDecryptionState() {
   ShowCheck(Item(kDecOriginals), decryption_.IsChecked(DecryptionMode::kOriginals));
   ShowCheck(Item(kDecCopies), decryption_.IsChecked(DecryptionMode::kCopies));
   ShowField(Item(kDecOutput), Shown(decryption_.OutputFolder()));
-  for (int id : {kDecOutput, kDecOutputBrowse}) EnableWindow(Item(id), decryption_.OutputFolderEnabled());
+  for (int id : {kDecOutput, kDecOutputBrowse})
+    EnableWindow(Item(id), decryption_.OutputFolderEnabled());
   if (decryption_.Password().empty()) ShowField(Item(kDecPassword), L"");
   ShowCheck(Item(kDecOpen), decryption_.OpenAfter());
   ShowCheck(Item(kDecDeleteAfter), decryption_.DeleteAfterAccess(),
@@ -490,8 +573,11 @@ void MainWindow::ShowStrength(int position) {
   HWND bar = Item(kEncStrength);
   SendMessageW(bar, PBM_SETPOS, WPARAM(position), 0);
   // Red while weak, amber, then green, in the system's own colours of a bar.
-  SendMessageW(bar, PBM_SETSTATE, position < 25 ? PBST_ERROR : position < 50 ? PBST_PAUSED
-                                                                              : PBST_NORMAL, 0);
+  SendMessageW(bar, PBM_SETSTATE,
+               position < 25   ? PBST_ERROR
+               : position < 50 ? PBST_PAUSED
+                               : PBST_NORMAL,
+               0);
 }
 
 }  // namespace vm::win32

@@ -2,8 +2,8 @@
 // wrong password, a mistyped repetition, a cancelled run, the pages photographed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 
 #include "win32/window/control_ids.h"
 #include "win32/window/tests/window_under_test.h"
@@ -43,7 +43,7 @@ class MainWindowTest : public ::testing::Test {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     static const fs::path base = fs::temp_directory_path();
     root_ = base / (std::string("vm-window-") + test->name() + "-" +
-                                         std::to_string(GetCurrentProcessId()));
+                    std::to_string(GetCurrentProcessId()));
     fs::remove_all(root_);
     for (const char* folder : {"home", "data", "tmp", "in", "out"}) {
       fs::create_directories(root_ / folder);
@@ -95,8 +95,8 @@ class MainWindowTest : public ::testing::Test {
     const std::string cancel = w.Text(kEncCancel);
     w.Click(kEncFinish);
     // The run is over when the cancel button has become the button that starts over.
-    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCancel) && w.Text(kEncCancel) != cancel; },
-                          kRunTime));
+    ASSERT_TRUE(
+        w.WaitFor([&] { return w.Visible(kEncCancel) && w.Text(kEncCancel) != cancel; }, kRunTime));
     EXPECT_TRUE(fs::exists(out / (file.filename().wstring() + L".vma")));
     w.Close();
     EXPECT_EQ(w.WaitForExit(), 0u);
@@ -132,15 +132,15 @@ TEST_F(MainWindowTest, EncryptedCopyDecryptsToTheOriginalBytesOnlyWithItsPasswor
   w.SetText(kDecPassword, "Kennwort 2");
   const std::string cancel = w.Text(kDecCancel);
   w.Click(kDecFinish);
-  ASSERT_TRUE(w.WaitFor([&] { return !w.Messages().empty() && w.Visible(kDecPassword); },
-                        kRunTime));
+  ASSERT_TRUE(
+      w.WaitFor([&] { return !w.Messages().empty() && w.Visible(kDecPassword); }, kRunTime));
   EXPECT_TRUE(fs::is_empty(root_ / "back"));
   EXPECT_TRUE(fs::exists(container));
 
   w.SetText(kDecPassword, "Kennwort 1");
   w.Click(kDecFinish);
-  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecCancel) && w.Text(kDecCancel) != cancel; },
-                        kRunTime));
+  ASSERT_TRUE(
+      w.WaitFor([&] { return w.Visible(kDecCancel) && w.Text(kDecCancel) != cancel; }, kRunTime));
   EXPECT_EQ(Read(root_ / "back" / L"Notiz_\u00e4.txt"), bytes);
   EXPECT_EQ(w.Messages().size(), 1u) << "only the wrong password was told";
   w.Close();

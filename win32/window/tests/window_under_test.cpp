@@ -56,16 +56,17 @@ void PutChunk(std::string& png, const char* type, const std::string& data) {
 }  // namespace
 
 std::string Utf8(const std::wstring& text) {
-  std::string out(size_t(WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr,
-                                             0, nullptr, nullptr)), '\0');
+  std::string out(size_t(WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
+                                             nullptr, nullptr)),
+                  '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), int(out.size()),
                       nullptr, nullptr);
   return out;
 }
 
 std::wstring Wide(const std::string& text) {
-  std::wstring out(size_t(MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()),
-                                              nullptr, 0)), L'\0');
+  std::wstring out(
+      size_t(MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0)), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), int(out.size()));
   return out;
 }
