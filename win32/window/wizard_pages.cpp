@@ -104,7 +104,7 @@ void MainWindow::CreateControls() {
       for (int column = 0; column < 2; ++column) {
         LVCOLUMNW entry{};
         entry.mask = LVCF_WIDTH | LVCF_TEXT;
-        entry.cx = Scaled(column == 0 ? 260 : 470);
+        entry.cx = Scaled(column == 0 ? 190 : 378);
         entry.pszText = const_cast<wchar_t*>(L"");
         ListView_InsertColumn(control, column, &entry);
       }
