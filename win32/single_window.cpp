@@ -17,28 +17,29 @@ constexpr DWORD kText = SS_NOPREFIX | SS_LEFT;
 }  // namespace
 
 SingleWindow::SingleWindow(stubs::SingleSetup setup, stubs::StubEngine& engine)
-    : StubWindow(kSingleWindowClass, 349, 270) {
+    : StubWindow(kSingleWindowClass, 409, 270) {
   const ControlNames& names = ControlNamesFor(setup.german);
   // Each field follows its label, so that a screen reader names it by the label and the label's
   // access key moves to it.
-  AddLabel(kSingleInstruction, WS_VISIBLE | kText, {16, 12, 317, 34});
-  AddLabel(kSingleHeldFile, WS_VISIBLE | kText | SS_PATHELLIPSIS, {16, 50, 317, 16});
+  AddLabel(kSingleInstruction, WS_VISIBLE | kText, {16, 12, 377, 34});
+  AddLabel(kSingleHeldFile, WS_VISIBLE | kText | SS_PATHELLIPSIS, {16, 50, 377, 16});
   AddLabel(kSinglePasswordLabel, WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, {16, 76, 82, 22});
   MakePasswordField(Add(WC_EDITW, kSinglePassword, kTab | ES_PASSWORD | ES_AUTOHSCROLL,
-                        {100, 76, 233, 22}, WS_EX_CLIENTEDGE));
+                        {100, 76, 293, 22}, WS_EX_CLIENTEDGE));
   AddLabel(kSingleFolderLabel, WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, {16, 106, 82, 22});
-  Add(WC_EDITW, kSingleFolder, kTab | ES_AUTOHSCROLL, {100, 106, 203, 22}, WS_EX_CLIENTEDGE);
-  MakeBrowseButton(Add(WC_BUTTONW, kSingleBrowse, kTab | BS_PUSHBUTTON, {307, 105, 26, 24}),
+  Add(WC_EDITW, kSingleFolder, kTab | ES_AUTOHSCROLL, {100, 106, 263, 22}, WS_EX_CLIENTEDGE);
+  MakeBrowseButton(Add(WC_BUTTONW, kSingleBrowse, kTab | BS_PUSHBUTTON, {367, 105, 26, 24}),
                    names.browse);
   SetTooltip(kSingleBrowse, names.browse);
-  // The check boxes and the progress line share one place.
-  Add(WC_BUTTONW, kSingleOpen, kTab | BS_AUTOCHECKBOX, {16, 142, 317, 20});
-  Add(WC_BUTTONW, kSingleDeleteAfter, kTab | BS_AUTOCHECKBOX, {16, 166, 317, 20});
-  AddLabel(kSingleStatus, kText | SS_PATHELLIPSIS, {16, 142, 317, 18}, true);
-  Add(PROGRESS_CLASSW, kSingleProgress, PBS_SMOOTH, {16, 166, 317, 16});
+  // The check boxes and the progress line share one place; the window is wide enough for the
+  // longer German check box texts.
+  Add(WC_BUTTONW, kSingleOpen, kTab | BS_AUTOCHECKBOX, {16, 142, 377, 20});
+  Add(WC_BUTTONW, kSingleDeleteAfter, kTab | BS_AUTOCHECKBOX, {16, 166, 377, 20});
+  AddLabel(kSingleStatus, kText | SS_PATHELLIPSIS, {16, 142, 377, 18}, true);
+  Add(PROGRESS_CLASSW, kSingleProgress, PBS_SMOOTH, {16, 166, 377, 16});
   SetText(kSingleProgress, names.progress);
   SendMessageW(Control(kSingleProgress), PBM_SETRANGE32, 0, 100);
-  Add(WC_BUTTONW, kSingleDecrypt, kTab | BS_DEFPUSHBUTTON, {223, 228, 110, 28});
+  Add(WC_BUTTONW, kSingleDecrypt, kTab | BS_DEFPUSHBUTTON, {283, 228, 110, 28});
   SetDefaultButton(kSingleDecrypt);
 
   controller_ = std::make_unique<stubs::SingleController>(std::move(setup), engine, *this);
