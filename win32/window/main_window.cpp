@@ -211,8 +211,8 @@ void MainWindow::ShowWizardPage() {
   const int page = VisiblePage();
   if (page == shownPage_) return;
   shownPage_ = page;
-  for (const ControlSpec& spec : MainWindowControls()) {
-    if (spec.page != kTopRow) ShowWindow(Item(spec.id), spec.page == page ? SW_SHOW : SW_HIDE);
+  for (const ControlSpec& placed : MainWindowControls()) {
+    if (placed.page != kTopRow) ShowWindow(Item(placed.id), placed.page == page ? SW_SHOW : SW_HIDE);
   }
   // The wizard buttons show which wizard is in view.
   SendMessageW(Item(kEncryptButton), BM_SETSTATE, page <= 4, 0);

@@ -95,11 +95,11 @@ void ShowCheck(HWND box, bool checked, bool enabled = true) {
 void MainWindow::CreateControls() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
-  for (const ControlSpec& spec : MainWindowControls()) {
-    const WindowStyle style = StyleOf(spec.kind);
+  for (const ControlSpec& placed : MainWindowControls()) {
+    const WindowStyle style = StyleOf(placed.kind);
     HWND control = CreateWindowExW(0, style.type, L"", style.style, 0, 0, 0, 0, window_,
-                                   HMENU(INT_PTR(spec.id)), GetModuleHandleW(nullptr), nullptr);
-    if (spec.kind == ControlKind::kList) {
+                                   HMENU(INT_PTR(placed.id)), GetModuleHandleW(nullptr), nullptr);
+    if (placed.kind == ControlKind::kList) {
       ListView_SetExtendedListViewStyle(control, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
       for (int column = 0; column < 2; ++column) {
         LVCOLUMNW entry{};
@@ -125,11 +125,11 @@ void MainWindow::CreateControls() {
 }
 
 void MainWindow::Layout() {
-  for (const ControlSpec& spec : MainWindowControls()) {
-    HWND control = Item(spec.id);
-    MoveWindow(control, Scaled(spec.x), Scaled(spec.y), Scaled(spec.width), Scaled(spec.height),
+  for (const ControlSpec& placed : MainWindowControls()) {
+    HWND control = Item(placed.id);
+    MoveWindow(control, Scaled(placed.x), Scaled(placed.y), Scaled(placed.width), Scaled(placed.height),
                FALSE);
-    SendMessageW(control, WM_SETFONT, WPARAM(spec.kind == ControlKind::kTitle ? titleFont_ : font_),
+    SendMessageW(control, WM_SETFONT, WPARAM(placed.kind == ControlKind::kTitle ? titleFont_ : font_),
                  FALSE);
   }
   InvalidateRect(window_, nullptr, TRUE);
@@ -137,28 +137,28 @@ void MainWindow::Layout() {
 
 void MainWindow::ApplyFormTexts() {
   showing_ = true;
-  for (const ControlSpec& spec : MainWindowControls()) {
-    if (!spec.name) continue;
-    switch (spec.kind) {
+  for (const ControlSpec& placed : MainWindowControls()) {
+    if (!placed.name) continue;
+    switch (placed.kind) {
       case ControlKind::kList: {
-        const std::vector<std::string> columns = FormList(spec.name, "Columns");
+        const std::vector<std::string> columns = FormList(placed.name, "Columns");
         for (int column = 0; column < 2 && column < int(columns.size()); ++column) {
           std::wstring text = platform::Utf8ToWide(columns[size_t(column)]);
           LVCOLUMNW entry{};
           entry.mask = LVCF_TEXT;
           entry.pszText = text.data();
-          ListView_SetColumn(Item(spec.id), column, &entry);
+          ListView_SetColumn(Item(placed.id), column, &entry);
         }
         // A screen reader names the list, like the bars, after its window text.
-        SetText(spec.id, FormText(spec.name, "Hint"));
+        SetText(placed.id, FormText(placed.name, "Hint"));
         break;
       }
       case ControlKind::kBar:
       case ControlKind::kVerticalBar:
-        SetText(spec.id, FormText(spec.name, "Hint"));
+        SetText(placed.id, FormText(placed.name, "Hint"));
         break;
       default:
-        SetText(spec.id, FormText(spec.name, "Caption"));
+        SetText(placed.id, FormText(placed.name, "Caption"));
         break;
     }
   }
