@@ -152,6 +152,7 @@ class DecryptionRun : public TBatchRun {
 TBatchResult RunDecryptionBatch(const TDecryptionOptions& options, TBatchView& view,
                                 TBatchState& state, const Language& language) {
   const sealed::PasswordKeyCache::Run keys;
+  const platform::PathLock::Session locks;
   return DecryptionRun(options, view, state, language).Run();
 }
 

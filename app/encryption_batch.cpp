@@ -129,17 +129,19 @@ class EncryptionRun : public TBatchRun {
         return Step::kGoOn;
       }
       bool encoderFailed = false;
+      bool written = false;
       try {
-        ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_, progress_,
-                                      options_.Container);
+        written = ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_,
+                                                progress_, options_.Container);
       } catch (const std::exception& e) {
         view_.Warn(S(62) + CR + CR + source + CR + CR + e.what(), false);
         state_.ErrorOccured = true;
         encoderFailed = true;
       }
       if (encoderFailed) ++result_.Failed;
-      if (state_.ErrorOccured || !platform::FileExists(container) ||
-          !ECLIsEncryptedFile(container)) {
+      // The encoder tells whether it wrote the container, which is an encrypted one when it was
+      // given a password: reading its header back would tell no more.
+      if (state_.ErrorOccured || !written || password_.empty()) {
         NoteRowCut();
         return Step::kGoOn;
       }
@@ -455,6 +457,7 @@ class EncryptionRun : public TBatchRun {
 TBatchResult RunEncryptionBatch(const TEncryptionOptions& options, TBatchView& view,
                                 TBatchState& state, const Language& language) {
   const sealed::PasswordKeyCache::Run keys;
+  const platform::PathLock::Session locks;
   return EncryptionRun(options, view, state, language).Run();
 }
 

@@ -66,10 +66,13 @@ void TerminalBatchView::SetStatusText(const std::string& text, TStatusFit) {
 }
 
 void TerminalBatchView::WorkingOn(const std::string& path) {
-  platform::File file = platform::File::OpenRead(path, false);
-  const int64_t size = file ? file.Size() : -1;
   file_.reset();
-  if (size > 0) file_ = FileInHand{size, std::chrono::steady_clock::now()};
+  // Only the bar shows the file's bytes.
+  if (bar_.enabled()) {
+    platform::File file = platform::File::OpenRead(path, false);
+    const int64_t size = file ? file.Size() : -1;
+    if (size > 0) file_ = FileInHand{size, std::chrono::steady_clock::now()};
+  }
   fileAnnounced_ = true;
   rowsCounted_ = true;
 }

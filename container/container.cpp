@@ -337,7 +337,7 @@ void MakeFileHeader(uint8_t* header, const std::string& password, uint8_t level)
 
 }  // namespace
 
-void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
+bool ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
                                    const std::string& password, uint8_t level,
                                    const TECLProgressEvent& onProgress,
                                    const ContainerWriteOptions& options) {
@@ -366,10 +366,11 @@ void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
     complete = EncodeBlocks(source, size, dest, sourceName, destName, password, level,
                             PercentStop(onProgress, size));
   }
-  if (!complete) return;
+  if (!complete) return false;
   // The container carries the permissions of its original, as it carries its times.
   output.SetMode(source.Permissions() & 0777);
   if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
+  return true;
 }
 
 void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::string& destName,

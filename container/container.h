@@ -28,11 +28,11 @@ struct ContainerWriteOptions {
 };
 
 // Writes a container of `sourceName` to `destName`. `password` holds the password bytes (empty
-// means no encryption; format 2 needs one). Returns normally on success and on abort. The
-// container takes its name only when complete: after an abort or a failure nothing of it
-// remains and a file that stood at `destName` is untouched. The container gets the permission
-// bits of the source.
-void ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
+// means no encryption; format 2 needs one). Returns true when the container was written, false
+// when the callback stopped it. The container takes its name only when complete: after an abort
+// or a failure nothing of it remains and a file that stood at `destName` is untouched. The
+// container gets the permission bits of the source.
+bool ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
                                    const std::string& password, uint8_t level,
                                    const TECLProgressEvent& onProgress,
                                    const ContainerWriteOptions& options = {});

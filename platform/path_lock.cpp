@@ -1,5 +1,5 @@
-// What both systems' name locks share: where the lock files live, how they are named, and the
-// handle's moves.
+// What both systems' name locks share: where the lock files live, how keys are hashed and
+// named, and the lock's moves.
 #include <cinttypes>
 #include <cstdio>
 
@@ -13,28 +13,26 @@ std::string LockFolder() {
   return AppDataDir() + "locks/";
 }
 
-std::string LockFileNamed(const std::string& key) {
+uint64_t LockKeyHash(const std::string& key) {
   uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (const unsigned char c : key) {
     hash ^= c;
     hash *= 1099511628211ull;
   }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
-  return LockFolder() + hex;
+  return hash;
 }
 
-PathLock::PathLock(PathLock&& other) noexcept
-    : handle_(other.handle_), lockFile_(std::move(other.lockFile_)) {
-  other.handle_ = -1;
+std::string LockFileNamed(const std::string& key) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016" PRIx64, LockKeyHash(key));
+  return LockFolder() + hex;
 }
 
 PathLock& PathLock::operator=(PathLock&& other) noexcept {
   if (this != &other) {
     Release();
-    handle_ = other.handle_;
-    lockFile_ = std::move(other.lockFile_);
-    other.handle_ = -1;
+    token_ = other.token_;
+    other.token_ = -1;
   }
   return *this;
 }

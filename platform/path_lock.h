@@ -4,6 +4,7 @@
 // the source it reads. Locks of a run that ends, however it ends (a kill included), are gone.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ class PathLock {
   PathLock() = default;
   // Releases the lock.
   ~PathLock() { Release(); }
-  PathLock(PathLock&& other) noexcept;
+  PathLock(PathLock&& other) noexcept : token_(other.token_) { other.token_ = -1; }
   PathLock& operator=(PathLock&& other) noexcept;
   PathLock(const PathLock&) = delete;
   PathLock& operator=(const PathLock&) = delete;
@@ -24,13 +25,24 @@ class PathLock {
   // raises OsError when the lock cannot be taken for another reason (no room for it).
   static std::optional<PathLock> TryAcquire(const std::string& path);
 
-  bool held() const { return handle_ >= 0; }
+  // While a session lives, what the locks of the process need is kept ready between them, so
+  // that a run of many rows takes and releases each lock with a single call; without one, each
+  // lock sets that up and clears it away again itself. Sessions may nest.
+  class Session {
+   public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+  };
+
+  bool held() const { return token_ >= 0; }
   void Release();
 
  private:
-  PathLock(int handle, std::string lockFile) : handle_(handle), lockFile_(std::move(lockFile)) {}
-  int handle_ = -1;
-  std::string lockFile_;
+  explicit PathLock(int64_t token) : token_(token) {}
+  // What the system holds the lock by, -1 when none.
+  int64_t token_ = -1;
 };
 
 }  // namespace vm::platform

@@ -69,6 +69,44 @@ TEST_F(PathLockTest, AnotherProcessIsExcludedUntilItsHolderEndsEvenByAKill) {
   ::close(ready[0]);
   ::close(ready[1]);
 }
+
+// Processes share one table of locks: a child made by fork() while its parent holds a lock does
+// not share that lock, and the table outlives the first process to leave it while another
+// still holds a lock in it.
+TEST_F(PathLockTest, ProcessesKeepTheirLocksApartInTheSharedTable) {
+  const std::string parents = folder_ + "/parents.bin";
+  const std::string childs = folder_ + "/childs.bin";
+  std::optional<PathLock::Session> session(std::in_place);
+  std::optional<PathLock> parentsLock = PathLock::TryAcquire(parents);
+  ASSERT_TRUE(parentsLock);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const char bytes[2] = {PathLock::TryAcquire(parents) ? 'y' : 'n',
+                           PathLock::TryAcquire(childs) ? 'y' : 'n'};
+    std::optional<PathLock> held = PathLock::TryAcquire(childs);
+    [[maybe_unused]] auto n = ::write(ready[1], bytes, 2);
+    ::pause();
+    ::_exit(0);
+  }
+  char bytes[2] = {};
+  ASSERT_EQ(::read(ready[0], bytes, 2), 2);
+  EXPECT_EQ(bytes[0], 'n');
+  EXPECT_EQ(bytes[1], 'y');
+  EXPECT_TRUE(parentsLock->held());
+  EXPECT_FALSE(PathLock::TryAcquire(childs));
+  parentsLock.reset();
+  session.reset();
+  EXPECT_FALSE(PathLock::TryAcquire(childs));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_TRUE(PathLock::TryAcquire(childs));
+  EXPECT_TRUE(fs::is_empty(AppDataDir() + "locks"));
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
 #endif
 
 }  // namespace

@@ -32,12 +32,17 @@ std::string LockFileFor(const std::string& path) {
 
 std::optional<PathLock> PathLock::TryAcquire(const std::string& path) {
   const std::string lockFile = LockFileFor(path);
-  if (!ForceDirectories(LockFolder(), true)) ThrowLastOsError(LockFolder());
   // The lock is the file opened without sharing; the system deletes it when its last handle
-  // closes, which a killed process's handles do too.
-  const HANDLE handle =
-      ::CreateFileW(WidePath(lockFile).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  // closes, which a killed process's handles do too. The folder is made when it is missing.
+  const auto open = [&lockFile] {
+    return ::CreateFileW(WidePath(lockFile).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  };
+  HANDLE handle = open();
+  if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_PATH_NOT_FOUND) {
+    if (!ForceDirectories(LockFolder(), true)) ThrowLastOsError(LockFolder());
+    handle = open();
+  }
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     // Held by another run, or deleted by its holder and not yet gone.
@@ -46,13 +51,17 @@ std::optional<PathLock> PathLock::TryAcquire(const std::string& path) {
   }
   const int fd = DescriptorOfHandle(handle);
   if (fd < 0) ThrowLastOsError(lockFile);
-  return PathLock(fd, lockFile);
+  return PathLock(fd);
 }
 
 void PathLock::Release() {
-  if (handle_ < 0) return;
-  ::_close(handle_);
-  handle_ = -1;
+  if (token_ < 0) return;
+  ::_close(static_cast<int>(token_));
+  token_ = -1;
 }
+
+// Each lock is a file of its own here, which needs nothing kept between locks.
+PathLock::Session::Session() = default;
+PathLock::Session::~Session() = default;
 
 }  // namespace vm::platform
