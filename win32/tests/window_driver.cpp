@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
 #include "win32/stub_window.h"
 
@@ -15,6 +14,8 @@ namespace vm::win32::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr wchar_t kMessageBoxClass[] = L"#32770";
 
 struct Search {
   DWORD process;
@@ -70,24 +71,32 @@ void AppendChunk(std::string& png, const char* type, const std::string& data) {
 }  // namespace
 
 WindowDriver::WindowDriver(const std::string& program, const wchar_t* windowClass,
-                           const std::map<std::string, std::string>& environment) {
+                           const std::map<std::string, std::string>& environment,
+                           const std::string& arguments) {
   std::wstring commandLine = L"\"" + Wide(NativePath(program)) + L"\"";
+  if (!arguments.empty()) commandLine += L" " + Wide(arguments);
   std::wstring block = EnvironmentWith(environment);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
                       CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process_)) {
-    throw std::runtime_error("cannot start " + program);
+    throw std::runtime_error("cannot start " + program + ": error " +
+                             std::to_string(GetLastError()));
   }
   WaitForInputIdle(process_.hProcess, 20000);
-  WaitFor([&] { return (window_ = FindWindowOf(process_.dwProcessId, windowClass)) != nullptr; });
+  // A program that shows a message box instead, or ends at once, has no window to wait for.
+  WaitFor([&] {
+    window_ = FindWindowOf(process_.dwProcessId, windowClass);
+    return window_ || FindWindowOf(process_.dwProcessId, kMessageBoxClass) ||
+           WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0;
+  });
 }
 
 WindowDriver::~WindowDriver() {
   if (process_.hProcess) {
     if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
       TerminateProcess(process_.hProcess, 99);
-      WaitForSingleObject(process_.hProcess, 5000);
+      WaitForSingleObject(process_.hProcess, 10000);
     }
     CloseHandle(process_.hProcess);
     CloseHandle(process_.hThread);
@@ -99,10 +108,15 @@ bool WindowDriver::Checked(int id) const {
 }
 
 std::string WindowDriver::Text(HWND control) const {
-  wchar_t buffer[4096];
+  // With a timeout, so that a hung program fails the test instead of stopping it.
   DWORD_PTR length = 0;
-  SendMessageTimeoutW(control, WM_GETTEXT, 4096, LPARAM(buffer), SMTO_ABORTIFHUNG, 5000, &length);
-  return Utf8(std::wstring(buffer, size_t(length)));
+  SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+  std::wstring text(size_t(length) + 1, L'\0');
+  if (!SendMessageTimeoutW(control, WM_GETTEXT, text.size(), LPARAM(text.data()), SMTO_ABORTIFHUNG,
+                           5000, &length))
+    length = 0;
+  text.resize(size_t(length));
+  return Utf8(text);
 }
 
 std::string WindowDriver::Text(int id) const {
@@ -182,9 +196,10 @@ bool WindowDriver::WaitFor(const std::function<bool()>& condition,
 std::optional<MessageBoxSeen> WindowDriver::WaitForMessageBox(
     std::chrono::milliseconds timeout) const {
   HWND dialog = nullptr;
-  if (!WaitFor([&] { return (dialog = FindWindowOf(process_.dwProcessId, L"#32770")) != nullptr; },
-               timeout))
-    return std::nullopt;
+  const auto shown = [&] {
+    return (dialog = FindWindowOf(process_.dwProcessId, kMessageBoxClass)) != nullptr;
+  };
+  if (!WaitFor(shown, timeout)) return std::nullopt;
   // The message is the box's static text of ID 0xFFFF.
   MessageBoxSeen box{dialog, Text(GetDlgItem(dialog, 0xFFFF))};
   return box;
@@ -204,10 +219,12 @@ std::optional<DWORD> WindowDriver::WaitForExit(std::chrono::milliseconds timeout
 }
 
 void WindowDriver::SavePicture(const std::string& pngPath) const {
-  // Let the window finish painting first.
+  // Above the windows of other tests for the moment of the picture, and done painting.
+  SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(window_);
   SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  std::this_thread::sleep_for(300ms);
+  std::this_thread::sleep_for(400ms);
   RECT frame;
   GetWindowRect(window_, &frame);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
@@ -220,6 +237,7 @@ void WindowDriver::SavePicture(const std::string& pngPath) const {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
   GdiFlush();
+  SetWindowPos(window_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // Rows of RGB, each after a filter byte of 0.
   std::string raw;
   const auto* pixels = static_cast<const uint8_t*>(bits);

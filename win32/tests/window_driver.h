@@ -1,6 +1,7 @@
-// Test helper: starts a self-extracting program as a process of its own and works its window
-// as a user would, through the IDs of its controls: typed characters, clicks, keys, the answers
-// to its message boxes. Also photographs the window.
+// Test helper for the window tests of every Windows program of ours: starts the program as a
+// process of its own and works its window as a user would, through the IDs of its controls:
+// typed characters, clicks, keys, menu commands, the answers to its message boxes. Also
+// photographs the window.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +14,7 @@
 
 namespace vm::win32::testing {
 
-// A message box of the program: its text and its buttons.
+// A message box of the program: its window and its text.
 struct MessageBoxSeen {
   HWND dialog = nullptr;
   std::string text;
@@ -21,10 +22,16 @@ struct MessageBoxSeen {
 
 class WindowDriver {
  public:
-  // Starts `program` with the variables `environment` set (or replaced) in its environment and
-  // waits for its window of class `windowClass`.
+  // How long a wait lasts unless told otherwise: generous, since CTest runs other Wine
+  // programs beside the one under test.
+  static constexpr std::chrono::milliseconds kPatience = std::chrono::seconds(60);
+
+  // Starts `program` with the command line `arguments` (UTF-8, quoted as needed) and the
+  // variables `environment` set or replaced in the environment it inherits from the test, and
+  // waits for its visible window of class `windowClass`.
   WindowDriver(const std::string& program, const wchar_t* windowClass,
-               const std::map<std::string, std::string>& environment);
+               const std::map<std::string, std::string>& environment = {},
+               const std::string& arguments = {});
   ~WindowDriver();  // ends a program still running
   WindowDriver(const WindowDriver&) = delete;
   WindowDriver& operator=(const WindowDriver&) = delete;
@@ -50,23 +57,25 @@ class WindowDriver {
   // Asks the window to close, as its close button does.
   void Close();
 
-  // The rows of a report list: the text in `column` of row `row`, and its check mark.
+  // The rows of a report list: their number, the text in `column` of row `row`, its check mark.
   int RowCount(int listId) const;
   std::string RowText(int listId, int row, int column) const;
   bool RowChecked(int listId, int row) const;
 
-  // Waits until `condition` holds (true) or the time is up (false).
+  // Waits until `condition` holds (true) or the time is up (false). Message boxes are left
+  // standing: a test expecting one waits for it with WaitForMessageBox.
   bool WaitFor(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
-  // Waits for a message box of the program.
+               std::chrono::milliseconds timeout = kPatience) const;
+  // Waits for a message box of the program (a timeout of 0 looks once).
   std::optional<MessageBoxSeen> WaitForMessageBox(
-      std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
-  // Presses OK (IDOK) or Cancel (IDCANCEL) in the message box.
+      std::chrono::milliseconds timeout = kPatience) const;
+  // Presses a button of the message box (IDOK, IDCANCEL, IDYES, IDNO) and waits for it to go.
   void Answer(const MessageBoxSeen& box, int button);
   // Waits for the program to end; its exit code, or nullopt when it still runs.
-  std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = kPatience);
 
-  // Saves a picture of the window, its frame included, as a PNG file.
+  // Saves a picture of the window, its frame included, as a PNG file (UTF-8 path). It is taken
+  // from the screen, with the window held above the other windows for the moment.
   void SavePicture(const std::string& pngPath) const;
 
  private:

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "win32/stub_window.h"
+#include "win32/tests/window_driver.h"
 #include "win32/window/control_ids.h"
-#include "win32/window/tests/window_under_test.h"
 
 namespace vm::win32::testing {
 namespace {
@@ -34,6 +35,12 @@ void Write(const fs::path& path, const std::string& bytes) {
   ASSERT_TRUE(file);
   fwrite(bytes.data(), 1, bytes.size(), file);
   fclose(file);
+}
+
+// The text of the message box the window shows, "" when it shows none.
+std::string Said(const WindowDriver& w) {
+  const auto box = w.WaitForMessageBox(std::chrono::milliseconds(0));
+  return box ? box->text : "";
 }
 
 // Each test gets a profile, data and temporary folder of its own, which the window inherits.
@@ -71,27 +78,27 @@ class MainWindowTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  static std::wstring Quoted(const fs::path& path) { return L"\"" + path.wstring() + L"\""; }
-  static WindowUnderTest Start(const std::wstring& arguments) {
-    return WindowUnderTest(Wide(VM_MAIN_WINDOW), arguments);
+  static std::string Quoted(const fs::path& path) { return "\"" + Utf8(path.wstring()) + "\""; }
+  static WindowDriver Start(const std::string& arguments) {
+    return WindowDriver(VM_MAIN_WINDOW, kWindowClass, {}, arguments);
   }
 
   // Encrypts `file` as a copy into `out` with the password typed twice.
   void EncryptCopy(const fs::path& file, const fs::path& out, const std::string& password) {
-    WindowUnderTest w = Start(L"/encrypt " + Quoted(file));
+    WindowDriver w = Start("/encrypt " + Quoted(file));
     ASSERT_TRUE(w.window());
-    ASSERT_TRUE(w.WaitFor([&] { return w.Rows(kEncList) == 1; }))
-        << w.Text(kEncCount) << " / " << (w.Messages().empty() ? "" : w.Messages().front());
+    ASSERT_TRUE(w.WaitFor([&] { return w.RowCount(kEncList) == 1; }))
+        << w.Text(kEncCount) << " / " << Said(w);
     w.Click(kEncNext1);
     ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCopies); }));
     w.Click(kEncCopies);
     ASSERT_TRUE(w.WaitFor([&] { return w.Checked(kEncCopies) && w.Enabled(kEncOutput); }));
     EXPECT_FALSE(w.Checked(kEncOriginals));
-    w.SetText(kEncOutput, Utf8(out.wstring()));
+    w.Retype(kEncOutput, Utf8(out.wstring()));
     w.Click(kEncNext2);
     ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
-    w.SetText(kEncPassword, password);
-    w.SetText(kEncRepeat, password);
+    w.Retype(kEncPassword, password);
+    w.Retype(kEncRepeat, password);
     const std::string cancel = w.Text(kEncCancel);
     w.Click(kEncFinish);
     // The run is over when the cancel button has become the button that starts over.
@@ -99,7 +106,7 @@ class MainWindowTest : public ::testing::Test {
         w.WaitFor([&] { return w.Visible(kEncCancel) && w.Text(kEncCancel) != cancel; }, kRunTime));
     EXPECT_TRUE(fs::exists(out / (file.filename().wstring() + L".vma")));
     w.Close();
-    EXPECT_EQ(w.WaitForExit(), 0u);
+    EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
   }
 
   fs::path root_;
@@ -116,48 +123,50 @@ TEST_F(MainWindowTest, EncryptedCopyDecryptsToTheOriginalBytesOnlyWithItsPasswor
   EXPECT_NE(Read(container).find("Vaultmere on Windows"), 0u);
 
   fs::create_directories(root_ / "back");
-  WindowUnderTest w = Start(L"/decrypt " + Quoted(container));
-  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecList) && w.Rows(kDecList) == 1; }));
+  WindowDriver w = Start("/decrypt " + Quoted(container));
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecList) && w.RowCount(kDecList) == 1; }));
   w.Click(kDecNext1);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecCopies); }));
   w.Click(kDecCopies);
   ASSERT_TRUE(w.WaitFor([&] { return w.Enabled(kDecOutput); }));
-  w.SetText(kDecOutput, Utf8((root_ / "back").wstring()));
+  w.Retype(kDecOutput, Utf8((root_ / "back").wstring()));
   w.Click(kDecNext2);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecPassword); }));
   if (w.Checked(kDecOpen)) w.Click(kDecOpen);  // nothing is to be opened here
   ASSERT_TRUE(w.WaitFor([&] { return !w.Checked(kDecOpen); }));
 
   // A wrong password: the window says so, writes nothing and asks for the password again.
-  w.SetText(kDecPassword, "Kennwort 2");
+  w.Retype(kDecPassword, "Kennwort 2");
   const std::string cancel = w.Text(kDecCancel);
   w.Click(kDecFinish);
-  ASSERT_TRUE(
-      w.WaitFor([&] { return !w.Messages().empty() && w.Visible(kDecPassword); }, kRunTime));
+  const auto told = w.WaitForMessageBox(kRunTime);
+  ASSERT_TRUE(told) << "the wrong password is told";
+  w.Answer(*told, IDOK);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecPassword) && w.Enabled(kDecFinish); }));
   EXPECT_TRUE(fs::is_empty(root_ / "back"));
   EXPECT_TRUE(fs::exists(container));
 
-  w.SetText(kDecPassword, "Kennwort 1");
+  w.Retype(kDecPassword, "Kennwort 1");
   w.Click(kDecFinish);
   ASSERT_TRUE(
       w.WaitFor([&] { return w.Visible(kDecCancel) && w.Text(kDecCancel) != cancel; }, kRunTime));
   EXPECT_EQ(Read(root_ / "back" / L"Notiz_\u00e4.txt"), bytes);
-  EXPECT_EQ(w.Messages().size(), 1u) << "only the wrong password was told";
+  EXPECT_EQ(Said(w), "") << "only the wrong password was told";
   w.Close();
-  EXPECT_EQ(w.WaitForExit(), 0u);
+  EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
 }
 
 TEST_F(MainWindowTest, DifferingPasswordsKeepTheWizardOnItsPasswordStep) {
   const fs::path file = root_ / "in" / "a.txt";
   Write(file, "abc");
-  WindowUnderTest w = Start(L"/encrypt " + Quoted(file));
-  ASSERT_TRUE(w.WaitFor([&] { return w.Rows(kEncList) == 1; }));
+  WindowDriver w = Start("/encrypt " + Quoted(file));
+  ASSERT_TRUE(w.WaitFor([&] { return w.RowCount(kEncList) == 1; }));
   const std::string resting = w.Text(kEncInstruction3);
   w.Click(kEncNext1);
   w.Click(kEncNext2);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
-  w.SetText(kEncPassword, "one");
-  w.SetText(kEncRepeat, "two");
+  w.Retype(kEncPassword, "one");
+  w.Retype(kEncRepeat, "two");
   w.Click(kEncFinish);
   ASSERT_TRUE(w.WaitFor([&] { return w.Text(kEncInstruction3) != resting; }));
   EXPECT_TRUE(w.Visible(kEncPassword));
@@ -165,7 +174,7 @@ TEST_F(MainWindowTest, DifferingPasswordsKeepTheWizardOnItsPasswordStep) {
   EXPECT_FALSE(fs::exists(root_ / "in" / "a.txt.vma"));
   EXPECT_EQ(Read(file), "abc");
   w.Close();
-  EXPECT_EQ(w.WaitForExit(), 0u);
+  EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
 }
 
 TEST_F(MainWindowTest, ACancelledRunLeavesNoContainerBehind) {
@@ -175,16 +184,16 @@ TEST_F(MainWindowTest, ACancelledRunLeavesNoContainerBehind) {
   uint32_t state = 12345;
   for (char& c : data) c = char((state = state * 1103515245u + 12345u) >> 24);
   Write(file, data);
-  WindowUnderTest w = Start(L"/encrypt " + Quoted(file));
-  ASSERT_TRUE(w.WaitFor([&] { return w.Rows(kEncList) == 1; }));
+  WindowDriver w = Start("/encrypt " + Quoted(file));
+  ASSERT_TRUE(w.WaitFor([&] { return w.RowCount(kEncList) == 1; }));
   w.Click(kEncNext1);
   w.Click(kEncCopies);
   ASSERT_TRUE(w.WaitFor([&] { return w.Enabled(kEncOutput); }));
-  w.SetText(kEncOutput, Utf8((root_ / "out").wstring()));
+  w.Retype(kEncOutput, Utf8((root_ / "out").wstring()));
   w.Click(kEncNext2);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
-  w.SetText(kEncPassword, "pw");
-  w.SetText(kEncRepeat, "pw");
+  w.Retype(kEncPassword, "pw");
+  w.Retype(kEncRepeat, "pw");
   const std::string cancel = w.Text(kEncCancel);
   w.Click(kEncFinish);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCancel); }));
@@ -195,7 +204,7 @@ TEST_F(MainWindowTest, ACancelledRunLeavesNoContainerBehind) {
     ADD_FAILURE() << "left behind: " << entry.path().string();
   }
   w.Close();
-  EXPECT_EQ(w.WaitForExit(), 0u);
+  EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
 }
 
 // Every page of both wizards photographed, for a look beside the Qt window's.
@@ -204,22 +213,27 @@ TEST_F(MainWindowTest, PagesPhotographed) {
   Write(file, "abc");
   const fs::path pictures = VM_PICTURES;
   fs::create_directories(pictures);
-  auto picture = [&](WindowUnderTest& w, const char* name) {
-    w.SavePicture((pictures / (Language() + L"-" + Wide(name) + L".png")).wstring());
+  auto picture = [&](WindowDriver& w, const char* name) {
+    w.SavePicture(Utf8((pictures / (Language() + L"-" + Wide(name) + L".png")).wstring()));
   };
-  WindowUnderTest w = Start(L"/encrypt " + Quoted(file));
-  ASSERT_TRUE(w.WaitFor([&] { return w.Rows(kEncList) == 1; }));
+  WindowDriver w = Start("/encrypt " + Quoted(file));
+  ASSERT_TRUE(w.WaitFor([&] { return w.RowCount(kEncList) == 1; }));
   picture(w, "encryption-1");
   w.Click(kEncNext1);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCopies); }));
   picture(w, "encryption-2");
   w.Click(kEncNext2);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
-  w.SetText(kEncPassword, "Sommer 2027!");
+  w.Retype(kEncPassword, "Sommer 2027!");
   picture(w, "encryption-3");
-  w.SetText(kEncRepeat, "Sommer 2027!");
+  w.Retype(kEncRepeat, "Sommer 2027!");
   w.Click(kEncFinish);
-  ASSERT_TRUE(w.WaitFor([&] { return fs::exists(root_ / "in" / "Brief.txt.vma"); }));
+  // Encrypting the original shreds it: the window asks first.
+  const auto asked = w.WaitForMessageBox();
+  ASSERT_TRUE(asked) << "no question before the original is shredded";
+  EXPECT_TRUE(fs::exists(file)) << "shredded before the answer";
+  w.Answer(*asked, IDOK);
+  ASSERT_TRUE(w.WaitFor([&] { return fs::exists(root_ / "in" / "Brief.txt.vma"); })) << Said(w);
   ASSERT_TRUE(w.WaitFor([&] { return w.Enabled(kEncCancel); }));
   picture(w, "encryption-4");
   w.Click(kDecryptButton);
@@ -228,10 +242,10 @@ TEST_F(MainWindowTest, PagesPhotographed) {
   w.Click(kDecNext1);  // an empty list: the step complains
   ASSERT_TRUE(w.WaitFor([&] { return w.Text(kDecInstruction1).size() > 0; }));
   w.Close();
-  EXPECT_EQ(w.WaitForExit(), 0u);
+  EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
 
-  WindowUnderTest d = Start(L"/decrypt " + Quoted(root_ / "in" / "Brief.txt.vma"));
-  ASSERT_TRUE(d.WaitFor([&] { return d.Rows(kDecList) == 1; }));
+  WindowDriver d = Start("/decrypt " + Quoted(root_ / "in" / "Brief.txt.vma"));
+  ASSERT_TRUE(d.WaitFor([&] { return d.RowCount(kDecList) == 1; }));
   d.Click(kDecNext1);
   ASSERT_TRUE(d.WaitFor([&] { return d.Visible(kDecCopies); }));
   picture(d, "decryption-2");
@@ -239,7 +253,7 @@ TEST_F(MainWindowTest, PagesPhotographed) {
   ASSERT_TRUE(d.WaitFor([&] { return d.Visible(kDecPassword); }));
   picture(d, "decryption-3");
   d.Close();
-  EXPECT_EQ(d.WaitForExit(), 0u);
+  EXPECT_EQ(d.WaitForExit(), std::optional<DWORD>(0));
 }
 
 }  // namespace
