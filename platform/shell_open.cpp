@@ -1,6 +1,8 @@
 // What opening files and addresses is on every system: the launcher in use, its replacement by
-// tests, and opening without waiting.
+// tests, opening with and without waiting.
 #include "platform/shell_open.h"
+
+#include "platform/shell_wait.h"
 
 namespace vm::platform {
 namespace {
@@ -23,6 +25,15 @@ bool ShellOpen(const std::string& file, std::string* error) {
   const bool ok = CurrentShellLauncher().Launch(file, false, &pid, &message);
   if (!ok && error) *error = message;
   return ok;
+}
+
+int32_t ShellOpenAndWait(const std::string& file, const std::function<void()>& pump,
+                         const ShellWaitTiming& timing) {
+  std::string message;
+  int pid = -1;
+  if (!CurrentShellLauncher().Launch(file, true, &pid, &message)) return -1;
+  return WaitWhileOpened({WatchStartedProgram(pid), [&] { return FileIsOpenElsewhere(file); }},
+                         pump, timing);
 }
 
 bool ShellOpenAddress(const std::string& address, std::string* error) {

@@ -4,12 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "platform/shell_open.h"
+#include "platform/shell_wait.h"
 
 namespace vm::platform {
 
@@ -63,28 +62,9 @@ bool ChildRunning(int pid, int32_t* exitCode) {
 
 }  // namespace
 
-int32_t ShellOpenAndWait(const std::string& file, const std::function<void()>& pump,
-                         const ShellWaitTiming& timing) {
-  std::string message;
-  int pid = -1;
-  if (!CurrentShellLauncher().Launch(file, true, &pid, &message)) return -1;
-  int32_t exitCode = 0;
-  bool childRunning = pid > 0;
-  const auto poll = std::chrono::milliseconds(timing.pollMs > 0 ? timing.pollMs : 1);
-  auto quietSince = std::chrono::steady_clock::now();
-  for (;;) {
-    if (childRunning) childRunning = ChildRunning(pid, &exitCode);
-    const bool busy = childRunning || FileIsOpenElsewhere(file);
-    const auto now = std::chrono::steady_clock::now();
-    if (busy) {
-      quietSince = now;
-    } else if (now - quietSince >= std::chrono::milliseconds(timing.settleMs)) {
-      break;
-    }
-    if (pump) pump();
-    std::this_thread::sleep_for(poll);
-  }
-  return exitCode;
+ProgramRunning WatchStartedProgram(int processId) {
+  if (processId <= 0) return nullptr;
+  return [processId](int32_t* exitCode) { return ChildRunning(processId, exitCode); };
 }
 
 bool FileIsOpenElsewhere(const std::string& path) {

@@ -1,8 +1,8 @@
 
-#include <chrono>
-#include <thread>
+#include <memory>
 
 #include "platform/shell_open.h"
+#include "platform/shell_wait.h"
 #include "platform/wide_path.h"
 #include "platform/windows_api.h"
 
@@ -65,32 +65,13 @@ ShellLauncher& SystemShellLauncher() {
   return shell;
 }
 
-int32_t ShellOpenAndWait(const std::string& file, const std::function<void()>& pump,
-                         const ShellWaitTiming& timing) {
-  std::string message;
-  int pid = -1;
-  if (!CurrentShellLauncher().Launch(file, true, &pid, &message)) return -1;
-  HANDLE process = pid > 0 ? ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                                           static_cast<DWORD>(pid))
-                           : nullptr;
-  int32_t exitCode = 0;
-  bool running = process != nullptr;
-  const auto poll = std::chrono::milliseconds(timing.pollMs > 0 ? timing.pollMs : 1);
-  auto quietSince = std::chrono::steady_clock::now();
-  for (;;) {
-    if (running) running = ProcessRunning(process, &exitCode);
-    const bool busy = running || FileIsOpenElsewhere(file);
-    const auto now = std::chrono::steady_clock::now();
-    if (busy) {
-      quietSince = now;
-    } else if (now - quietSince >= std::chrono::milliseconds(timing.settleMs)) {
-      break;
-    }
-    if (pump) pump();
-    std::this_thread::sleep_for(poll);
-  }
-  if (process) ::CloseHandle(process);
-  return exitCode;
+ProgramRunning WatchStartedProgram(int processId) {
+  HANDLE process = processId > 0 ? ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION,
+                                                 FALSE, static_cast<DWORD>(processId))
+                                 : nullptr;
+  if (!process) return nullptr;
+  std::shared_ptr<void> handle(process, ::CloseHandle);
+  return [handle](int32_t* exitCode) { return ProcessRunning(handle.get(), exitCode); };
 }
 
 bool FileIsOpenElsewhere(const std::string& path) {
