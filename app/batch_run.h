@@ -11,6 +11,7 @@
 #include "app/batch_support.h"
 #include "app/batch_view.h"
 #include "app/language.h"
+#include "app/rows_ahead.h"
 #include "platform/path_lock.h"
 #include "shredder/file_shredder.h"
 
@@ -90,6 +91,48 @@ class TBatchRun {
       FailRowAfterOutput(source, e.what());
       return false;
     }
+  }
+
+  // Shows the progress calls that an operation made ahead of the row's turn made, as the
+  // operation would have shown them at its turn. False when the callback asked to stop before
+  // the last of them: the operation would have stopped there.
+  bool ReplayProgress(const std::vector<double>& calls) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      bool abort = false;
+      progress_(nullptr, calls[i], abort);
+      // As in the operation itself, a stop asked for at its last block comes too late.
+      if (abort && i + 1 < calls.size()) return false;
+    }
+    return true;
+  }
+
+  // Gives the output made ahead its name at the row's turn, after showing its progress; false,
+  // with the output dropped, when a stop at that progress would have stopped the operation.
+  // Raises the operation's failure to write it.
+  bool TakeOver(TRowMadeAhead& made) {
+    if (!ReplayProgress(made.progress)) {
+      made.output.Discard();
+      return false;
+    }
+    ECLCommitOutput(made.output);
+    return true;
+  }
+
+  // Locks the names a row claims ahead of its turn, in row order; false, with none held, when
+  // one of them is taken (by an earlier row still in hand, or by another run) or the lock
+  // cannot be taken, and the row's turn must lock them itself.
+  static bool ClaimLocks(std::initializer_list<std::string> names, TRowMadeAhead& made) {
+    try {
+      for (const std::string& name : names) {
+        std::optional<platform::PathLock> lock = platform::PathLock::TryAcquire(name);
+        if (!lock) break;
+        made.locks.push_back(std::move(*lock));
+      }
+      if (made.locks.size() == names.size()) return true;
+    } catch (const std::exception&) {
+    }
+    made.locks.clear();
+    return false;
   }
 
   // A shredding that stopped part-way: `file` was not deleted, and the warning says where what is

@@ -33,28 +33,34 @@ namespace vm::testing_support {
 class RecordingView : public TBatchView {
  public:
   void SetStatusText(const std::string& text, TStatusFit) override {
+    Call("status", text);
     status = text;
     Log("status", text);
     if (onStatus) onStatus(text);
   }
   void SetSummaryText(const std::string& text) override {
+    Call("summary", text);
     summary = text;
     Log("summary", text);
   }
   void SetFileProgress(int position, int maximum) override {
+    Call("file", std::to_string(position) + "/" + std::to_string(maximum));
     fileProgress.push_back(position);
     if (position > 0 && onFileProgress) onFileProgress(position);
     (void)maximum;
   }
   void SetTotalProgress(int position, int maximum) override {
+    Call("total", std::to_string(position) + "/" + std::to_string(maximum));
     totalProgress.push_back(position);
     totalMaximum = maximum;
   }
   void EnableCancel(bool enabled) override {
+    Call("cancel", enabled ? "on" : "off");
     cancelEnabled = enabled;
     Log("cancel", enabled ? "on" : "off");
   }
   bool Confirm(const std::string& text) override {
+    Call("confirm", text);
     Log("confirm", text);
     if (answers.empty()) return true;
     const bool answer = answers.front();
@@ -62,17 +68,27 @@ class RecordingView : public TBatchView {
     return answer;
   }
   void Warn(const std::string& text, bool systemModal) override {
+    Call("warn", text);
     Log(systemModal ? "warn!" : "warn", text);
   }
   bool AskYesNo(const std::string& text) override {
+    Call("ask", text);
     Log("ask", text);
     return false;
   }
+  void WorkingOn(const std::string& path) override { Call("working on", path); }
+  void RowPassedOver(const std::string& source, TPassedOver why) override {
+    Call("passed over", source + " " + std::to_string(static_cast<int>(why)));
+  }
   void Pump() override {
+    Call("pump", "");
     ++pumps;
     if (onPump) onPump();
   }
-  void EndOfRun(const std::string& cancelCaption) override { Log("end", cancelCaption); }
+  void EndOfRun(const std::string& cancelCaption) override {
+    Call("end", cancelCaption);
+    Log("end", cancelCaption);
+  }
 
   // The recorded lines of one kind, in order.
   std::vector<std::string> Of(const std::string& kind) const {
@@ -85,6 +101,8 @@ class RecordingView : public TBatchView {
   }
 
   std::vector<std::string> log;
+  // Every call, in order, with what it was given.
+  std::vector<std::string> calls;
   std::string status;
   std::string summary;
   std::vector<int> fileProgress;
@@ -100,6 +118,7 @@ class RecordingView : public TBatchView {
 
  private:
   void Log(const char* kind, const std::string& text) { log.push_back(kind + (":" + text)); }
+  void Call(const char* kind, const std::string& text) { calls.push_back(kind + (":" + text)); }
 };
 
 #ifndef _WIN32

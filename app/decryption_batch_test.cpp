@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #endif
 
+#include <algorithm>
 #include <csignal>
+#include <deque>
+#include <tuple>
 
 #include "app/batch_support.h"
 #include "app/batch_test_support.h"
+#include "container/pipeline_threads.h"
 #include "platform/path_lock.h"
 #include "platform/shell_open.h"
 #include "sealed/password_key.h"
@@ -350,6 +354,91 @@ TEST_F(DecryptionBatchTest, OpeningWithoutShreddingDoesNotWait) {
   EXPECT_FALSE(Exists(container));
 }
 #endif
+
+// Rows are decrypted ahead of their turn on several workers, yet the view sees the very calls of
+// a run that does one row after the other, and the run leaves the same files: with questions
+// (an existing output, a wrong password) answered OK, a large row, rows passed over, and a
+// cancel or a declined overwrite part-way through.
+TEST_F(DecryptionBatchTest, ManyWorkersShowAndLeaveWhatOneWorkerDoes) {
+  struct Case {
+    const char* name;
+    bool inPlace;
+    std::deque<bool> answers;
+    bool cancelAtLastSmallRows;
+  };
+  const Case cases[] = {
+      {"copies, a cancel part-way", false, {}, true},
+      {"copies, a declined overwrite", false, {true, true, false}, false},
+      {"in place, a cancel part-way", true, {}, true},
+  };
+  struct Outcome {
+    std::vector<std::string> calls;
+    std::vector<std::string> files;
+    int done, failed, refused, position;
+    bool stopped, cancelled;
+  };
+  std::string large(3 << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 2654435761u >> 13);
+  const auto run = [&](const Case& c, int threads) {
+    std::filesystem::remove_all(Path("docs"));
+    std::filesystem::remove_all(Path("out"));
+    std::vector<std::string> rows;
+    const auto small = [&](int n) {
+      rows.push_back(MakeContainer("docs/s" + std::to_string(n) + ".txt.vma",
+                                   "small " + std::to_string(n)));
+    };
+    for (int n = 0; n < 4; ++n) small(n);
+    rows.push_back(MakeContainer("docs/asked.txt.vma", "asked"));
+    rows.push_back(MakeContainer("docs/wrong.txt.vma", "another password", "other"));
+    rows.push_back(MakeContainer("docs/large.bin.vma", large));
+    rows.push_back(Write("docs/plain.txt.vma", "no container"));
+    rows.push_back(Path("docs/missing.txt.vma"));
+    for (int n = 4; n < 12; ++n) small(n);
+    TDecryptionOptions options = Options(rows);
+    options.DecryptOriginals = c.inPlace;
+    options.OutputDir = Path("out/");
+    const std::string outputs = c.inPlace ? "docs/" : "out/";
+    Write(outputs + "asked.txt", "an older file");
+    Write(outputs + "s9.txt", "another older file");
+    view_ = {};
+    view_.answers = c.answers;
+    if (c.cancelAtLastSmallRows) {
+      view_.onStatus = [&](const std::string& text) {
+        if (text.find(Path("docs/s8.txt.vma")) != std::string::npos) CancelDecryption(state_);
+      };
+    }
+    ECLSetThreads(threads);
+    const TBatchResult result = Run(options);
+    ECLSetThreads(0);
+    Outcome outcome{view_.calls,     {},
+                    result.Done,     result.Failed,
+                    result.PasswordRefused, result.Position,
+                    result.Stopped,  result.Cancelled};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+      const std::string path = entry.path().string();
+      if (!entry.is_regular_file() || path.find("/program/") != std::string::npos) continue;
+      outcome.files.push_back(path.substr(root_.size()) + " " + Read(path).substr(0, 40));
+    }
+    std::sort(outcome.files.begin(), outcome.files.end());
+    return outcome;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome one = run(c, 1);
+    const Outcome many = run(c, 4);
+    EXPECT_EQ(many.calls, one.calls);
+    EXPECT_EQ(many.files, one.files);
+    EXPECT_EQ(std::tie(many.done, many.failed, many.refused, many.position, many.stopped,
+                       many.cancelled),
+              std::tie(one.done, one.failed, one.refused, one.position, one.stopped,
+                       one.cancelled));
+    // The cases do what they are about.
+    EXPECT_EQ(one.refused, 1);
+    EXPECT_EQ(one.stopped, !c.cancelAtLastSmallRows);
+    EXPECT_EQ(one.cancelled, c.cancelAtLastSmallRows);
+    EXPECT_LT(one.position, 17);
+  }
+}
 
 }  // namespace
 }  // namespace vm

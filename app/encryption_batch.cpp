@@ -8,9 +8,11 @@
 #include "app/batch_support.h"
 #include "app/copy_layout.h"
 #include "app/compression_levels.h"
+#include "app/rows_ahead.h"
 #include "app/language.h"
 #include "app/zip_archive.h"
 #include "container/container.h"
+#include "container/pipeline_threads.h"
 #include "payload/payload.h"
 #include "payload/payload_names.h"
 #include "platform/file.h"
@@ -76,15 +78,24 @@ class EncryptionRun : public TBatchRun {
                  true);
       return Stop();
     }
+    // Small rows are encrypted ahead of their turn, several at once.
+    std::optional<TRowsAhead<TRowMadeAhead>> ahead;
+    if (const int workers = RowsAheadWorkers(PipelineWorkers(level_)); workers > 1 && rows_ > 1) {
+      ahead.emplace(
+          rows_, workers, [this](int index, TRowMadeAhead& made) { return Claim(index, made); },
+          [this](TRowMadeAhead& made) { EncryptAhead(made); });
+    }
     for (const TFileEntry& row : options_.Files) {
       if (state_.EncryptionCancelled) break;
       state_.ErrorOccured = false;
       const std::string source = row.FullPath();
+      TRowMadeAhead* made = ahead ? &ahead->Next() : nullptr;
       if (!platform::IsRegularFile(source)) {
         view_.RowPassedOver(source, TPassedOver::kMissing);
-      } else if (Row(row, source) == Step::kStop) {
+      } else if (Row(row, source, made) == Step::kStop) {
         return Stop();
       }
+      if (ahead) ahead->Done();
       ++result_.Position;
       view_.SetTotalProgress(result_.Position, totalMaximum_);
       view_.SetSummaryText(S(70) + std::to_string(result_.Done) + S(71) + std::to_string(rows_) +
@@ -94,16 +105,65 @@ class EncryptionRun : public TBatchRun {
     return EndOfRun(S(73), S(31));
   }
 
-  Step Row(const TFileEntry& row, const std::string& source) {
+  // The container of `row` in `folder`, the row's output folder.
+  std::string ContainerOf(const TFileEntry& row, const std::string& folder) const {
+    return folder + row.Name + std::string(kContainerSuffix);
+  }
+
+  // Claims row `index` ahead of its turn: locks its names as its turn would. A row whose source
+  // is no plain file or whose output folder does not exist yet (its turn makes it, and a name's
+  // lock depends on its folder) is left to its turn, and the rows after it wait for that.
+  bool Claim(int index, TRowMadeAhead& made) const {
+    const TFileEntry& row = options_.Files[static_cast<std::size_t>(index)];
+    const std::string source = row.FullPath();
+    const std::optional<platform::EntryInfo> entry = platform::LookUpEntry(source);
+    const std::string folder =
+        options_.Mode == EncryptionMode::kOriginals ? row.Folder : copies_.FolderFor(row);
+    if (!entry || entry->kind != platform::EntryKind::kRegular || !platform::IsFolder(folder)) {
+      return false;
+    }
+    const std::string container = ContainerOf(row, folder);
+    if (!ClaimLocks({source, container, SelfExtractingProgramPath(container, options_.Target)},
+                    made)) {
+      return false;
+    }
+    made.sourcePath = source;
+    made.outputPath = container;
+    made.small = entry->size <= ECLChunkSize(level_);
+    return true;
+  }
+
+  // On a worker: what the row's turn would do up to the naming of its container.
+  void EncryptAhead(TRowMadeAhead& made) const {
+    if (made.locks.empty() || !made.small) return;
+    const ECLOneWorkerOnThisThread oneWorker;
+    try {
+      made.times = platform::GetFileTimes(made.sourcePath);
+      const std::optional<platform::EntryInfo> entry = platform::LookUpEntry(made.sourcePath);
+      if (!entry) return;
+      made.source = *entry;
+      made.sourceEncrypted = ECLIsEncryptedFile(made.sourcePath);
+      made.made = made.sourceEncrypted ||
+                  ECLEncodeToOutput(made.sourcePath, made.outputPath, password_.str(), level_,
+                                    made.Recorder(), options_.Container, &made.output);
+    } catch (const std::exception&) {
+      // The row's turn does it again and meets the failure itself.
+      made.output.Discard();
+    }
+  }
+
+  Step Row(const TFileEntry& row, const std::string& source, TRowMadeAhead* ahead) {
     StatusOfFile(TBatchText::kEncryptingFile, source);
     const std::string container = options_.Mode == EncryptionMode::kOriginals
                                       ? source + std::string(kContainerSuffix)
-                                      : copies_.MadeFolderFor(row) + row.Name +
-                                            std::string(kContainerSuffix);
+                                      : ContainerOf(row, copies_.MadeFolderFor(row));
     if (OutputWrittenEarlier(container, source)) return Step::kGoOn;
     std::vector<platform::PathLock> locks;
-    if (!LockRow(source, {source, container, SelfExtractingProgramPath(container, options_.Target)},
-                 locks)) {
+    if (ahead && !ahead->locks.empty()) {
+      locks = std::move(ahead->locks);
+    } else if (!LockRow(source,
+                        {source, container, SelfExtractingProgramPath(container, options_.Target)},
+                        locks)) {
       return Step::kGoOn;
     }
     // Another run may have finished with the file while this one waited for its turn.
@@ -116,23 +176,27 @@ class EncryptionRun : public TBatchRun {
       return Step::kStop;
     }
     try {
+      // What was made ahead serves while the source is what it was as it was read.
+      TRowMadeAhead* made = ahead && ahead->StillFits(source) ? ahead : nullptr;
       // Taken before the source is read, which may move its access time.
-      const platform::FileTimes times = platform::GetFileTimes(source);
+      const platform::FileTimes times = made ? made->times : platform::GetFileTimes(source);
       // What the source is as encoding begins: it is shredded only if it is still that.
-      const std::optional<platform::EntryInfo> before = platform::LookUpEntry(source);
+      const std::optional<platform::EntryInfo> before =
+          made ? made->source : platform::LookUpEntry(source);
       if (!before) {
         view_.RowPassedOver(source, TPassedOver::kMissing);
         return Step::kGoOn;
       }
-      if (ECLIsEncryptedFile(source)) {
+      if (made ? made->sourceEncrypted : ECLIsEncryptedFile(source)) {
         view_.RowPassedOver(source, TPassedOver::kAlreadyEncrypted);
         return Step::kGoOn;
       }
       bool encoderFailed = false;
       bool written = false;
       try {
-        written = ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_,
-                                                progress_, options_.Container);
+        written = made ? TakeOver(*made)
+                       : ECLCompressAndEncryptHugeFile(source, container, password_.str(), level_,
+                                                       progress_, options_.Container);
       } catch (const std::exception& e) {
         view_.Warn(S(62) + CR + CR + source + CR + CR + e.what(), false);
         state_.ErrorOccured = true;

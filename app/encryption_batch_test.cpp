@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <tuple>
 #include <fstream>
 
 #include "app/batch_support.h"
@@ -498,6 +501,92 @@ TEST_F(EncryptionBatchTest, AnEncoderFailingPartWayLeavesNoShortContainer) {
     }
   }
   ECLSetThreads(0);
+}
+
+// Rows are encrypted ahead of their turn on several workers, yet the view sees the very calls of
+// a run that does one row after the other, and the run leaves the same files: with a question
+// answered OK, a failed row, a large row, rows passed over, and a cancel or a declined overwrite
+// part-way through.
+TEST_F(EncryptionBatchTest, ManyWorkersShowAndLeaveWhatOneWorkerDoes) {
+  struct Case {
+    const char* name;
+    EncryptionMode mode;
+    std::deque<bool> answers;
+    bool cancelAtLastSmallRows;
+  };
+  const Case cases[] = {
+      {"copies, a cancel part-way", EncryptionMode::kCopies, {}, true},
+      {"copies, a declined overwrite", EncryptionMode::kCopies, {true, true, false}, false},
+      {"originals, a cancel part-way", EncryptionMode::kOriginals, {}, true},
+  };
+  struct Outcome {
+    std::vector<std::string> calls;
+    std::vector<std::string> files;
+    int done, failed, position;
+    bool stopped, cancelled;
+  };
+  const auto run = [&](const Case& c, int threads) {
+    std::filesystem::remove_all(Path("docs"));
+    std::filesystem::remove_all(Path("out"));
+    std::vector<std::string> rows;
+    const auto small = [&](int n) {
+      rows.push_back(Write("docs/s" + std::to_string(n) + ".txt", "small " + std::to_string(n)));
+    };
+    for (int n = 0; n < 4; ++n) small(n);
+    rows.push_back(Write("docs/asked.txt", "asked"));
+    std::string large(3 << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 2654435761u >> 13);
+    rows.push_back(Write("docs/large.bin", large));
+    rows.push_back(Write("docs/fails.txt", "its container's name is a folder"));
+    ECLCompressAndEncryptHugeFile(rows[0], Path("docs/already.vma"), "other", 1, nullptr);
+    rows.push_back(Path("docs/already.vma"));
+    rows.push_back(Path("docs/missing.txt"));
+    for (int n = 4; n < 12; ++n) small(n);
+    TEncryptionOptions options = Options(rows);
+    options.Mode = c.mode;
+    options.OutputDir = Path("out/");
+    const std::string outputs = c.mode == EncryptionMode::kCopies ? "out/" : "docs/";
+    Write(outputs + "asked.txt.vma", "an older container");
+    Write(outputs + "s9.txt.vma", "another older container");
+    std::filesystem::create_directories(Path(outputs + "fails.txt.vma"));
+    view_ = {};
+    view_.answers = c.answers;
+    if (c.cancelAtLastSmallRows) {
+      view_.onStatus = [&](const std::string& text) {
+        if (text.find(Path("docs/s8.txt")) != std::string::npos) CancelEncryption(state_);
+      };
+    }
+    ECLSetThreads(threads);
+    const TBatchResult result = Run(options);
+    ECLSetThreads(0);
+    Outcome outcome{view_.calls, {}, result.Done, result.Failed, result.Position,
+                    result.Stopped, result.Cancelled};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+      const std::string path = entry.path().string();
+      if (!entry.is_regular_file() || path.find("/program/") != std::string::npos) continue;
+      std::string content = Read(path);
+      if (path.ends_with(".vma") && content.rfind("an", 0) != 0) {
+        content = "encrypted " + Decrypt(path, path.ends_with("already.vma") ? "other" : "secret");
+      }
+      outcome.files.push_back(path.substr(root_.size()) + " " + content.substr(0, 40));
+    }
+    std::sort(outcome.files.begin(), outcome.files.end());
+    return outcome;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome one = run(c, 1);
+    const Outcome many = run(c, 4);
+    EXPECT_EQ(many.calls, one.calls);
+    EXPECT_EQ(many.files, one.files);
+    EXPECT_EQ(std::tie(many.done, many.failed, many.position, many.stopped, many.cancelled),
+              std::tie(one.done, one.failed, one.position, one.stopped, one.cancelled));
+    // The cases do what they are about.
+    EXPECT_EQ(one.failed, 1);
+    EXPECT_EQ(one.stopped, !c.cancelAtLastSmallRows);
+    EXPECT_EQ(one.cancelled, c.cancelAtLastSmallRows);
+    EXPECT_LT(one.position, 16);
+  }
 }
 
 }  // namespace

@@ -115,9 +115,13 @@ bool EncodeBlocks(File& source, int64_t size, File& dest, const std::string& sou
   // written. A source of unknown length may be a pipe, read on this thread.
   const auto fill = [&](EncodeSlot& slot) {
     if (size < 0 ? atEnd : position >= size) return false;
-    const int64_t got = source.Read(slot.chunk.Reserve(chunk), chunk);
+    // A source of known length is read up to that length: a small file needs no room for a
+    // whole chunk, which would take mapping and unmapping for every file.
+    const int32_t want =
+        size < 0 ? chunk : static_cast<int32_t>(std::min<int64_t>(chunk, size - position));
+    const int64_t got = source.Read(slot.chunk.Reserve(want), want);
     // Reads are whole unless the source has ended.
-    if (got < chunk) atEnd = true;
+    if (got < want) atEnd = true;
     if (got <= 0) {
       // A file that ends before its size (it shrank meanwhile) fails like a read.
       readFailed = got < 0 || size >= 0;
@@ -337,19 +341,19 @@ void MakeFileHeader(uint8_t* header, const std::string& password, uint8_t level)
 
 }  // namespace
 
-bool ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
-                                   const std::string& password, uint8_t level,
-                                   const TECLProgressEvent& onProgress,
-                                   const ContainerWriteOptions& options) {
+bool ECLEncodeToOutput(const std::string& sourceName, const std::string& destName,
+                       const std::string& password, uint8_t level,
+                       const TECLProgressEvent& onProgress, const ContainerWriteOptions& options,
+                       platform::OutputFile* output) {
   File source = File::OpenRead(sourceName);
   if (!source) throw Exception(WithCause(msg::CannotOpen(sourceName)));
   // Creating the destination would truncate the source itself when both name one file.
   if (source.IsSameFileAs(destName)) throw Exception(msg::CannotCreate(destName));
   // The container takes its name only when complete: a stopped or failed encoding would leave
   // blocks that decode without error to a cut-off file.
-  platform::OutputFile output = platform::OutputFile::Create(destName);
-  if (!output) throw Exception(WithCause(msg::CannotCreate(destName)));
-  File& dest = output.file();
+  *output = platform::OutputFile::Create(destName);
+  if (!*output) throw Exception(WithCause(msg::CannotCreate(destName)));
+  File& dest = output->file();
   const int64_t size = source.Size();
   if (size < 0 || !source.Seek(0)) throw Exception(msg::CannotRead(sourceName));
   bool complete = false;
@@ -366,16 +370,39 @@ bool ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
     complete = EncodeBlocks(source, size, dest, sourceName, destName, password, level,
                             PercentStop(onProgress, size));
   }
-  if (!complete) return false;
+  if (!complete) {
+    output->Discard();
+    return false;
+  }
   // The container carries the permissions of its original, as it carries its times.
-  output.SetMode(source.Permissions() & 0777);
-  if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
+  output->SetMode(source.Permissions() & 0777);
   return true;
 }
 
-void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::string& destName,
-                                     const std::string& password,
-                                     const TECLProgressEvent& onProgress) {
+void ECLCommitOutput(platform::OutputFile& output) {
+  const std::string destName = output.destination();
+  if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
+}
+
+bool ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::string& destName,
+                                   const std::string& password, uint8_t level,
+                                   const TECLProgressEvent& onProgress,
+                                   const ContainerWriteOptions& options) {
+  platform::OutputFile output;
+  if (!ECLEncodeToOutput(sourceName, destName, password, level, onProgress, options, &output)) {
+    return false;
+  }
+  ECLCommitOutput(output);
+  return true;
+}
+
+namespace {
+
+// Decodes the container `sourceName` with `password` into `*output` for `destName`; false when
+// the callback stopped it.
+bool DecodeToOutput(const std::string& sourceName, const std::string& destName,
+                    const std::string& password, const TECLProgressEvent& onProgress,
+                    platform::OutputFile* output) {
   File source = File::OpenRead(sourceName);
   if (!source) throw Exception(WithCause(msg::CannotOpen(sourceName)));
   // The plain content never takes the place of the container it comes from.
@@ -383,18 +410,31 @@ void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::s
   // The output replaces the destination only when decoding ends normally: a wrong password, a
   // damaged block or a stop never costs the file that stood there, and no cut plain file is
   // left anywhere.
-  platform::OutputFile output =
-      platform::OutputFile::Create(destName, platform::OutputKind::kPlain);
-  if (!output) throw Exception(WithCause(msg::CannotCreate(destName)));
-  TSparseWriter dest(output.file());
+  *output = platform::OutputFile::Create(destName, platform::OutputKind::kPlain);
+  if (!*output) throw Exception(WithCause(msg::CannotCreate(destName)));
+  TSparseWriter dest(output->file());
   const auto write = [&dest, &destName](const uint8_t* data, int32_t size) {
     if (!dest.Write(data, size)) throw Exception(msg::CannotWrite(destName));
   };
-  if (!DecodeOpened(source, sourceName, password, write, onProgress)) return;
+  if (!DecodeOpened(source, sourceName, password, write, onProgress)) {
+    output->Discard();
+    return false;
+  }
   if (!dest.Finish()) throw Exception(msg::CannotWrite(destName));
   // The plain file gets the container's permissions, within what the user's umask allows.
-  output.SetMode(source.Permissions() & 0777 & ~platform::CurrentUmask());
-  if (!output.Commit()) throw Exception(msg::CannotWrite(destName));
+  output->SetMode(source.Permissions() & 0777 & ~platform::CurrentUmask());
+  return true;
+}
+
+}  // namespace
+
+void ECLDecompressAndDecryptHugeFile(const std::string& sourceName, const std::string& destName,
+                                     const std::string& password,
+                                     const TECLProgressEvent& onProgress) {
+  platform::OutputFile output;
+  if (DecodeToOutput(sourceName, destName, password, onProgress, &output)) {
+    ECLCommitOutput(output);
+  }
 }
 
 bool ECLDecodeHugeFileTo(const std::string& sourceName, const std::string& password,
@@ -404,10 +444,9 @@ bool ECLDecodeHugeFileTo(const std::string& sourceName, const std::string& passw
   return DecodeOpened(source, sourceName, password, consume, onProgress);
 }
 
-void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName,
-                                                   const std::string& destName,
-                                                   const std::vector<SecretBytes>& candidates,
-                                                   const TECLProgressEvent& onProgress) {
+bool ECLDecodeToOutput(const std::string& sourceName, const std::string& destName,
+                       const std::vector<SecretBytes>& candidates,
+                       const TECLProgressEvent& onProgress, platform::OutputFile* output) {
   // Only the header decides which candidate is the password; the first one that passes decodes.
   File source = File::OpenRead(sourceName, false);
   uint8_t header[format::kFileHeaderSize];
@@ -425,14 +464,23 @@ void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName
       } catch (const Exception&) {
         continue;
       }
-      ECLDecompressAndDecryptHugeFile(sourceName, destName, candidate.str(), onProgress);
-      return;
+      return DecodeToOutput(sourceName, destName, candidate.str(), onProgress, output);
     }
   }
   static const SecretBytes kNone;
-  ECLDecompressAndDecryptHugeFile(sourceName, destName,
-                                  candidates.empty() ? kNone.str() : candidates.front().str(),
-                                  onProgress);
+  return DecodeToOutput(sourceName, destName,
+                        candidates.empty() ? kNone.str() : candidates.front().str(), onProgress,
+                        output);
+}
+
+void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName,
+                                                   const std::string& destName,
+                                                   const std::vector<SecretBytes>& candidates,
+                                                   const TECLProgressEvent& onProgress) {
+  platform::OutputFile output;
+  if (ECLDecodeToOutput(sourceName, destName, candidates, onProgress, &output)) {
+    ECLCommitOutput(output);
+  }
 }
 
 bool ECLEncodeStream(File& source, int64_t size, File& dest, const std::string& sourceName,

@@ -10,6 +10,7 @@
 
 #include "base/secure_wipe.h"
 #include "platform/file.h"
+#include "platform/output_file.h"
 #include "sealed/layout.h"
 
 namespace vm {
@@ -36,6 +37,18 @@ bool ECLCompressAndEncryptHugeFile(const std::string& sourceName, const std::str
                                    const std::string& password, uint8_t level,
                                    const TECLProgressEvent& onProgress,
                                    const ContainerWriteOptions& options = {});
+
+// Encodes like ECLCompressAndEncryptHugeFile into `*output`, which is left without its name for
+// the caller to give it with ECLCommitOutput (or to drop, which leaves nothing). Returns false,
+// with `*output` empty, when the callback stopped it.
+bool ECLEncodeToOutput(const std::string& sourceName, const std::string& destName,
+                       const std::string& password, uint8_t level,
+                       const TECLProgressEvent& onProgress, const ContainerWriteOptions& options,
+                       platform::OutputFile* output);
+
+// Gives an output of ECLEncodeToOutput or ECLDecodeToOutput its name; raises the operations'
+// failure to write it.
+void ECLCommitOutput(platform::OutputFile& output);
 
 // Writes the plain content of the container `sourceName` (either format) to `destName`. The output
 // takes its name only when the operation ends normally, so a failure (a wrong password, a damaged
@@ -82,6 +95,13 @@ void ECLDecompressAndDecryptHugeFileWithCandidates(const std::string& sourceName
                                                    const std::string& destName,
                                                    const std::vector<SecretBytes>& candidates,
                                                    const TECLProgressEvent& onProgress);
+
+// Decodes like ECLDecompressAndDecryptHugeFileWithCandidates into `*output`, which is left
+// without its name as ECLEncodeToOutput leaves it. Returns false, with `*output` empty, when the
+// callback stopped it.
+bool ECLDecodeToOutput(const std::string& sourceName, const std::string& destName,
+                       const std::vector<SecretBytes>& candidates,
+                       const TECLProgressEvent& onProgress, platform::OutputFile* output);
 
 // True when the file is a container whose header says it is encrypted (format 2 always is).
 bool ECLIsEncryptedFile(const std::string& fileName);

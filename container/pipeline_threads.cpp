@@ -12,8 +12,17 @@ namespace vm {
 namespace {
 
 std::atomic<int> threadSetting{0};
+thread_local int oneWorkerScopes = 0;
 
 }  // namespace
+
+ECLOneWorkerOnThisThread::ECLOneWorkerOnThisThread() {
+  ++oneWorkerScopes;
+}
+
+ECLOneWorkerOnThisThread::~ECLOneWorkerOnThisThread() {
+  --oneWorkerScopes;
+}
 
 void ECLSetThreads(int threads) {
   threadSetting.store(std::clamp(threads, 0, kMaxPipelineThreads));
@@ -37,6 +46,7 @@ int64_t WorkerMemoryBytes(uint8_t level) {
 }
 
 int PipelineWorkers(uint8_t level) {
+  if (oneWorkerScopes > 0) return 1;
   const int setting = ECLThreads();
   if (setting > 0) return setting;
   int workers = std::min(platform::AvailableProcessors(), kMaxPipelineThreads);

@@ -13,7 +13,18 @@ int ECLThreads();
 
 inline constexpr int kMaxPipelineThreads = 64;
 
-// The workers for an operation at `level`: the setting, or when it is 0 the processors this
+// While one lives, every container operation the thread that made it starts works with one
+// worker, on that thread: for operations that are themselves among many run side by side.
+class ECLOneWorkerOnThisThread {
+ public:
+  ECLOneWorkerOnThisThread();
+  ~ECLOneWorkerOnThisThread();
+  ECLOneWorkerOnThisThread(const ECLOneWorkerOnThisThread&) = delete;
+  ECLOneWorkerOnThisThread& operator=(const ECLOneWorkerOnThisThread&) = delete;
+};
+
+// The workers for an operation at `level`: 1 within ECLOneWorkerOnThisThread, else the setting,
+// or when it is 0 the processors this
 // process may use, lowered so that the workers' model memory and the blocks in flight stay
 // within a quarter of the physical memory. At least 1.
 int PipelineWorkers(uint8_t level);
