@@ -159,20 +159,22 @@ class Model {
     uint32_t total = 0;
     uint32_t before = 0;
     // The masked states are those of the context escaped from, all of which this one holds.
-    for (int open = cur_->symbolCount - maskedCount_; open > 0; ++s) {
-      if (s == end) {
-        broken_ = true;
-        break;
-      }
-      if (symbolMask_[s->symbol] == stamp) continue;
-      symbolMask_[s->symbol] = stamp;
-      if (s->symbol == symbol) {
+    // Masked and unmasked states alternate unpredictably, so the walk takes every state
+    // without a branch on its mask and lets a masked one add nothing.
+    int open = cur_->symbolCount - maskedCount_;
+    for (; open > 0 && s != end; ++s) {
+      const uint8_t sym = s->symbol;
+      const uint32_t unmasked = symbolMask_[sym] != stamp ? 1u : 0u;
+      symbolMask_[sym] = stamp;
+      // A masked state never holds the symbol: its context was escaped from.
+      if (sym == symbol) {
         match = s;
         before = total;
       }
-      total += s->freq;
-      --open;
+      total += s->freq & (0u - unmasked);
+      open -= static_cast<int>(unmasked);
     }
+    if (open > 0) broken_ = true;
     lo = before;
     sum = total;
     return match;
@@ -186,15 +188,15 @@ class Model {
     uint32_t total = 0;
     const int wanted = cur_->symbolCount - maskedCount_;
     int n = 0;
-    for (; n < wanted; ++s) {
-      if (s == end) {
-        broken_ = true;
-        break;
-      }
-      if (symbolMask_[s->symbol] == stamp) continue;
-      open[n++] = s;
-      total += s->freq;
+    // Without a branch on the mask, as in FindUnmasked: a masked state is written to the next
+    // free place and overwritten by the next state.
+    for (; n < wanted && s != end; ++s) {
+      const uint32_t unmasked = symbolMask_[s->symbol] != stamp ? 1u : 0u;
+      open[n] = s;
+      n += static_cast<int>(unmasked);
+      total += s->freq & (0u - unmasked);
     }
+    if (n < wanted) broken_ = true;
     count = n;
     return total;
   }
