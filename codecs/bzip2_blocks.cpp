@@ -140,10 +140,14 @@ std::vector<int32_t> BZBlockStarts(const uint8_t* input, int32_t inputSize, int 
   // The library's first stage writes a run of 4 to 255 equal bytes as 4 bytes and a count, a
   // shorter run as it is; a block is full once it holds this many bytes.
   const int64_t limit = 100'000 * int64_t{blockSize100k} - 19;
+  // No run takes more than 5 bytes for every 4 it holds, so once the bytes left would take
+  // less than a block, no block ends among them and the scan may stop.
+  const auto fillsBlock = [&](int32_t from) { return 5 * int64_t{inputSize - from} >= 4 * limit; };
   std::vector<int32_t> starts{0};
   int run = 256;  // the byte of the open run (none yet)
   int length = 0;
   int64_t held = 0;
+  if (!fillsBlock(0)) return starts;
   for (int32_t i = 0; i < inputSize; ++i) {
     const int c = input[i];
     if (c == run && length < 255) {
@@ -159,6 +163,7 @@ std::vector<int32_t> BZBlockStarts(const uint8_t* input, int32_t inputSize, int 
     if (held >= limit && i + 1 < inputSize) {
       starts.push_back(i);
       held = 0;
+      if (!fillsBlock(i)) break;
     }
   }
   return starts;

@@ -161,6 +161,11 @@ TEST(Bzip2Blocks, BlockStartsFollowTheRunLengthStage) {
   const Bytes fours = Runs(200'000, 4);
   EXPECT_EQ(BZBlockStarts(fours.data(), 200'000, 1),
             (std::vector<int32_t>{0, 19'997 * 4, 2 * 19'997 * 4}));
+  // Fewer bytes than a block holds may still fill one when they are runs of 4: the scan must
+  // not stop at the third block for the 80,012 bytes that remain.
+  const Bytes moreFours = Runs(240'000, 4);
+  EXPECT_EQ(BZBlockStarts(moreFours.data(), 3 * 19'997 * 4 + 24, 1),
+            (std::vector<int32_t>{0, 19'997 * 4, 2 * 19'997 * 4, 3 * 19'997 * 4}));
 }
 
 struct DecodeResult {
