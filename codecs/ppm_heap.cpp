@@ -45,18 +45,6 @@ void Heap::Restart() {
   reserveHeld_ = true;
 }
 
-uint32_t Heap::TakeUnits(uint32_t units) {
-  const int cls = ClassOfUnits(units);
-  if (freeList_[cls] != 0) return Pop(cls);
-  const uint32_t bytes = UnitsOfClass(cls) * kUnitSize;
-  if (highEdge_ - lowEdge_ >= bytes) {
-    const uint32_t block = lowEdge_;
-    lowEdge_ += bytes;
-    return block;
-  }
-  return TakeUnitsRare(cls);
-}
-
 uint32_t Heap::TakeUnitsRare(int cls) {
   if (reserveHeld_) {
     reserveHeld_ = false;
@@ -85,14 +73,6 @@ void Heap::Split(uint32_t block, int oldCls, int newCls) {
     rest -= first;
   }
   Push(at, ClassOfUnits(rest));
-}
-
-uint32_t Heap::TakeContextUnit() {
-  if (highEdge_ != lowEdge_) {
-    highEdge_ -= kUnitSize;
-    return highEdge_;
-  }
-  return TakeUnits(1);
 }
 
 uint32_t Heap::GrowStates(uint32_t block, uint32_t units) {

@@ -105,9 +105,25 @@ class Heap {
 
   // A block of at least `units` (1 to 128) units from the free lists, the low edge or, once
   // the edges have met, the reserve and larger free blocks.
-  uint32_t TakeUnits(uint32_t units);
+  uint32_t TakeUnits(uint32_t units) {
+    const int cls = ClassOfUnits(units);
+    if (freeList_[cls] != 0) return Pop(cls);
+    const uint32_t bytes = UnitsOfClass(cls) * kUnitSize;
+    if (highEdge_ - lowEdge_ >= bytes) {
+      const uint32_t block = lowEdge_;
+      lowEdge_ += bytes;
+      return block;
+    }
+    return TakeUnitsRare(cls);
+  }
   // One unit from the high edge while it lies above the low edge, else as TakeUnits(1).
-  uint32_t TakeContextUnit();
+  uint32_t TakeContextUnit() {
+    if (highEdge_ != lowEdge_) {
+      highEdge_ -= kUnitSize;
+      return highEdge_;
+    }
+    return TakeUnits(1);
+  }
   // Makes room for one more state in an array of `units` full units; returns the (possibly
   // moved) array, or 0 with the old array kept.
   uint32_t GrowStates(uint32_t block, uint32_t units);

@@ -81,24 +81,6 @@ State* Model::FindState(Context* c, uint8_t symbol) {
   return nullptr;
 }
 
-SeeCell* Model::EscapeEstimate(uint32_t& escape) {
-  const int n = cur_->symbolCount;
-  if (n == 256) {
-    escape = 1;
-    return &dummySee_;
-  }
-  const int d = n - maskedCount_;
-  const int suffixCount = Ctx(cur_->suffix)->symbolCount;
-  const int column =
-      (d < suffixCount - n ? 1 : 0) + (cur_->freqSum < 11 * n ? 2 : 0) + (maskedCount_ > d ? 4 : 0);
-  SeeCell* cell = &see_[kSeeRow[d - 1]][column];
-  const uint32_t v = cell->sum >> cell->shift;
-  cell->sum = static_cast<uint16_t>(cell->sum - v);
-  escape = v & 1023;
-  if (escape == 0) escape = 1;
-  return cell;
-}
-
 void Model::HalveFrequencies(Context* x) {
   State* const first = StatesOf(x);
   for (State* s = hit_; s != first; --s) SwapStates(s, s - 1);

@@ -146,7 +146,23 @@ class Model {
   // --- prediction among the unmasked states after an escape ---
   // The unmasked states take their frequencies in order and the escape `escape`, of their sum
   // plus `escape`; after coding, call MaskedHit or MaskedEscape with the returned cell.
-  SeeCell* EscapeEstimate(uint32_t& escape);
+  SeeCell* EscapeEstimate(uint32_t& escape) {
+    const int n = cur_->symbolCount;
+    if (n == 256) {
+      escape = 1;
+      return &dummySee_;
+    }
+    const int d = n - maskedCount_;
+    const int suffixCount = Ctx(cur_->suffix)->symbolCount;
+    const int column = (d < suffixCount - n ? 1 : 0) + (cur_->freqSum < 11 * n ? 2 : 0) +
+                       (maskedCount_ > d ? 4 : 0);
+    SeeCell* cell = &see_[kSeeRow[d - 1]][column];
+    const uint32_t v = cell->sum >> cell->shift;
+    cell->sum = static_cast<uint16_t>(cell->sum - v);
+    escape = v & 1023;
+    if (escape == 0) escape = 1;
+    return cell;
+  }
   // Encoder: the unmasked state of `symbol` (null when there is none, i.e. an escape), with
   // `lo` the unmasked total before it and `sum` the unmasked total of the context. Every
   // unmasked state is masked on the way: an escape needs them masked, and a hit voids every
