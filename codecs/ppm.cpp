@@ -106,7 +106,8 @@ int32_t DecodeBody(Model& model, const uint8_t* in, const uint8_t* inEnd, uint8_
     if (cur->symbolCount == 1) {
       uint16_t* cell = model.BinaryCell();
       const uint32_t b = *cell;
-      if (coder.BinaryCount() < b) {
+      coder.ScaleBinary();
+      if (coder.CountBelow(b)) {
         coder.Decode(0, b);
         model.BinaryHit(cell);
       } else {
@@ -116,12 +117,13 @@ int32_t DecodeBody(Model& model, const uint8_t* in, const uint8_t* inEnd, uint8_
     } else {
       State* s = model.StatesOf(cur);
       const uint32_t total = cur->freqSum;
-      const uint32_t count = coder.Count(total);
+      coder.Scale(total);
       uint32_t hi = s->freq;
-      if (count < hi) {
+      if (coder.CountBelow(hi)) {
         coder.Decode(0, hi);
         model.FirstHitFront();
       } else {
+        const uint32_t count = coder.Count();
         State* const end = s + cur->symbolCount;
         for (++s; s != end; ++s) {
           hi += s->freq;
@@ -145,10 +147,10 @@ int32_t DecodeBody(Model& model, const uint8_t* in, const uint8_t* inEnd, uint8_
       SeeCell* cell = model.EscapeEstimate(escape);
       int openCount;
       const uint32_t sum = model.CollectUnmasked(open, openCount);
-      const uint32_t count = coder.Count(sum + escape);
-      if (count < sum) {
+      coder.Scale(sum + escape);
+      if (coder.CountBelow(sum)) {
         uint32_t lo;
-        State* found = Model::UnmaskedAt(open, count, lo);
+        State* found = Model::UnmaskedAt(open, coder.Count(), lo);
         coder.Decode(lo, found->freq);
         model.MaskedHit(cell, found);
       } else {

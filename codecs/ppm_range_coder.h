@@ -78,24 +78,21 @@ class RangeDecoder {
     for (int i = 0; i < 4; ++i) code_ = (code_ << 8) | Next();
   }
 
-  // Scales the range to `total` and returns the count that selects an interval. A count at or
-  // above `total` only comes from a damaged stream and selects the escape.
-  uint32_t Count(uint32_t total) {
+  // Scales the range to `total`; then CountBelow and Count tell which interval the code
+  // selects. A count at or above `total` only comes from a damaged stream and selects the
+  // escape.
+  void Scale(uint32_t total) {
     range_ /= total;
-    if (range_ == 0) {
-      failed_ = true;
-      return 0;
-    }
-    return (code_ - low_) / range_;
+    if (range_ == 0) failed_ = true;
   }
-  uint32_t BinaryCount() {
+  void ScaleBinary() {
     range_ >>= kBinaryTotalBits;
-    if (range_ == 0) {
-      failed_ = true;
-      return 0;
-    }
-    return (code_ - low_) / range_;
+    if (range_ == 0) failed_ = true;
   }
+  // Whether the count lies below `n` (at most the total), without Count's division: the
+  // product cannot wrap, since the scaled range times the total is at most the range.
+  bool CountBelow(uint32_t n) const { return code_ - low_ < n * range_; }
+  uint32_t Count() const { return range_ != 0 ? (code_ - low_) / range_ : 0; }
   // Removes the interval [lo, lo + size) selected by the last count.
   void Decode(uint32_t lo, uint32_t size) {
     low_ += lo * range_;
