@@ -103,6 +103,15 @@ class RecordingView : public TBatchView {
   std::vector<std::string> log;
   // Every call, in order, with what it was given.
   std::vector<std::string> calls;
+  // The calls without the pumps: how often a wait pumps the window depends on how long it
+  // waits, so only the other calls are the same in every run.
+  std::vector<std::string> CallsButPumps() const {
+    std::vector<std::string> kept;
+    for (const std::string& call : calls) {
+      if (call != "pump:") kept.push_back(call);
+    }
+    return kept;
+  }
   std::string status;
   std::string summary;
   std::vector<int> fileProgress;

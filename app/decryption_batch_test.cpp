@@ -410,7 +410,7 @@ TEST_F(DecryptionBatchTest, ManyWorkersShowAndLeaveWhatOneWorkerDoes) {
     ECLSetThreads(threads);
     const TBatchResult result = Run(options);
     ECLSetThreads(0);
-    Outcome outcome{view_.calls,     {},
+    Outcome outcome{view_.CallsButPumps(),     {},
                     result.Done,     result.Failed,
                     result.PasswordRefused, result.Position,
                     result.Stopped,  result.Cancelled};

@@ -559,7 +559,7 @@ TEST_F(EncryptionBatchTest, ManyWorkersShowAndLeaveWhatOneWorkerDoes) {
     ECLSetThreads(threads);
     const TBatchResult result = Run(options);
     ECLSetThreads(0);
-    Outcome outcome{view_.calls, {}, result.Done, result.Failed, result.Position,
+    Outcome outcome{view_.CallsButPumps(), {}, result.Done, result.Failed, result.Position,
                     result.Stopped, result.Cancelled};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
       const std::string path = entry.path().string();
