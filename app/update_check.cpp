@@ -55,7 +55,10 @@ void UpdateCheck::StartUpCheck(bool checkUpdate) {
 
 void UpdateCheck::LabelUpdateClick() {
   if (!installer_.HasPublisher()) {
-    view_.ShowNoUpdateChannel(thisVersion_, language_.UpdateText(kNoUpdateChannelText));
+    view_.ShowNoUpdateChannel(thisVersion_,
+                              language_.UpdateText(platform::kUpdateIsPackage
+                                                       ? kNoUpdateChannelText
+                                                       : kNoSetupChannelText));
   } else if (transfers_.ConnectedToInternet()) {
     transfers_.FetchUpdateInfo();
   } else {

@@ -13,12 +13,14 @@ namespace vm {
 // group.
 inline constexpr const char* kServerUnreachableText = "ServerUnreachable";
 inline constexpr const char* kNoUpdateChannelText = "NoUpdateChannel";
+// The same where new versions come as setup programs, not through a package manager.
+inline constexpr const char* kNoSetupChannelText = "NoSetupChannel";
 inline constexpr const char* kInstallationStartedText = "InstallationStarted";  // %1: version
 inline constexpr const char* kInstallationNotStartedText = "InstallationNotStarted";
 inline constexpr const char* kPackageKeptText = "PackageKept";  // %1: the package's path
-inline constexpr const char* kUpdateTextKeys[] = {kServerUnreachableText, kNoUpdateChannelText,
-                                                  kInstallationStartedText,
-                                                  kInstallationNotStartedText, kPackageKeptText};
+inline constexpr const char* kUpdateTextKeys[] = {
+    kServerUnreachableText,   kNoUpdateChannelText,        kNoSetupChannelText,
+    kInstallationStartedText, kInstallationNotStartedText, kPackageKeptText};
 
 class Language;
 namespace platform {
@@ -56,9 +58,21 @@ class UpdatePanelView {
   virtual void ShowInstallationNotice(const std::string& text) = 0;
 };
 
+// The events of the two HTTP components, each delivered on the window's thread.
+class UpdateTransferEvents {
+ public:
+  virtual ~UpdateTransferEvents() = default;
+  virtual void HTTPGetDoneString(const std::string& bytes) = 0;
+  // The information could not be fetched: the server was not reached or gave no answer.
+  virtual void HTTPGetError() = 0;
+  virtual void HTTPGetUpdateProgress(int64_t bytesReceived) = 0;
+  virtual void HTTPGetUpdateDoneFile(const std::string& fileName, int64_t fileSize) = 0;
+  virtual void HTTPGetUpdateError() = 0;
+};
+
 // The two HTTP components: HTTPGet for the information file, HTTPGetUpdate for files. Each
 // runs one transfer at a time and drops a request that arrives while it is busy. Their events
-// come back through the UpdateCheck's handlers.
+// come back through the UpdateCheck's handlers (UpdateTransferEvents).
 class UpdateTransfers {
  public:
   virtual ~UpdateTransfers() = default;
@@ -97,7 +111,7 @@ class UpdateInstaller {
   virtual void EndProgram() = 0;
 };
 
-class UpdateCheck {
+class UpdateCheck : public UpdateTransferEvents {
  public:
   // `thisVersion` is the running program's version text; `appDataDir` ends in "/".
   UpdateCheck(UpdatePanelView& view, UpdateTransfers& transfers, UpdateInstaller& installer,
@@ -116,12 +130,11 @@ class UpdateCheck {
   void CheckBoxUpdateStartupClick(bool checked);
 
   // The transfers' events.
-  void HTTPGetDoneString(const std::string& bytes);
-  // The information could not be fetched: the server was not reached or gave no answer.
-  void HTTPGetError();
-  void HTTPGetUpdateProgress(int64_t bytesReceived);
-  void HTTPGetUpdateDoneFile(const std::string& fileName, int64_t fileSize);
-  void HTTPGetUpdateError();
+  void HTTPGetDoneString(const std::string& bytes) override;
+  void HTTPGetError() override;
+  void HTTPGetUpdateProgress(int64_t bytesReceived) override;
+  void HTTPGetUpdateDoneFile(const std::string& fileName, int64_t fileSize) override;
+  void HTTPGetUpdateError() override;
 
  private:
   enum class Download { kNone, kProgram, kSignature };

@@ -86,5 +86,5 @@ list(JOIN vm_windows_left_out_cases ":" vm_test_filter)
 set(vm_test_filter "-${vm_test_filter}")
 
 # The folders that make the engine, the command line and the self-extracting programs.
-set(vm_windows_folders base platform cipher codecs sealed container shredder payload app stubs win32
+set(vm_windows_folders base platform cipher codecs sealed container shredder payload app update stubs win32
                        cli)

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Runs a command while a small HTTP server on 127.0.0.1 answers the update check's tests.
+
+    serve_while.py COMMAND [ARGUMENTS...]
+
+The command finds the server's address in VM_TEST_SERVER ("http://127.0.0.1:PORT") and, in
+VM_TEST_CLOSED_PORT, a loopback port that nothing listens on. The server's routes:
+
+  /update.ini             the information file, offering 9.999 of 1 KB
+  /download/<n>.exe       n bytes (at most 16 MiB) with their length
+  /unannounced/<n>[/...]  n bytes without a length, ended by closing the connection
+  /trickle/<n>            announces n bytes, sends 16 of them every 0.2 s
+  /redirect/<address>     302 to the address
+  /log                    the paths asked for so far (not /log itself), one a line
+  anything else           404
+
+Ends with the command's exit status."""
+
+import http.server
+import os
+import socket
+import subprocess
+import sys
+import threading
+import time
+import urllib.parse
+
+MAX_BODY = 16 << 20
+requests = []
+requests_lock = threading.Lock()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def send_body(self, body, announce=True, status=200):
+        self.send_response(status)
+        self.send_header("Content-Type", "application/octet-stream")
+        if announce:
+            self.send_header("Content-Length", str(len(body)))
+        else:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        parts = url.path.strip("/").split("/")
+        if url.path == "/log":
+            with requests_lock:
+                self.send_body("".join(p + "\n" for p in requests).encode())
+            return
+        with requests_lock:
+            requests.append(url.path)
+        # The size may be followed by further path components, which are ignored.
+        size = int(parts[1].split(".")[0]) if len(parts) >= 2 and parts[1][:1].isdigit() else -1
+        if url.path == "/update.ini":
+            self.send_body(b"[data full]\nVersion=9.999\nSize=1 KB\n")
+        elif parts[0] == "download" and 0 <= size <= MAX_BODY:
+            self.send_body(bytes(i % 251 for i in range(size)))
+        elif parts[0] == "unannounced" and 0 <= size <= MAX_BODY:
+            self.send_body(b"u" * size, announce=False)
+        elif parts[0] == "trickle" and size >= 0:
+            self.trickle(size)
+        elif parts[0] == "redirect":
+            target = url.path[len("/redirect/"):]
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        else:
+            self.send_body(b"not here", status=404)
+
+    def trickle(self, size):
+        self.send_response(200)
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        sent = 0
+        try:
+            while sent < size:
+                piece = min(16, size - sent)
+                self.wfile.write(b"t" * piece)
+                self.wfile.flush()
+                sent += piece
+                time.sleep(0.2)
+        except OSError:
+            pass  # the client gave up, as it should
+
+
+def closed_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    # Clients that end a connection early are part of the tests.
+    server.handle_error = lambda request, address: None
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    env = dict(os.environ, VM_TEST_SERVER=f"http://127.0.0.1:{server.server_address[1]}",
+               VM_TEST_CLOSED_PORT=str(closed_port()))
+    status = subprocess.call(sys.argv[1:], env=env)
+    server.shutdown()
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,171 @@
+// The assembled update check of the Windows window against the loopback server of
+// tests/serve_while.py: a build without a signer name asks no server at all.
+#include "update/windows_update_check_win32.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/language.h"
+#include "app/program_version.h"
+#include "platform/http_fetch.h"
+#include "platform/settings_store.h"
+#include "platform/test_environment.h"
+#include "update/setup_update_installer_win32.h"
+
+namespace vm::update {
+namespace {
+
+// The Update panel as lines of text.
+class RecordingPanel : public UpdatePanelView {
+ public:
+  std::vector<std::string> events;
+
+  void SetUpdateValues(const std::string& current, const std::string& available,
+                       const std::string& size) override {
+    events.push_back("values " + current + " " + available + " " + size);
+  }
+  std::string AvailableSizeText() const override { return "1 KB"; }
+  void SetDownloadButtonVisible(bool visible) override {
+    events.push_back(visible ? "download button" : "no download button");
+  }
+  void SetDownloadProgressVisible(bool) override {}
+  void SetProgressRange(int) override {}
+  void SetProgressPosition(int) override {}
+  bool UpdatePanelVisible() const override { return true; }
+  void ShowUpdatePanel() override { events.push_back("panel"); }
+  void MarkUpdateAvailable() override { events.push_back("marked"); }
+  void ShowDownloadError(const std::string&, const std::string&, const std::string&) override {
+    events.push_back("download error");
+  }
+  void PumpEvents() override {}
+  void ShowNoUpdateChannel(const std::string& installed, const std::string& note) override {
+    events.push_back("no channel " + installed + ": " + note);
+  }
+  void ShowInstallationNotice(const std::string& text) override {
+    events.push_back("notice " + text);
+  }
+};
+
+class StringSink : public platform::HttpBodySink {
+ public:
+  std::string text;
+  bool Received(const char* bytes, size_t size, std::string*) override {
+    text.append(bytes, size);
+    return true;
+  }
+};
+
+// The paths the server has been asked for so far.
+std::string ServerLog(const std::string& server) {
+  platform::HttpFetchRequest request;
+  request.url = server + "/log";
+  request.maxBytes = 1 << 20;
+  StringSink sink;
+  std::atomic<bool> cancelled{false};
+  std::string error;
+  EXPECT_TRUE(platform::HttpFetch(request, sink, cancelled, &error)) << error;
+  return sink.text;
+}
+
+// Runs the tasks posted to the window's thread one at a time.
+class Tasks {
+ public:
+  PostToWindow Post() {
+    return [state = state_](std::function<void()> task) {
+      const std::lock_guard<std::mutex> lock(state->mutex);
+      state->tasks.push_back(std::move(task));
+    };
+  }
+  void RunFor(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      std::vector<std::function<void()>> tasks;
+      {
+        const std::lock_guard<std::mutex> lock(state_->mutex);
+        tasks.swap(state_->tasks);
+      }
+      for (auto& task : tasks) task();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::vector<std::function<void()>> tasks;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+class WindowsUpdateCheckTest : public vm::testing::IsolatedHomeTest {
+ protected:
+  void SetUp() override {
+    IsolatedHomeTest::SetUp();
+    server_ = std::getenv("VM_TEST_SERVER") ? std::getenv("VM_TEST_SERVER") : "";
+    ASSERT_FALSE(server_.empty()) << "run through update/tests/serve_while.py";
+    language_.Load("en", nullptr, nullptr);
+  }
+
+  // Opens the Update panel once at start-up and once by hand, with the given signer name; the
+  // server's requests meanwhile, and what the panel showed.
+  std::pair<std::string, std::vector<std::string>> CheckWith(const std::string& signer) {
+    const std::string before = ServerLog(server_);
+    SetupUpdateInstaller installer(signer);
+    WindowsUpdateSetup setup;
+    setup.server = server_;
+    setup.connected = [] { return true; };
+    setup.installer = &installer;
+    RecordingPanel panel;
+    {
+      WindowsUpdateCheck update(setup, panel, tasks_.Post(), settings_, language_, root() + "/",
+                                "4.200");
+      update.check().StartUpCheck(true);
+      update.check().LabelUpdateClick();
+      tasks_.RunFor(std::chrono::milliseconds(1500));
+    }
+    return {ServerLog(server_).substr(before.size()), panel.events};
+  }
+
+  std::string server_;
+  Language language_{VM_LANG_SOURCE_DIR "/", ProgramVersion{4, 2, 0, 0}};
+  platform::SettingsStore store_{"HKEY_CURRENT_USER\\Software\\VaultmereTests\\Update"};
+  platform::AppSettings settings_{store_};
+  Tasks tasks_;
+};
+
+TEST_F(WindowsUpdateCheckTest, ABuildWithoutSignerNameAsksNoServerAndSaysWhereVersionsComeFrom) {
+  const auto [requests, panel] = CheckWith("");
+  EXPECT_EQ(requests, "");
+  EXPECT_EQ(panel, (std::vector<std::string>{
+                       "no channel 4.200: " + language_.UpdateText(kNoSetupChannelText),
+                       "panel"}));
+  EXPECT_NE(language_.UpdateText(kNoSetupChannelText).find("product page"), std::string::npos);
+}
+
+TEST_F(WindowsUpdateCheckTest, ABuildWithSignerNameChecksAtStartAndWhenThePanelOpens) {
+  const auto [requests, panel] = CheckWith("Vaultmere Test Publisher");
+  // The request of the panel is dropped while the start-up check is still under way, or made
+  // after it.
+  EXPECT_TRUE(requests == "/update.ini\n" || requests == "/update.ini\n/update.ini\n") << requests;
+  ASSERT_FALSE(panel.empty());
+  EXPECT_EQ(panel.front(), "panel");
+  EXPECT_NE(std::find(panel.begin(), panel.end(), "values 4.200 9.999 1 KB"), panel.end());
+  EXPECT_NE(std::find(panel.begin(), panel.end(), "download button"), panel.end());
+}
+
+TEST(SetupUpdateInstallerTest, StartsOnlyTheFileItVerified) {
+  SetupUpdateInstaller installer("Vaultmere Test Publisher");
+  std::string error;
+  EXPECT_FALSE(installer.StartInstallation("C:\\vaultmereVV.exe", &error));
+  EXPECT_NE(error.find("has not been verified"), std::string::npos) << error;
+  SetupUpdateInstaller keyless("");
+  EXPECT_FALSE(keyless.HasPublisher());
+  EXPECT_FALSE(keyless.VerifyProgram("C:\\vaultmereVV.exe", "", &error));
+  EXPECT_EQ(error, "this build names no publisher");
+}
+
+}  // namespace
+}  // namespace vm::update
