@@ -70,6 +70,20 @@ class UpdateTransferEvents {
   virtual void HTTPGetUpdateError() = 0;
 };
 
+// The bounds of every transfer of the update check, whichever system carries it.
+struct UpdateTransferLimits {
+  // A transfer that moves no byte for this long (connecting included) fails.
+  int idleTimeoutMs = 20000;
+  // The information file: the whole fetch may take this long, and have this many bytes (a file
+  // has the bound given with it).
+  int textTimeoutMs = 30000;
+  int64_t maxTextBytes = 64 * 1024;
+  // A file transfer that moves fewer than this many bytes a second over a whole window of this
+  // length fails, so a trickle cannot keep it going for ever.
+  int64_t minBytesPerSecond = 1024;
+  int slowWindowMs = 30000;
+};
+
 // The two HTTP components: HTTPGet for the information file, HTTPGetUpdate for files. Each
 // runs one transfer at a time and drops a request that arrives while it is busy. Their events
 // come back through the UpdateCheck's handlers (UpdateTransferEvents).

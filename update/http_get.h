@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <memory>
 
+#include "app/update_check.h"
+
 class QSaveFile;
 
 namespace vm::update {
@@ -23,18 +25,8 @@ class HttpGet : public QObject {
  public:
   enum class Mode { kText, kFile };
 
-  struct Limits {
-    // A transfer that moves no byte for this long (connecting included) fails.
-    int idleTimeoutMs = 20000;
-    // A text transfer fails when it takes longer than this altogether.
-    int textTimeoutMs = 30000;
-    // A text body longer than this fails; a file has the bound given with it.
-    qint64 maxTextBytes = 64 * 1024;
-    // A file transfer that moves fewer than this many bytes a second over a whole window of
-    // this length fails, so a trickle cannot keep it going for ever.
-    qint64 minBytesPerSecond = 1024;
-    int slowWindowMs = 30000;
-  };
+  // The bounds of a transfer (app/update_check.h), shared with the Windows transfers.
+  using Limits = UpdateTransferLimits;
 
   static constexpr const char* kDefaultUserAgent = "UtilMind HTTPGet";
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "app/language.h"
 #include "app/program_version.h"
@@ -14,6 +14,7 @@
 #include "platform/settings_store.h"
 #include "platform/test_environment.h"
 #include "update/setup_update_installer_win32.h"
+#include "update/tests/window_tasks.h"
 
 namespace vm::update {
 namespace {
@@ -70,36 +71,6 @@ std::string ServerLog(const std::string& server) {
   return sink.text;
 }
 
-// Runs the tasks posted to the window's thread one at a time.
-class Tasks {
- public:
-  PostToWindow Post() {
-    return [state = state_](std::function<void()> task) {
-      const std::lock_guard<std::mutex> lock(state->mutex);
-      state->tasks.push_back(std::move(task));
-    };
-  }
-  void RunFor(std::chrono::milliseconds span) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) {
-      std::vector<std::function<void()>> tasks;
-      {
-        const std::lock_guard<std::mutex> lock(state_->mutex);
-        tasks.swap(state_->tasks);
-      }
-      for (auto& task : tasks) task();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-
- private:
-  struct State {
-    std::mutex mutex;
-    std::vector<std::function<void()>> tasks;
-  };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-};
-
 class WindowsUpdateCheckTest : public vm::testing::IsolatedHomeTest {
  protected:
   void SetUp() override {
@@ -124,7 +95,8 @@ class WindowsUpdateCheckTest : public vm::testing::IsolatedHomeTest {
                                 "4.200");
       update.check().StartUpCheck(true);
       update.check().LabelUpdateClick();
-      tasks_.RunFor(std::chrono::milliseconds(1500));
+      // Long enough for an answer from the loopback server, had it been asked.
+      tasks_.RunUntil([] { return false; }, std::chrono::milliseconds(1500));
     }
     return {ServerLog(server_).substr(before.size()), panel.events};
   }
@@ -133,7 +105,7 @@ class WindowsUpdateCheckTest : public vm::testing::IsolatedHomeTest {
   Language language_{VM_LANG_SOURCE_DIR "/", ProgramVersion{4, 2, 0, 0}};
   platform::SettingsStore store_{"HKEY_CURRENT_USER\\Software\\VaultmereTests\\Update"};
   platform::AppSettings settings_{store_};
-  Tasks tasks_;
+  testing::WindowTasks tasks_;
 };
 
 TEST_F(WindowsUpdateCheckTest, ABuildWithoutSignerNameAsksNoServerAndSaysWhereVersionsComeFrom) {

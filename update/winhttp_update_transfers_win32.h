@@ -20,22 +20,9 @@ inline constexpr const char* kWindowsUpdateUserAgent = "UtilMind HTTPGet";
 // transfers are gone (their tasks then do nothing); a task it cannot deliver is simply destroyed.
 using PostToWindow = std::function<void(std::function<void()>)>;
 
-// The bounds of the transfers, as the Qt components have them.
-struct WinHttpTransferLimits {
-  // Connecting, and each wait for the next bytes, may take this long.
-  int idleTimeoutMs = 20000;
-  // The information file: the whole fetch may take this long, and have this many bytes.
-  int textTimeoutMs = 30000;
-  int64_t maxTextBytes = 64 * 1024;
-  // A file transfer that moves fewer than this many bytes a second over a whole window of
-  // this length fails.
-  int64_t minBytesPerSecond = 1024;
-  int slowWindowMs = 30000;
-};
-
 class WinHttpUpdateTransfers : public UpdateTransfers {
  public:
-  using Limits = WinHttpTransferLimits;
+  using Limits = UpdateTransferLimits;
 
   // `server` is the base address of the update server (scheme, host, optional port and folder);
   // `connected` answers ConnectedToInternet (the system's report when empty).

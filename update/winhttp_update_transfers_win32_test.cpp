@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
-#include <mutex>
 
 #include "app/update_info.h"
 #include "platform/test_environment.h"
+#include "update/tests/window_tasks.h"
 
 namespace vm::update {
 namespace {
@@ -22,43 +20,6 @@ std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
-
-// The window's thread of a test: tasks posted from any thread wait here until the test runs
-// them.
-class TaskQueue {
- public:
-  PostToWindow Post() {
-    return [state = state_](std::function<void()> task) {
-      const std::lock_guard<std::mutex> lock(state->mutex);
-      state->tasks.push_back(std::move(task));
-      state->ready.notify_one();
-    };
-  }
-
-  // Runs the tasks as they come until `done` holds; false when it did not within `limit`.
-  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      std::unique_lock<std::mutex> lock(state_->mutex);
-      if (!state_->ready.wait_until(lock, end, [&] { return !state_->tasks.empty(); })) {
-        return false;
-      }
-      std::function<void()> task = std::move(state_->tasks.front());
-      state_->tasks.pop_front();
-      lock.unlock();
-      task();
-    }
-    return true;
-  }
-
- private:
-  struct State {
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::deque<std::function<void()>> tasks;
-  };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-};
 
 class RecordingEvents : public UpdateTransferEvents {
  public:
@@ -123,7 +84,7 @@ class WinHttpUpdateTransfersTest : public vm::testing::IsolatedHomeTest {
 
   std::string server_;
   std::string target_;
-  TaskQueue queue_;
+  testing::WindowTasks queue_;
   RecordingEvents events_;
 };
 
