@@ -38,6 +38,10 @@ class FileHasOtherLinks : public OsError {
   explicit FileHasOtherLinks(const std::string& path);
 };
 
+// Raises the error that says why an entry of `kind`, anything but a regular file, cannot be
+// overwritten.
+[[noreturn]] void ThrowNotOverwritable(EntryKind kind, const std::string& path);
+
 // Looks up the entry of exactly this name without following a symbolic link at its last
 // component. Returns nullopt when there is no such entry (or a component of the folder part is
 // missing or not a folder); raises OsError when the lookup itself fails (for example access

@@ -23,18 +23,6 @@ EntryKind KindOf(mode_t mode) {
   return EntryKind::kOther;
 }
 
-// Raises the error that describes why an entry of this kind cannot be overwritten.
-[[noreturn]] void ThrowNotOverwritable(EntryKind kind, const std::string& path) {
-  switch (kind) {
-    case EntryKind::kSymlink:
-      throw OsError(ELOOP, path, "is a symbolic link, which is never followed");
-    case EntryKind::kDirectory:
-      throw OsError(EISDIR, path);
-    default:
-      throw OsError(EINVAL, path, "is not a regular file");
-  }
-}
-
 int OpenRetrying(int folder, const std::string& path, int flags) {
   int fd;
   do {

@@ -19,17 +19,6 @@ EntryKind KindOf(DWORD attributes) {
   return EntryKind::kRegular;
 }
 
-[[noreturn]] void ThrowNotOverwritable(EntryKind kind, const std::string& path) {
-  switch (kind) {
-    case EntryKind::kSymlink:
-      throw OsError(ELOOP, path, "is a symbolic link, which is never followed");
-    case EntryKind::kDirectory:
-      throw OsError(EISDIR, path);
-    default:
-      throw OsError(EINVAL, path, "is not a regular file");
-  }
-}
-
 // The number of names of the entry itself (a link is not followed); 1 when it cannot be read.
 int64_t LinkCount(const std::wstring& wide) {
   HANDLE handle = ::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
