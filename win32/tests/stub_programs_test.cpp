@@ -28,13 +28,15 @@ using testing::WindowDriver;
 
 constexpr char kPassword[] = "Geheim-42";
 
-// Every file below `folder`, relative to it with "/" between names.
+// Every file below `folder`, relative to it with "/" between names. The program may be writing
+// there: a file that is gone by the time it is looked at is left out.
 std::set<std::string> FilesBelow(const std::string& folder) {
   std::set<std::string> files;
-  std::error_code ignored;
-  for (fs::recursive_directory_iterator it(folder, ignored), end; !ignored && it != end;
-       it.increment(ignored)) {
-    if (it->is_regular_file()) files.insert(fs::relative(it->path(), folder).generic_string());
+  std::error_code stop, gone;
+  for (fs::recursive_directory_iterator it(folder, stop), end; !stop && it != end;
+       it.increment(stop)) {
+    if (it->is_regular_file(gone))
+      files.insert(it->path().lexically_relative(folder).generic_string());
   }
   return files;
 }
