@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "app/language.h"
 #include "app/program_version.h"
+#include "platform/code_signature/tests/wine_trust.h"
 #include "platform/http_fetch.h"
 #include "platform/settings_store.h"
 #include "platform/test_environment.h"
@@ -27,8 +30,9 @@ class RecordingPanel : public UpdatePanelView {
   void SetUpdateValues(const std::string& current, const std::string& available,
                        const std::string& size) override {
     events.push_back("values " + current + " " + available + " " + size);
+    size_ = size;
   }
-  std::string AvailableSizeText() const override { return "1 KB"; }
+  std::string AvailableSizeText() const override { return size_; }
   void SetDownloadButtonVisible(bool visible) override {
     events.push_back(visible ? "download button" : "no download button");
   }
@@ -48,6 +52,22 @@ class RecordingPanel : public UpdatePanelView {
   void ShowInstallationNotice(const std::string& text) override {
     events.push_back("notice " + text);
   }
+
+  bool Shows(const std::string& event) const {
+    return std::find(events.begin(), events.end(), event) != events.end();
+  }
+
+ private:
+  std::string size_;
+};
+
+// Checks and starts setup programs as the program does, but notes the end of the program
+// instead of ending the test.
+class NonEndingInstaller : public SetupUpdateInstaller {
+ public:
+  using SetupUpdateInstaller::SetupUpdateInstaller;
+  void EndProgram() override { ended = true; }
+  bool ended = false;
 };
 
 class StringSink : public platform::HttpBodySink {
@@ -126,6 +146,48 @@ TEST_F(WindowsUpdateCheckTest, ABuildWithSignerNameChecksAtStartAndWhenThePanelO
   EXPECT_EQ(panel.front(), "panel");
   EXPECT_NE(std::find(panel.begin(), panel.end(), "values 4.200 9.999 1 KB"), panel.end());
   EXPECT_NE(std::find(panel.begin(), panel.end(), "download button"), panel.end());
+}
+
+// The whole way of a new version: offered, downloaded through WinHTTP, its signature and signer
+// checked, started from the checked file. Only Wine accepts the test certificate
+// (platform/code_signature/tests/wine_trust.h), so only there can a download get that far.
+TEST_F(WindowsUpdateCheckTest, ASignedSetupProgramIsDownloadedCheckedAndStarted) {
+  if (!vm::testing::RunningUnderWine()) GTEST_SKIP() << "needs a signature that Windows trusts";
+  struct Case {
+    const char* offered;
+    const char* signer;
+    bool started;
+  };
+  for (const Case& c : {Case{"signed.exe", "Vaultmere Test Publisher", true},
+                        Case{"signed.exe", "Another Publisher", false},
+                        Case{"tampered.exe", "Vaultmere Test Publisher", false}}) {
+    SCOPED_TRACE(std::string(c.offered) + " for " + c.signer);
+    NonEndingInstaller installer(c.signer);
+    WindowsUpdateSetup setup;
+    setup.server = server_ + "/offer/" + c.offered;
+    setup.connected = [] { return true; };
+    setup.installer = &installer;
+    RecordingPanel panel;
+    const std::string program = root() + "/vaultmereVV.exe";
+    WindowsUpdateCheck update(setup, panel, tasks_.Post(), settings_, language_, root() + "/",
+                              "4.200");
+    update.check().LabelUpdateClick();
+    ASSERT_TRUE(tasks_.RunUntil([&] { return panel.Shows("download button"); }));
+    update.check().ButtonUpdateDownloadClick();
+    ASSERT_TRUE(
+        tasks_.RunUntil([&] { return installer.ended || panel.Shows("download error"); }));
+    EXPECT_EQ(installer.ended, c.started) << update.transfers().LastFailure();
+    EXPECT_EQ(std::filesystem::exists(program), c.started);
+    if (c.started) {
+      // The recorder marks its start beside itself once it runs.
+      for (int wait = 0; wait < 200 && !std::filesystem::exists(program + ".started"); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      EXPECT_TRUE(std::filesystem::exists(program + ".started"));
+      std::filesystem::remove(program + ".started");
+      std::filesystem::remove(program);
+    }
+  }
 }
 
 TEST(SetupUpdateInstallerTest, StartsOnlyTheFileItVerified) {

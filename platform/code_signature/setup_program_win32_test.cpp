@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/code_signature/tests/wine_trust.h"
 #include "platform/test_environment.h"
 #include "platform/windows_api.h"
 
@@ -12,12 +13,7 @@ namespace {
 
 constexpr const char* kTestSigner = "Vaultmere Test Publisher";
 
-// Wine checks a signature's digest and its signer, but not whether the signer's chain leads to
-// a trusted root or was revoked: it accepts the test certificate that Windows refuses.
-bool RunningUnderWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
+using vm::testing::RunningUnderWine;
 
 class SetupProgramTest : public vm::testing::IsolatedHomeTest {
  protected:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs a command while a small HTTP server on 127.0.0.1 answers the update check's tests.
 
-    serve_while.py COMMAND [ARGUMENTS...]
+    serve_while.py [--offer FOLDER] COMMAND [ARGUMENTS...]
 
 The command finds the server's address in VM_TEST_SERVER ("http://127.0.0.1:PORT") and, in
 VM_TEST_CLOSED_PORT, a loopback port that nothing listens on. The server's routes:
@@ -11,6 +11,8 @@ VM_TEST_CLOSED_PORT, a loopback port that nothing listens on. The server's route
   /unannounced/<n>[/...]  n bytes without a length, ended by closing the connection
   /trickle/<n>            announces n bytes, sends 16 of them every 0.2 s
   /redirect/<address>     302 to the address
+  /offer/<name>/update.ini, /offer/<name>/download/vaultmereVV.exe
+                          an update server that offers FOLDER/<name> as version 9.999
   /log                    the paths asked for so far (not /log itself), one a line
   anything else           404
 
@@ -26,6 +28,7 @@ import time
 import urllib.parse
 
 MAX_BODY = 16 << 20
+offered = None  # the folder of --offer
 requests = []
 requests_lock = threading.Lock()
 
@@ -66,12 +69,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(b"u" * size, announce=False)
         elif parts[0] == "trickle" and size >= 0:
             self.trickle(size)
+        elif parts[0] == "offer" and offered and len(parts) >= 3:
+            self.offer(parts[1], "/".join(parts[2:]))
         elif parts[0] == "redirect":
             target = url.path[len("/redirect/"):]
             self.send_response(302)
             self.send_header("Location", target)
             self.send_header("Content-Length", "0")
             self.end_headers()
+        else:
+            self.send_body(b"not here", status=404)
+
+    def offer(self, name, rest):
+        path = os.path.join(offered, os.path.basename(name))
+        if not os.path.isfile(path):
+            self.send_body(b"not here", status=404)
+        elif rest == "update.ini":
+            kilobytes = (os.path.getsize(path) + 1023) // 1024
+            self.send_body(f"[data full]\nVersion=9.999\nSize={kilobytes} KB\n".encode())
+        elif rest == "download/vaultmereVV.exe":
+            with open(path, "rb") as f:
+                self.send_body(f.read())
         else:
             self.send_body(b"not here", status=404)
 
@@ -98,7 +116,12 @@ def closed_port():
 
 
 def main():
-    if len(sys.argv) < 2:
+    global offered
+    command = sys.argv[1:]
+    if command[:1] == ["--offer"] and len(command) >= 2:
+        offered = command[1]
+        command = command[2:]
+    if not command:
         sys.exit(__doc__)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
@@ -107,7 +130,7 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     env = dict(os.environ, VM_TEST_SERVER=f"http://127.0.0.1:{server.server_address[1]}",
                VM_TEST_CLOSED_PORT=str(closed_port()))
-    status = subprocess.call(sys.argv[1:], env=env)
+    status = subprocess.call(command, env=env)
     server.shutdown()
     sys.exit(status)
 
