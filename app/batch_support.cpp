@@ -102,9 +102,12 @@ void VerifyContainer(const std::string& container, const std::string& original,
   if (plain.Read(&more, 1) != 0) throw differs;
 }
 
-void FlushToDisk(const std::string& path) {
-  File file = File::OpenRead(path, false);
-  if (!file || !file.Sync() || !platform::SyncParentFolder(path)) {
+void FlushToDisk(const std::string& path, bool dataOnDisk) {
+  const auto flushData = [&path] {
+    File file = File::OpenRead(path, false);
+    return file && file.Sync();
+  };
+  if (!(dataOnDisk || flushData()) || !platform::SyncParentFolder(path)) {
     throw Exception("Cannot flush " + path + " to the disk: " + platform::LastErrorMessage());
   }
 }

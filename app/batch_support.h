@@ -42,7 +42,8 @@ void VerifyContainer(const std::string& container, const std::string& original,
 
 // Flushes the file's data and its folder entry to the disk, so that it survives a power loss
 // once the file it replaces is gone. Raises vm::Exception when that fails.
-void FlushToDisk(const std::string& path);
+// With `dataOnDisk` (the data was flushed before the file got its name) only the folder entry is.
+void FlushToDisk(const std::string& path, bool dataOnDisk = false);
 
 // Makes the self-extracting program `programPath`: a copy of `stubPath` with the container
 // appended as payload, with the container's permissions plus the owner's execute permission,

@@ -12,6 +12,7 @@
 #include <csignal>
 #endif
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +187,34 @@ class BatchFixture : public ::testing::Test {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
   }
   static TFileEntry Entry(const std::string& path) { return FileEntryFromPath(path); }
+
+  // Bytes that no compression makes much smaller.
+  static std::string ScrambledBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 2654435761u >> 13);
+    return bytes;
+  }
+
+  // Every file of the tree but the program folder: its path below the root, a blank and what
+  // `describe` tells of it, sorted.
+  std::vector<std::string> FilesOfTheTree(
+      const std::function<std::string(const std::string& path)>& describe) const {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+      const std::string path = entry.path().string();
+      if (!entry.is_regular_file() || path.find("/program/") != std::string::npos) continue;
+      files.push_back(path.substr(root_.size()) + " " + describe(path));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  // Has `cancel` clicked while the status line names `path`.
+  void CancelWhileWorkingOn(const std::string& path, std::function<void()> cancel) {
+    view_.onStatus = [path, cancel = std::move(cancel)](const std::string& text) {
+      if (text.find(path) != std::string::npos) cancel();
+    };
+  }
 
   // A stand-in stub program: a few bytes ending in four zero bytes.
   std::string MakeStub(std::string_view name) {

@@ -123,6 +123,7 @@ class DecryptionRun : public TBatchRun {
           return;
         }
         made.outputEncrypted = ECLIsEncryptedFile(made.output.working_path());
+        if (options_.DecryptOriginals) made.FlushOutput();
       }
       made.made = true;
     } catch (const std::exception&) {
@@ -207,7 +208,7 @@ class DecryptionRun : public TBatchRun {
       }
       if (options_.DecryptOriginals) {
         // The plain file must be on the disk before the container goes.
-        FlushToDisk(output);
+        FlushToDisk(output, takenOver && made->outputOnDisk);
         platform::ClearFileAttributes(source);
         platform::DeleteFile(source);
       }

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #endif
 
-#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <tuple>
@@ -377,8 +376,7 @@ TEST_F(DecryptionBatchTest, ManyWorkersShowAndLeaveWhatOneWorkerDoes) {
     int done, failed, refused, position;
     bool stopped, cancelled;
   };
-  std::string large(3 << 20, '\0');
-  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 2654435761u >> 13);
+  const std::string large = ScrambledBytes(3 << 20);
   const auto run = [&](const Case& c, int threads) {
     std::filesystem::remove_all(Path("docs"));
     std::filesystem::remove_all(Path("out"));
@@ -403,24 +401,15 @@ TEST_F(DecryptionBatchTest, ManyWorkersShowAndLeaveWhatOneWorkerDoes) {
     view_ = {};
     view_.answers = c.answers;
     if (c.cancelAtLastSmallRows) {
-      view_.onStatus = [&](const std::string& text) {
-        if (text.find(Path("docs/s8.txt.vma")) != std::string::npos) CancelDecryption(state_);
-      };
+      CancelWhileWorkingOn(Path("docs/s8.txt.vma"), [this] { CancelDecryption(state_); });
     }
     ECLSetThreads(threads);
     const TBatchResult result = Run(options);
     ECLSetThreads(0);
-    Outcome outcome{view_.CallsButPumps(),     {},
-                    result.Done,     result.Failed,
-                    result.PasswordRefused, result.Position,
-                    result.Stopped,  result.Cancelled};
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
-      const std::string path = entry.path().string();
-      if (!entry.is_regular_file() || path.find("/program/") != std::string::npos) continue;
-      outcome.files.push_back(path.substr(root_.size()) + " " + Read(path).substr(0, 40));
-    }
-    std::sort(outcome.files.begin(), outcome.files.end());
-    return outcome;
+    const auto content = [](const std::string& path) { return Read(path).substr(0, 40); };
+    return Outcome{view_.CallsButPumps(), FilesOfTheTree(content), result.Done,
+                   result.Failed,         result.PasswordRefused,  result.Position,
+                   result.Stopped,        result.Cancelled};
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

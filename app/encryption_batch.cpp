@@ -146,6 +146,7 @@ class EncryptionRun : public TBatchRun {
       made.made = made.sourceEncrypted ||
                   ECLEncodeToOutput(made.sourcePath, made.outputPath, password_.str(), level_,
                                     made.Recorder(), options_.Container, &made.output);
+      if (made.output && options_.Mode == EncryptionMode::kOriginals) made.FlushOutput();
     } catch (const std::exception&) {
       // The row's turn does it again and meets the failure itself.
       made.output.Discard();
@@ -254,7 +255,7 @@ class EncryptionRun : public TBatchRun {
           return Step::kGoOn;
         }
         // The encrypted form must be on the disk before the only plain copy goes.
-        FlushToDisk(output);
+        FlushToDisk(output, made && made->outputOnDisk && output == container);
         try {
           ShredInBatch(source, options_.ShredLevel, ShredStatus(), view_, state_, &*before);
         } catch (const TShredIncomplete& e) {

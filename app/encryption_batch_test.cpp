@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <tuple>
@@ -534,9 +533,7 @@ TEST_F(EncryptionBatchTest, ManyWorkersShowAndLeaveWhatOneWorkerDoes) {
     };
     for (int n = 0; n < 4; ++n) small(n);
     rows.push_back(Write("docs/asked.txt", "asked"));
-    std::string large(3 << 20, '\0');
-    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 2654435761u >> 13);
-    rows.push_back(Write("docs/large.bin", large));
+    rows.push_back(Write("docs/large.bin", ScrambledBytes(3 << 20)));
     rows.push_back(Write("docs/fails.txt", "its container's name is a folder"));
     ECLCompressAndEncryptHugeFile(rows[0], Path("docs/already.vma"), "other", 1, nullptr);
     rows.push_back(Path("docs/already.vma"));
@@ -552,26 +549,27 @@ TEST_F(EncryptionBatchTest, ManyWorkersShowAndLeaveWhatOneWorkerDoes) {
     view_ = {};
     view_.answers = c.answers;
     if (c.cancelAtLastSmallRows) {
-      view_.onStatus = [&](const std::string& text) {
-        if (text.find(Path("docs/s8.txt")) != std::string::npos) CancelEncryption(state_);
-      };
+      CancelWhileWorkingOn(Path("docs/s8.txt"), [this] { CancelEncryption(state_); });
     }
     ECLSetThreads(threads);
     const TBatchResult result = Run(options);
     ECLSetThreads(0);
-    Outcome outcome{view_.CallsButPumps(), {}, result.Done, result.Failed, result.Position,
-                    result.Stopped, result.Cancelled};
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
-      const std::string path = entry.path().string();
-      if (!entry.is_regular_file() || path.find("/program/") != std::string::npos) continue;
-      std::string content = Read(path);
-      if (path.ends_with(".vma") && content.rfind("an", 0) != 0) {
-        content = "encrypted " + Decrypt(path, path.ends_with("already.vma") ? "other" : "secret");
-      }
-      outcome.files.push_back(path.substr(root_.size()) + " " + content.substr(0, 40));
+    const auto content = [&](const std::string& path) {
+      const std::string bytes = Read(path);
+      if (!path.ends_with(".vma") || bytes.rfind("an", 0) == 0) return bytes.substr(0, 40);
+      return "encrypted " +
+             Decrypt(path, path.ends_with("already.vma") ? "other" : "secret").substr(0, 40);
+    };
+    // While an original is shredded (cancelling is off), its progress comes with the shredder's
+    // timer and the disk's speed: only the other calls are compared.
+    std::vector<std::string> calls;
+    bool shredding = false;
+    for (const std::string& call : view_.CallsButPumps()) {
+      if (call == "cancel:off" || call == "cancel:on") shredding = call == "cancel:off";
+      if (!shredding || !call.starts_with("file:")) calls.push_back(call);
     }
-    std::sort(outcome.files.begin(), outcome.files.end());
-    return outcome;
+    return Outcome{calls,           FilesOfTheTree(content), result.Done,     result.Failed,
+                   result.Position, result.Stopped,          result.Cancelled};
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

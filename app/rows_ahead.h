@@ -41,8 +41,13 @@ struct TRowMadeAhead {
   std::vector<double> progress;      // the progress calls of the operation
   platform::OutputFile output;       // what it wrote, without its name
   bool outputEncrypted = false;      // the probe of the output
+  bool outputOnDisk = false;         // its data flushed to the disk
 
   void Clear() { *this = TRowMadeAhead(); }
+
+  // Flushes the output's data to the disk ahead, for a row whose turn destroys the data it came
+  // from; its turn then flushes only the folder entry the output gets.
+  void FlushOutput() { outputOnDisk = output.file().Sync(); }
 
   // The progress callback of an operation ahead: it notes each call and stops the operation
   // after a second block, since only a row of one block is made ahead.
