@@ -97,13 +97,16 @@ std::string WinHttpFailure(DWORD code) {
     case ERROR_WINHTTP_CONNECTION_ERROR:
       cause = "the connection to the server broke off";
       break;
+    // Wine reports a refused certificate as a failed channel.
     case ERROR_WINHTTP_SECURE_FAILURE:
+    case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
     case ERROR_WINHTTP_SECURE_INVALID_CA:
     case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
     case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
     case ERROR_WINHTTP_SECURE_INVALID_CERT:
     case ERROR_WINHTTP_SECURE_CERT_REVOKED:
-      cause = "the server's certificate is not trusted";
+      cause = "no trusted secure connection to the server (its certificate or its encryption "
+              "was refused)";
       break;
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
       cause = "the server's answer is no HTTP";

@@ -188,6 +188,21 @@ TEST_F(WinHttpUpdateTransfersTest, PlainHttpIsOnlyForLoopbackAddressesAndNeverAR
   }
 }
 
+// HTTPS is followed, also from a redirect, but a certificate that no root vouches for ends the
+// transfer.
+TEST_F(WinHttpUpdateTransfersTest, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
+  const std::string tls = Environment("VM_TEST_TLS_SERVER");
+  auto transfers = Transfers(tls);
+  transfers->FetchUpdateInfo();
+  AwaitEnds(1);
+  EXPECT_EQ(events_.ends, std::vector<std::string>{"text error"});
+  EXPECT_NE(transfers->LastFailure().find("no trusted secure connection"), std::string::npos)
+      << transfers->LastFailure();
+  const auto [end, failure] = Download("/redirect/" + tls + "/download/10.exe", 100);
+  EXPECT_EQ(end, "file error");
+  EXPECT_NE(failure.find("no trusted secure connection"), std::string::npos) << failure;
+}
+
 TEST_F(WinHttpUpdateTransfersTest, AnUnreachableServerIsReportedWithItsCause) {
   auto transfers = Transfers("http://127.0.0.1:" + Environment("VM_TEST_CLOSED_PORT"));
   transfers->FetchUpdateInfo();

@@ -3,8 +3,9 @@
 
     serve_while.py [--offer FOLDER] COMMAND [ARGUMENTS...]
 
-The command finds the server's address in VM_TEST_SERVER ("http://127.0.0.1:PORT") and, in
-VM_TEST_CLOSED_PORT, a loopback port that nothing listens on. The server's routes:
+The command finds the server's address in VM_TEST_SERVER ("http://127.0.0.1:PORT"), the same
+server over HTTPS with a certificate made here, which no system trusts, in VM_TEST_TLS_SERVER,
+and in VM_TEST_CLOSED_PORT a loopback port that nothing listens on. The server's routes:
 
   /update.ini             the information file, offering 9.999 of 1 KB
   /download/<n>.exe       n bytes (at most 16 MiB) with their length
@@ -21,8 +22,10 @@ Ends with the command's exit status."""
 import http.server
 import os
 import socket
+import ssl
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -115,6 +118,24 @@ def closed_port():
         return s.getsockname()[1]
 
 
+def serve(address, tls_folder=None):
+    server = http.server.ThreadingHTTPServer(address, Handler)
+    server.daemon_threads = True
+    # Clients that end a connection early are part of the tests.
+    server.handle_error = lambda request, address: None
+    if tls_folder:
+        key, cert = os.path.join(tls_folder, "key.pem"), os.path.join(tls_folder, "cert.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                        "-keyout", key, "-out", cert, "-subj", "/CN=127.0.0.1",
+                        "-addext", "subjectAltName=IP:127.0.0.1"],
+                       check=True, capture_output=True)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
 def main():
     global offered
     command = sys.argv[1:]
@@ -123,15 +144,15 @@ def main():
         command = command[2:]
     if not command:
         sys.exit(__doc__)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    # Clients that end a connection early are part of the tests.
-    server.handle_error = lambda request, address: None
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    env = dict(os.environ, VM_TEST_SERVER=f"http://127.0.0.1:{server.server_address[1]}",
-               VM_TEST_CLOSED_PORT=str(closed_port()))
-    status = subprocess.call(command, env=env)
-    server.shutdown()
+    with tempfile.TemporaryDirectory() as tls_folder:
+        plain = serve(("127.0.0.1", 0))
+        tls = serve(("127.0.0.1", 0), tls_folder)
+        env = dict(os.environ, VM_TEST_SERVER=f"http://127.0.0.1:{plain.server_address[1]}",
+                   VM_TEST_TLS_SERVER=f"https://127.0.0.1:{tls.server_address[1]}",
+                   VM_TEST_CLOSED_PORT=str(closed_port()))
+        status = subprocess.call(command, env=env)
+        plain.shutdown()
+        tls.shutdown()
     sys.exit(status)
 
 
