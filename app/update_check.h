@@ -22,6 +22,10 @@ inline constexpr const char* kUpdateTextKeys[] = {
     kServerUnreachableText,   kNoUpdateChannelText,        kNoSetupChannelText,
     kInstallationStartedText, kInstallationNotStartedText, kPackageKeptText};
 
+// Both requests of the update check carry this referer and user agent.
+inline constexpr const char* kUpdateReferer = "Vaultmere - Update Wizard";
+inline constexpr const char* kUpdateUserAgent = "UtilMind HTTPGet";
+
 class Language;
 namespace platform {
 class AppSettings;

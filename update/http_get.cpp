@@ -48,7 +48,7 @@ bool HttpGet::Get(const QUrl& url) {
   }
 
   QNetworkRequest request(url);
-  request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kDefaultUserAgent));
+  request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kUpdateUserAgent));
   request.setRawHeader("Referer", referer_);
   // Compressed bodies would be unpacked behind our back, and their length is not the announced.
   request.setRawHeader("Accept-Encoding", "identity");

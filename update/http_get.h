@@ -28,8 +28,6 @@ class HttpGet : public QObject {
   // The bounds of a transfer (app/update_check.h), shared with the Windows transfers.
   using Limits = UpdateTransferLimits;
 
-  static constexpr const char* kDefaultUserAgent = "UtilMind HTTPGet";
-
   explicit HttpGet(Mode mode, QObject* parent = nullptr);
   ~HttpGet() override;
 

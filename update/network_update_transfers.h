@@ -10,9 +10,6 @@
 
 namespace vm::update {
 
-// The referer of both requests.
-inline constexpr const char* kUpdateReferer = "Vaultmere - Update Wizard";
-
 class NetworkUpdateTransfers : public UpdateTransfers {
  public:
   // `server` is the base address of the update server (see update_server.h); `connected`

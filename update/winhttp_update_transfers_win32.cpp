@@ -133,8 +133,8 @@ void WinHttpUpdateTransfers::FetchFile(const std::string& path, const std::strin
 }
 
 void WinHttpUpdateTransfers::Run(const std::shared_ptr<Transfer>& transfer) {
-  transfer->request.userAgent = kWindowsUpdateUserAgent;
-  transfer->request.referer = kWindowsUpdateReferer;
+  transfer->request.userAgent = kUpdateUserAgent;
+  transfer->request.referer = kUpdateReferer;
   transfer->request.idleTimeoutMs = limits_.idleTimeoutMs;
   // The thread owns its share of the transfer; this object may be gone when it ends, which the
   // task it posts finds out on the window's thread before it touches anything.

@@ -12,10 +12,6 @@
 
 namespace vm::update {
 
-// The referer of both requests, and the user agent.
-inline constexpr const char* kWindowsUpdateReferer = "Vaultmere - Update Wizard";
-inline constexpr const char* kWindowsUpdateUserAgent = "UtilMind HTTPGet";
-
 // Runs a task on the window's thread. It may be called from any thread, also after the
 // transfers are gone (their tasks then do nothing); a task it cannot deliver is simply destroyed.
 using PostToWindow = std::function<void(std::function<void()>)>;
