@@ -33,18 +33,25 @@ configure() {
   fi
 }
 
-configure "$dir/engine" . toolchain-mingw-x86_64.cmake -DVM_WINDOWS_DEPS="$dir/deps/x86_64" "$@"
+# The manuals and the icons, rendered by the Linux build's own tool.
+if [ ! -f "$dir/linux/build.ninja" ]; then
+  cmake -S . -B "$dir/linux" -G Ninja -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$dir/linux" --target vm_docs vm_windows_icons
+icons=$dir/linux/dist/windows-icons
+
+configure "$dir/engine" . toolchain-mingw-x86_64.cmake -DVM_WINDOWS_DEPS="$dir/deps/x86_64" \
+  -DVM_WINDOWS_ICONS="$icons" "$@"
+# (An engine folder configured before the programs had icons learns where they are.)
+grep -q "^VM_WINDOWS_ICONS:PATH=$icons\$" "$dir/engine/CMakeCache.txt" ||
+  cmake -DVM_WINDOWS_ICONS="$icons" "$dir/engine" >/dev/null
 cmake --build "$dir/engine"
 for arch in x86_64 i686; do
   configure "$dir/$arch" shellext/windows "toolchain-mingw-$arch.cmake" -DBUILD_TESTING=ON
   cmake --build "$dir/$arch"
 done
 
-# The manuals, rendered by the Linux build's own tool, and the installer over everything built.
-if [ ! -f "$dir/linux/build.ninja" ]; then
-  cmake -S . -B "$dir/linux" -G Ninja -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build "$dir/linux" --target vm_docs
+# The installer over everything built.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/engine/CMakeCache.txt")
 stage=$dir/setup-stage
 rm -rf "$stage"

@@ -79,7 +79,8 @@ timeout --kill-after=30 900 xvfb-run -a bash -c '
   cli/tests/windows/cross_system.sh "$2" "$1/engine/bin/vaultmere-cli.exe" || rc=1
   python3 cli/tests/kill_driver.py --wine "$1/engine/bin/vaultmere-cli.exe" --runs 6 \
     --shred-kills 6 || rc=1
-  win32/installer/tests/installer_test.sh "$1"/vaultmere-setup-*.exe || rc=1
+  win32/installer/tests/installer_test.sh "$1"/vaultmere-setup-*.exe \
+    "$1/engine/bin/vm_installed_test.exe" || rc=1
   wineserver -k
   exit $rc' bash "$dir" "$linux_cli" || rc=$?
 if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then

@@ -5,6 +5,8 @@
 
 #include <cwctype>
 
+#include "win32/icon_ids.h"
+
 namespace vm::win32 {
 
 namespace {
@@ -88,7 +90,7 @@ StubWindow::StubWindow(const wchar_t* className, int width, int height)
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = &StubWindow::Procedure;
   windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
+  windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(VM_ICON_PROGRAM));
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
   windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
   windowClass.lpszClassName = className;

@@ -101,7 +101,8 @@ Section "Vaultmere"
   ; ".vma" files open in Vaultmere, which reads them into its decryption list.
   WriteRegStr HKCR ".vma" "" "${FILE_TYPE}"
   WriteRegStr HKCR "${FILE_TYPE}" "" "$(FileTypeName)"
-  WriteRegStr HKCR "${FILE_TYPE}\DefaultIcon" "" "$INSTDIR\vaultmere.exe,0"
+  ; (The program's second icon is that of its files: win32/icon_ids.h.)
+  WriteRegStr HKCR "${FILE_TYPE}\DefaultIcon" "" "$INSTDIR\vaultmere.exe,1"
   WriteRegStr HKCR "${FILE_TYPE}\shell\open\command" "" '"$INSTDIR\vaultmere.exe" /decrypt "%1"'
 
   SetShellVarContext all

@@ -11,6 +11,7 @@
 #include "base/secure_wipe.h"
 #include "platform/paths.h"
 #include "platform/wide_path.h"
+#include "win32/icon_ids.h"
 #include "win32/window/control_ids.h"
 #include "win32/window/control_table.h"
 
@@ -21,6 +22,8 @@ using namespace main_window;
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600, kHeaderHeight = 46, kSideWidth = 180;
+// The program icon at the left end of the band at the top, before the caption.
+constexpr int kBandIconLeft = 12, kBandIconSize = 24, kCaptionLeft = 44;
 constexpr COLORREF kHeaderColour = RGB(0x1f, 0x4e, 0x79);
 constexpr COLORREF kSideColour = RGB(0xe9, 0xee, 0xf5);
 // The instruction lines' timers carry the line's wizard and step: 1-3 encryption, 5-7 decryption.
@@ -31,6 +34,13 @@ constexpr int kEncInstructions[3] = {kEncInstruction1, kEncInstruction2, kEncIns
 constexpr int kDecInstructions[3] = {kDecInstruction1, kDecInstruction2, kDecInstruction3};
 constexpr int kEncResting[3] = {77, 77, 92};
 constexpr int kDecResting[3] = {77, 77, 97};
+
+// The program icon at `size` pixels; the caller destroys it.
+HICON ProgramIcon(int size) {
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
+                                       MAKEINTRESOURCEW(VM_ICON_PROGRAM), IMAGE_ICON, size, size,
+                                       LR_DEFAULTCOLOR));
+}
 
 int InstructionId(ListKind kind, int step) {
   return (kind == ListKind::kEncryption ? kEncInstructions : kDecInstructions)[step - 1];
@@ -56,6 +66,9 @@ MainWindow::~MainWindow() {
                          HGDIOBJ(headerBrush_), HGDIOBJ(sideBrush_)}) {
     if (object) DeleteObject(object);
   }
+  for (HICON icon : {bigIcon_, smallIcon_, bandIcon_}) {
+    if (icon) DestroyIcon(icon);
+  }
 }
 
 bool MainWindow::Create(const std::vector<std::string>& args, int showCommand) {
@@ -63,7 +76,7 @@ bool MainWindow::Create(const std::vector<std::string>& args, int showCommand) {
   type.cbSize = sizeof type;
   type.lpfnWndProc = WindowProc;
   type.hInstance = GetModuleHandleW(nullptr);
-  type.hIcon = LoadIconW(type.hInstance, MAKEINTRESOURCEW(1));
+  type.hIcon = LoadIconW(type.hInstance, MAKEINTRESOURCEW(VM_ICON_PROGRAM));
   type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   type.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
   type.lpszClassName = kWindowClass;
@@ -85,6 +98,7 @@ bool MainWindow::Create(const std::vector<std::string>& args, int showCommand) {
   if (!window_) return false;
   scale_ = GetDpiForWindow(window_) / 96.0;
   MakeFonts();
+  LoadIcons();
   CreateControls();
   Layout();
   encProgress_ = std::make_unique<ProgressView>(
@@ -150,6 +164,19 @@ void MainWindow::MakeFonts() {
   titleFont_ = CreateFontIndirectW(&face);
   face.lfHeight = -Scaled(15);
   captionFont_ = CreateFontIndirectW(&face);
+}
+
+void MainWindow::LoadIcons() {
+  const UINT dpi = UINT(scale_ * 96 + 0.5);
+  for (HICON icon : {bigIcon_, smallIcon_, bandIcon_}) {
+    if (icon) DestroyIcon(icon);
+  }
+  // The caption's and the task bar's icons are the window's own, at its scale.
+  bigIcon_ = ProgramIcon(GetSystemMetricsForDpi(SM_CXICON, dpi));
+  smallIcon_ = ProgramIcon(GetSystemMetricsForDpi(SM_CXSMICON, dpi));
+  bandIcon_ = ProgramIcon(Scaled(kBandIconSize));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, LPARAM(bigIcon_));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, LPARAM(smallIcon_));
 }
 
 void MainWindow::SetText(int id, const std::string& text) {
@@ -332,10 +359,13 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(dc, &header, headerBrush_);
       RECT side{0, Scaled(kHeaderHeight), Scaled(kSideWidth), Scaled(kHeight)};
       FillRect(dc, &side, sideBrush_);
+      const int iconTop = (Scaled(kHeaderHeight) - Scaled(kBandIconSize)) / 2;
+      DrawIconEx(dc, Scaled(kBandIconLeft), iconTop, bandIcon_, Scaled(kBandIconSize),
+                 Scaled(kBandIconSize), 0, nullptr, DI_NORMAL);
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, RGB(255, 255, 255));
       HGDIOBJ old = SelectObject(dc, captionFont_);
-      RECT caption{Scaled(20), 0, Scaled(400), Scaled(kHeaderHeight)};
+      RECT caption{Scaled(kCaptionLeft), 0, Scaled(400), Scaled(kHeaderHeight)};
       DrawTextW(dc, L"Vaultmere", -1, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       SelectObject(dc, old);
       // A thin frame, since the system draws none.
@@ -408,6 +438,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
       MakeFonts();
+      LoadIcons();
       Layout();
       return 0;
     }

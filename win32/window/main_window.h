@@ -64,6 +64,7 @@ class MainWindow : public WizardView, public WizardModelView, public LanguageVie
   void CreateControls();
   void Layout();
   void MakeFonts();
+  void LoadIcons();
   int Scaled(int value) const;
   HWND Item(int id) const { return GetDlgItem(window_, id); }
   void SetText(int id, const std::string& text);
@@ -117,6 +118,9 @@ class MainWindow : public WizardView, public WizardModelView, public LanguageVie
   HFONT captionFont_ = nullptr;
   HBRUSH headerBrush_ = nullptr;
   HBRUSH sideBrush_ = nullptr;
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  HICON bandIcon_ = nullptr;  // drawn in the band at the top
   std::string home_;
   std::string programFolder_;
   platform::SettingsStore store_;
