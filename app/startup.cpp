@@ -37,7 +37,7 @@ bool StartUp(platform::AppSettings& settings, Language& language, StartupState& 
   state.CheckUpdateStartup = settings.CheckUpdate().value_or(true);
   ECLSetThreads(settings.Threads().value_or(0));
   // The file-manager menus start the program found here; a moved program finds itself again.
-  const std::string programPath = platform::ProgramPath();
+  const std::string programPath = platform::SystemPathForm(platform::ProgramPath());
   if (!programPath.empty() && settings.ApplicationPath() != programPath) {
     settings.SetApplicationPath(programPath);
   }

@@ -25,6 +25,10 @@ std::string ProgramPath();
 // The folder of the running executable with a trailing "/".
 std::string ProgramFolder();
 
+// The path as the system's own programs write it, for settings that they read (the Explorer
+// menu reads ApplicationPath): with "\" between its components on Windows, unchanged elsewhere.
+std::string SystemPathForm(std::string path);
+
 // The path made absolute against the working folder, with empty and "." components removed and
 // ".." components resolved by name (links are not resolved). A trailing "/" is kept.
 std::string ExpandFileName(const std::string& path);

@@ -127,6 +127,10 @@ std::string ProgramFolder() {
   return FolderOf(exe);
 }
 
+std::string SystemPathForm(std::string path) {
+  return path;
+}
+
 std::string ExpandFileName(const std::string& path) {
   if (path.empty()) return std::string();
   const std::string absolute = path[0] == '/' ? path : WorkingFolder() + "/" + path;

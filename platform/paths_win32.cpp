@@ -93,6 +93,13 @@ std::string ProgramFolder() {
   return exe.substr(0, exe.find_last_of('/') + 1);
 }
 
+std::string SystemPathForm(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
 std::string ExpandFileName(const std::string& path) {
   if (path.empty()) return std::string();
   std::wstring wide = Utf8ToWide(path);

@@ -13,8 +13,13 @@ std::u16string CutToMaxPath(std::u16string_view path) {
 std::u16string QuotedPathList(const std::vector<std::u16string>& paths) {
   std::u16string list;
   for (const std::u16string& path : paths) {
+    const std::u16string cut = CutToMaxPath(path);
     list.push_back(u'"');
-    list += CutToMaxPath(path);
+    list += cut;
+    // Backslashes before the closing quote would escape it ("C:\" of a drive): doubled, they
+    // stand for themselves. A path holds no quote, so no other backslash needs it.
+    const std::size_t last = cut.find_last_not_of(u'\\');
+    list.append(cut.size() - (last == std::u16string::npos ? 0 : last + 1), u'\\');
     list.push_back(u'"');
     list.push_back(u' ');
   }

@@ -17,7 +17,9 @@ inline constexpr std::size_t kMaxPathLength = 259;
 std::u16string CutToMaxPath(std::u16string_view path);
 
 // Quote, path, quote, blank for each path in order, each path cut as by CutToMaxPath. Two
-// paths give "\"a\" \"b\" ".
+// paths give "\"a\" \"b\" ". The backslashes that end a path (a drive's "C:\\") are doubled,
+// so that the program's command-line parser reads them as backslashes and not as an escaped
+// closing quote.
 std::u16string QuotedPathList(const std::vector<std::u16string>& paths);
 
 }  // namespace vm::shellext

@@ -12,6 +12,19 @@ TEST(QuotedPathsTest, EachPathIsQuotedAndFollowedByOneBlank) {
             u"\"C:\\My Files\\a b.txt\" \"D:\\Bericht M\u00e4rz.doc\" \"E:\\x\" ");
 }
 
+TEST(QuotedPathsTest, BackslashesBeforeTheClosingQuoteAreDoubled) {
+  // As the Windows command-line parser reads them back: 2n backslashes before a quote are n.
+  const struct {
+    std::u16string path, quoted;
+  } cases[] = {
+      {u"D:\\", u"\"D:\\\\\" "},
+      {u"\\\\server\\share\\", u"\"\\\\server\\share\\\\\" "},
+      {u"C:\\a\\\\", u"\"C:\\a\\\\\\\\\" "},
+      {u"C:\\in\\side", u"\"C:\\in\\side\" "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedPathList({c.path}), c.quoted);
+}
+
 TEST(QuotedPathsTest, PathsLongerThan259CharactersAreCut) {
   const std::u16string exact(259, u'a');
   EXPECT_EQ(CutToMaxPath(exact), exact);

@@ -92,6 +92,14 @@ WindowDriver::WindowDriver(const std::string& program, const wchar_t* windowClas
   });
 }
 
+WindowDriver::WindowDriver(HWND window) : window_(window) {
+  GetWindowThreadProcessId(window, &process_.dwProcessId);
+  process_.hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE |
+                                      PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE |
+                                      PROCESS_TERMINATE,
+                                  FALSE, process_.dwProcessId);
+}
+
 WindowDriver::~WindowDriver() {
   if (process_.hProcess) {
     if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
@@ -99,8 +107,8 @@ WindowDriver::~WindowDriver() {
       WaitForSingleObject(process_.hProcess, 10000);
     }
     CloseHandle(process_.hProcess);
-    CloseHandle(process_.hThread);
   }
+  if (process_.hThread) CloseHandle(process_.hThread);
 }
 
 bool WindowDriver::Checked(int id) const {

@@ -32,6 +32,9 @@ class WindowDriver {
   WindowDriver(const std::string& program, const wchar_t* windowClass,
                const std::map<std::string, std::string>& environment = {},
                const std::string& arguments = {});
+  // Works the window `window` of a program that another started (the shell, say); the program
+  // is ended with the driver as one that it started.
+  explicit WindowDriver(HWND window);
   ~WindowDriver();  // ends a program still running
   WindowDriver(const WindowDriver&) = delete;
   WindowDriver& operator=(const WindowDriver&) = delete;

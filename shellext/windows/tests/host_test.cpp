@@ -66,16 +66,18 @@ constexpr CLSID kClsid = {
 constexpr wchar_t kClassKey[] = L"CLSID\\{2C94E7A1-5B3D-4F08-9E61-C7A03D58B1E2}";
 constexpr wchar_t kSettingsKey[] = L"Software\\Quillon\\Vaultmere";
 
-// Three selected paths with blanks and letters beyond ASCII, and the parameter text the main
-// program must receive for them.
+// Selected paths with blanks and letters beyond ASCII, and a drive, and the parameter text the
+// main program must receive for them.
 const std::vector<std::wstring> kPaths = {
     L"C:\\Temp Folder\\Bericht M\u00e4rz.pdf",
     L"C:\\Users\\Zo\u00eb\\My Documents\\na\u00efve plan.txt",
+    L"E:\\",
     L"D:\\\u00dcbersicht\\a b c.txt",
 };
 const std::wstring kParameters =
     L"\"C:\\Temp Folder\\Bericht M\u00e4rz.pdf\" "
     L"\"C:\\Users\\Zo\u00eb\\My Documents\\na\u00efve plan.txt\" "
+    L"\"E:\\\\\" "
     L"\"D:\\\u00dcbersicht\\a b c.txt\" ";
 
 std::wstring g_folder;       // this program's folder, with a trailing backslash
@@ -224,7 +226,7 @@ HRESULT Init(IContextMenu* handler, IDataObject* data) {
   return result;
 }
 
-IContextMenu* HandlerForThreePaths() {
+IContextMenu* HandlerForThePaths() {
   IContextMenu* handler = NewHandler();
   if (!handler) return nullptr;
   DropData data(kPaths, true);
@@ -360,7 +362,7 @@ void InitCase() {
 
 void MenuCase() {
   DeleteSettingsKey();
-  IContextMenu* handler = HandlerForThreePaths();
+  IContextMenu* handler = HandlerForThePaths();
   if (!handler) return;
   // No settings key: the built-in English text, no picture, and the key is not created.
   MenuItem item = QueryMenu(handler);
@@ -391,7 +393,7 @@ void GermanCase() {
                   GetSystemDefaultLangID());
     Fail(__FILE__, __LINE__, text);
   }
-  IContextMenu* handler = HandlerForThreePaths();
+  IContextMenu* handler = HandlerForThePaths();
   if (!handler) return;
   CHECK_TEXT(QueryMenu(handler).text, L"Verschl\u00fcsseln mit Vaultmere");
   CHECK_TEXT(HelpText(handler, 64), L"Dateien verschl\u00fcsseln mit Quillon Vaultmere.");
@@ -405,7 +407,7 @@ void GermanCase() {
 
 void HelpCase() {
   DeleteSettingsKey();
-  IContextMenu* handler = HandlerForThreePaths();
+  IContextMenu* handler = HandlerForThePaths();
   if (!handler) return;
   CHECK_TEXT(HelpText(handler, 64), L"Encrypt files with Quillon Vaultmere.");
   CHECK_TEXT(HelpText(handler, 10), L"Encrypt f");
@@ -429,7 +431,7 @@ void InvokeCase() {
   DeleteFileW(record.c_str());
   DeleteSettingsKey();
   SetSetting(L"ApplicationPath", g_folder + L"standin.exe");
-  IContextMenu* handler = HandlerForThreePaths();
+  IContextMenu* handler = HandlerForThePaths();
   if (!handler) return;
   CMINVOKECOMMANDINFO info = {};
   info.cbSize = sizeof(info);
@@ -446,7 +448,17 @@ void InvokeCase() {
   if (!WaitForFile(record, 20000)) {
     Fail(__FILE__, __LINE__, "the stand-in program did not start");
   } else {
-    CHECK_TEXT(ReadWholeFile(record), kParameters);
+    const std::wstring parameters = ReadWholeFile(record);
+    CHECK_TEXT(parameters, kParameters);
+    // The program's command-line parser gives back each path whole.
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW((L"program " + parameters).c_str(), &count);
+    std::wstring parsed;
+    for (int i = 1; i < count; ++i) parsed += std::wstring(arguments[i]) + L"|";
+    LocalFree(arguments);
+    std::wstring expected;
+    for (const std::wstring& path : kPaths) expected += path + L"|";
+    CHECK_TEXT(parsed, expected);
   }
   handler->Release();
   DeleteFileW(record.c_str());
@@ -461,7 +473,7 @@ void BitmapCase() {
   DeleteSettingsKey();
   SetSetting(L"ApplicationPath", folder + L"vaultmere.exe");
 
-  IContextMenu* handler = HandlerForThreePaths();
+  IContextMenu* handler = HandlerForThePaths();
   if (!handler) return;
   const MenuItem item = QueryMenu(handler);
   CHECK(item.checked != nullptr);
@@ -470,14 +482,14 @@ void BitmapCase() {
 
   // Read once per load: a picture removed afterwards stays until the library is loaded anew.
   DeleteFileW(picture.c_str());
-  handler = HandlerForThreePaths();
+  handler = HandlerForThePaths();
   if (!handler) return;
   CHECK(QueryMenu(handler).checked == item.checked);
   handler->Release();
   CHECK_HR(Export<ServerFunction>("DllCanUnloadNow")(), S_OK);
   FreeLibrary(g_library);
   if (!LoadTheLibrary()) return;
-  handler = HandlerForThreePaths();
+  handler = HandlerForThePaths();
   if (!handler) return;
   CHECK(QueryMenu(handler).checked == nullptr);
   handler->Release();

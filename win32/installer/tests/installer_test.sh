@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The installer under Wine (WINEPREFIX set, a display and a running wine server): installed
 # silently, its files and registry entries checked, the extension registered for the system's
-# Explorer, ".vma" opening in the installed window; then uninstalled silently, which must leave
-# none of its files, keys or values. Prints the figures.
+# Explorer, ".vma" opening in the installed window; the installed programs as the shell meets
+# them (INSTALLED_TEST, vm_installed_test.exe: the icons, the Explorer command through COM);
+# then uninstalled silently, which must leave none of its files, keys or values. Prints the
+# figures.
 #
-# usage: installer_test.sh SETUP.EXE
+# usage: installer_test.sh SETUP.EXE INSTALLED_TEST
 set -uo pipefail
 setup=$1
+installed_test=$2
 failures=0
 check() {  # check DESCRIPTION COMMAND...
   if "${@:2}" >/dev/null 2>&1; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
@@ -44,6 +47,14 @@ check ".vma has its icon" has 'HKCR\Vaultmere.Container\DefaultIcon'
 check "the 64-bit extension registered for the 64-bit Explorer" \
   sh -c "wine reg query '$server_key' /ve /reg:64 | grep -qi 'x64.*dll'"
 check "an uninstall entry" has 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultmere'
+# Its report shows only when it fails; it goes to a file, which a program it started and did
+# not end could not hold open as it could a pipe.
+report=$(mktemp)
+wine "$installed_test" > "$report" 2>&1
+tested=$?
+check "the icons and the Explorer command of the installed programs" test $tested -eq 0
+[ $tested -eq 0 ] || tr -d '\r' < "$report"
+rm -f "$report"
 keys=$( (query 'HKCR\.vma'; query 'HKCR\Vaultmere.Container' ; query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultmere'; query "$settings") | grep -c 'REG_')
 
 # The uninstaller copies itself away and runs from there: wait for the folder to go.
