@@ -1,17 +1,14 @@
 #include "app/crash_report.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 #include "app/program_version.h"
+#include "platform/file.h"
+#include "platform/file_attributes.h"
 #include "platform/paths.h"
 
 namespace vm {
 
 namespace {
-constexpr std::size_t kMaxReportBytes = 256 * 1024;
+constexpr int64_t kMaxReportBytes = 256 * 1024;
 }
 
 std::string CrashReportPath(const std::string& appDataDir) {
@@ -22,24 +19,24 @@ std::string CrashReportHeading() {
   return "Vaultmere " + VersionText(CurrentProgramVersion());
 }
 
+// Through the platform layer: the C++ file-system library would read these UTF-8 names in the
+// ANSI code page on Windows.
 std::optional<std::string> PendingCrashReport(const std::string& appDataDir) {
-  std::error_code error;
   const std::string path = CrashReportPath(appDataDir);
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  text.resize(kMaxReportBytes);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.empty()) return std::nullopt;
+  if (!platform::IsRegularFile(path)) return std::nullopt;
+  platform::File in = platform::File::OpenRead(path);
+  std::string text(static_cast<std::size_t>(kMaxReportBytes), '\0');
+  const int64_t n = in ? in.Read(text.data(), kMaxReportBytes) : -1;
+  if (n <= 0) return std::nullopt;
+  text.resize(static_cast<std::size_t>(n));
   return text;
 }
 
 std::string SetCrashReportAside(const std::string& appDataDir) {
   const std::string kept = platform::IncludeTrailingSlash(appDataDir) + "crash-report.old.txt";
-  std::error_code error;
-  std::filesystem::rename(CrashReportPath(appDataDir), kept, error);
-  if (error) std::filesystem::remove(CrashReportPath(appDataDir), error);
+  if (!platform::RenameReplace(CrashReportPath(appDataDir), kept)) {
+    platform::DeleteFile(CrashReportPath(appDataDir));
+  }
   return kept;
 }
 

@@ -10,6 +10,12 @@ inline constexpr const char* kSettingsNotStored = "SettingsNotStored";
 // The manual is there but nothing opens it; its path and the cause follow.
 inline constexpr const char* kManualNotOpened = "ManualNotOpened";
 
-inline constexpr const char* kAll[] = {kAddressNotOpened, kSettingsNotStored, kManualNotOpened};
+// The report of the last crash could not be opened; its path and the cause follow.
+inline constexpr const char* kCrashReportNotShown = "CrashReportNotShown";
+// The report of the last crash could not be saved; the chosen file and the cause follow.
+inline constexpr const char* kCrashReportNotSaved = "CrashReportNotSaved";
+
+inline constexpr const char* kAll[] = {kAddressNotOpened, kSettingsNotStored, kManualNotOpened,
+                                       kCrashReportNotShown, kCrashReportNotSaved};
 
 }  // namespace vm::window_text

@@ -1,41 +1,58 @@
 #include "gui/crash_offer.h"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/crash_report.h"
-#include "app/language.h"
+#include "app/crash_offer.h"
 #include "gui/file_dialogs.h"
-#include "platform/shell_open.h"
+#include "ui/message_box.h"
 
 namespace vm::gui {
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+class CrashOfferBox : public CrashOfferView {
+ public:
+  explicit CrashOfferBox(QWidget* parent) : parent_(parent) {}
+
+  CrashReportChoice AskAboutCrashReport(const CrashReportQuestion& question) override {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vaultmere"), Q(question.Text),
+                    QMessageBox::NoButton, parent_);
+    box.setObjectName(QStringLiteral("CrashReportOffer"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* show = box.addButton(Q(question.Show), QMessageBox::AcceptRole);
+    QPushButton* save = box.addButton(Q(question.Save), QMessageBox::ActionRole);
+    QPushButton* carryOn = box.addButton(Q(question.CarryOn), QMessageBox::RejectRole);
+    box.setDefaultButton(carryOn);
+    box.setEscapeButton(carryOn);
+    box.exec();
+    if (box.clickedButton() == show) return CrashReportChoice::kShow;
+    if (box.clickedButton() == save) return CrashReportChoice::kSave;
+    return CrashReportChoice::kCarryOn;
+  }
+
+  std::optional<std::string> ChooseCrashReportFile(const CrashReportSaveDialog& dialog) override {
+    const auto target =
+        ChooseFileToSave(parent_, {"SaveDialogCrashReport", Q(dialog.Title), Q(dialog.Filter),
+                                   Q(dialog.Name), Q(dialog.Extension)});
+    if (!target) return std::nullopt;
+    return target->toStdString();
+  }
+
+  void WarnAboutCrashReport(const std::string& text) override { ui::ShowWarning(parent_, Q(text)); }
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace
 
 void OfferCrashReport(QWidget* parent, const Language& language, const std::string& appDataDir) {
-  if (!PendingCrashReport(appDataDir)) return;
-  const std::string kept = SetCrashReportAside(appDataDir);
-  const auto text = [&language](int n) { return QString::fromStdString(language.Str(n)); };
-
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Vaultmere"), text(2), QMessageBox::NoButton,
-                  parent);
-  box.setObjectName(QStringLiteral("CrashReportOffer"));
-  box.setTextFormat(Qt::PlainText);
-  QPushButton* show = box.addButton(text(7), QMessageBox::AcceptRole);
-  QPushButton* save = box.addButton(text(5), QMessageBox::ActionRole);
-  QPushButton* carryOn = box.addButton(text(8), QMessageBox::RejectRole);
-  box.setDefaultButton(carryOn);
-  box.setEscapeButton(carryOn);
-  box.exec();
-  if (box.clickedButton() == show) {
-    platform::ShellOpen(kept);
-  } else if (box.clickedButton() == save) {
-    if (auto target = ChooseFileToSave(
-            parent, {"SaveDialogCrashReport", text(5), QStringLiteral("Text|*.txt"),
-                     QStringLiteral("crash-report.txt"), QStringLiteral("txt")})) {
-      QFile::remove(*target);
-      QFile::copy(QString::fromStdString(kept), *target);
-    }
-  }
+  CrashOfferBox box(parent);
+  vm::OfferCrashReport(appDataDir, language, box);
 }
 
 }  // namespace vm::gui

@@ -1,6 +1,5 @@
-// The next start after a crash: a box tells of the error and offers to show or save the report
-// (texts Str2, Str7, Str5 and Str8 of the current language); either way the report is then put
-// aside, so it is offered once.
+// The next start after a crash in the Qt window: a box tells of the error and offers to show or
+// save the report (the rules are app/crash_offer's).
 #pragma once
 
 #include <string>

@@ -226,15 +226,16 @@ std::optional<DWORD> WindowDriver::WaitForExit(std::chrono::milliseconds timeout
   return code;
 }
 
-void WindowDriver::SavePicture(const std::string& pngPath) const {
+void WindowDriver::SavePicture(const std::string& pngPath, HWND other) const {
+  const HWND shot = other ? other : window_;
   // Above the windows of other tests for the moment of the picture, and done painting.
-  SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetForegroundWindow(window_);
-  SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  SetWindowPos(shot, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(shot);
+  SendMessageTimeoutW(shot, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  RedrawWindow(shot, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   std::this_thread::sleep_for(400ms);
   RECT frame;
-  GetWindowRect(window_, &frame);
+  GetWindowRect(shot, &frame);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
@@ -245,7 +246,7 @@ void WindowDriver::SavePicture(const std::string& pngPath) const {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
   GdiFlush();
-  SetWindowPos(window_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(shot, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // Rows of RGB, each after a filter byte of 0.
   std::string raw;
   const auto* pixels = static_cast<const uint8_t*>(bits);

@@ -77,9 +77,10 @@ class WindowDriver {
   // Waits for the program to end; its exit code, or nullopt when it still runs.
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = kPatience);
 
-  // Saves a picture of the window, its frame included, as a PNG file (UTF-8 path). It is taken
-  // from the screen, with the window held above the other windows for the moment.
-  void SavePicture(const std::string& pngPath) const;
+  // Saves a picture of the window (or of another of the program's, a message box say), its
+  // frame included, as a PNG file (UTF-8 path). It is taken from the screen, with the window
+  // held above the other windows for the moment.
+  void SavePicture(const std::string& pngPath, HWND other = nullptr) const;
 
  private:
   PROCESS_INFORMATION process_{};

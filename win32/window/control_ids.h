@@ -90,6 +90,10 @@ enum ControlId : int {
   kMenuAddFiles = 900,
   kMenuAddFolder,
   kMenuLanguageFirst = 950,
+
+  // The buttons of the question after a crash (carrying on is IDCANCEL).
+  kCrashReportShow = 980,
+  kCrashReportSave,
 };
 
 // The window class, by which tests and a second start find the window.

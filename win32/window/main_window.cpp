@@ -121,6 +121,8 @@ bool MainWindow::Create(const std::vector<std::string>& args, int showCommand) {
     return false;
   }
   RefreshLists();
+  // Once the window stands: a report of the last run's crash is offered.
+  OfferCrashReport(state_.AppDataDir, language_, *this);
   if (!state_.TempPathError.empty()) Warn(state_.TempPathError, false);
   SetFocus(Item(VisiblePage() <= 4 ? kEncList : kDecList));
   return true;

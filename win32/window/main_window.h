@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/crash_offer.h"
 #include "app/decryption_wizard.h"
 #include "app/encryption_wizard.h"
 #include "app/file_list.h"
@@ -26,7 +27,10 @@
 
 namespace vm::win32 {
 
-class MainWindow : public WizardView, public WizardModelView, public LanguageView {
+class MainWindow : public WizardView,
+                   public WizardModelView,
+                   public LanguageView,
+                   public CrashOfferView {
  public:
   MainWindow();
   ~MainWindow() override;
@@ -54,6 +58,10 @@ class MainWindow : public WizardView, public WizardModelView, public LanguageVie
   // LanguageView
   void LanguageFilesMissing(const std::string& text) override;
   void LanguageLoaded(const Language& language) override;
+  // CrashOfferView (crash_offer_box.cpp)
+  CrashReportChoice AskAboutCrashReport(const CrashReportQuestion& question) override;
+  std::optional<std::string> ChooseCrashReportFile(const CrashReportSaveDialog& dialog) override;
+  void WarnAboutCrashReport(const std::string& text) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -95,6 +103,9 @@ class MainWindow : public WizardView, public WizardModelView, public LanguageVie
   enum class FileDialog { kOpenOne, kOpenSeveral, kSave };
   std::vector<std::string> ChooseFiles(const char* dialog, FileDialog mode,
                                        const std::string& start, const wchar_t* extension);
+  std::vector<std::string> ChooseFiles(const std::string& title, const std::string& filter,
+                                       FileDialog mode, const std::string& start,
+                                       const wchar_t* extension);
   std::optional<std::string> ChooseFolder(const char* dialog);
   void AddFilesByDialog(ListKind kind);
   void AddFolderByDialog(ListKind kind);

@@ -411,12 +411,20 @@ void MainWindow::ShowLanguageMenu() {
 std::vector<std::string> MainWindow::ChooseFiles(const char* dialog, FileDialog mode,
                                                  const std::string& start,
                                                  const wchar_t* extension) {
+  return ChooseFiles(FormText(dialog, "Title"), FormText(dialog, "Filter"), mode, start,
+                     extension);
+}
+
+std::vector<std::string> MainWindow::ChooseFiles(const std::string& titleText,
+                                                 const std::string& filterText, FileDialog mode,
+                                                 const std::string& start,
+                                                 const wchar_t* extension) {
   std::wstring names(32768, L'\0');
   const std::wstring shown = Shown(start);
   const bool saving = mode == FileDialog::kSave;
   if (saving) wcsncpy(names.data(), shown.c_str(), names.size() - 1);
-  const std::wstring title = platform::Utf8ToWide(FormText(dialog, "Title"));
-  const std::wstring filter = DialogFilter(FormText(dialog, "Filter"));
+  const std::wstring title = platform::Utf8ToWide(titleText);
+  const std::wstring filter = DialogFilter(filterText);
   OPENFILENAMEW box{};
   box.lStructSize = sizeof box;
   box.hwndOwner = window_;
@@ -429,10 +437,12 @@ std::vector<std::string> MainWindow::ChooseFiles(const char* dialog, FileDialog 
   box.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | (saving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST) |
               (mode == FileDialog::kOpenSeveral ? OFN_ALLOWMULTISELECT : 0);
   if (!(saving ? GetSaveFileNameW(&box) : GetOpenFileNameW(&box))) return {};
-  // One name is a full path; several come as the folder followed by the names.
+  // One name is a full path; several come as the folder followed by the names. After a single
+  // name the buffer still holds the rest of the proposed one, which is no name.
   std::vector<std::string> parts;
   for (const wchar_t* part = names.c_str(); *part; part += wcslen(part) + 1) {
     parts.push_back(platform::ForwardSlashes(platform::WideToUtf8(part)));
+    if (mode != FileDialog::kOpenSeveral) break;
   }
   if (parts.size() <= 1) return parts;
   std::vector<std::string> paths;

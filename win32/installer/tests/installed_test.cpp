@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -30,8 +30,8 @@ namespace {
 using namespace std::chrono_literals;
 using vm::win32::main_window::kDecList;
 using vm::win32::main_window::kEncList;
-using vm::win32::main_window::kWindowClass;
 using vm::win32::Utf8;
+using vm::win32::main_window::kWindowClass;
 using vm::win32::testing::WindowDriver;
 
 constexpr wchar_t kSettingsKey[] = L"Software\\Quillon\\Vaultmere";

@@ -2,9 +2,11 @@
 // wrong password, a mistyped repetition, a cancelled run, the pages photographed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/language.h"
 #include "win32/stub_window.h"
 #include "win32/tests/window_driver.h"
 #include "win32/window/control_ids.h"
@@ -254,6 +256,76 @@ TEST_F(MainWindowTest, PagesPhotographed) {
   picture(d, "decryption-3");
   d.Close();
   EXPECT_EQ(d.WaitForExit(), std::optional<DWORD>(0));
+}
+
+// The texts of the window's children, in the order of the window tree.
+std::vector<std::string> ChildTexts(const WindowDriver& w, HWND parent) {
+  struct Found {
+    const WindowDriver* driver;
+    std::vector<std::string> texts;
+  } found{&w, {}};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto& f = *reinterpret_cast<Found*>(data);
+        f.texts.push_back(f.driver->Text(child));
+        return TRUE;
+      },
+      LPARAM(&found));
+  return found.texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(MainWindowTest, TheStartAfterACrashOffersTheReportSavesItAndPutsItAside) {
+  // A data folder whose name the system's ANSI code page cannot spell, and a report as the
+  // crash handler writes it there.
+  const fs::path data = root_ / L"data \u03a9";
+  const fs::path folder = data / "Quillon Software" / "Vaultmere";
+  fs::create_directories(folder);
+  const std::string report =
+      "Vaultmere 4.2.0\nException 0xC0000005: access violation at program+0x1a2b\n\n"
+      "Backtrace:\nprogram+0x1a2b\nprogram+0x3c4d\n";
+  Write(folder / "crash-report.txt", report);
+  SetEnvironmentVariableW(L"APPDATA", data.c_str());
+  ::vm::Language texts;
+  ASSERT_TRUE(texts.Load(Utf8(Language()), nullptr, nullptr));
+
+  WindowDriver w = Start("");
+  const auto question = w.WaitForMessageBox();
+  ASSERT_TRUE(question) << "no question about the report";
+  const std::vector<std::string> shown = ChildTexts(w, question->dialog);
+  for (int message : {2, 7, 5, 8}) {
+    EXPECT_TRUE(Holds(shown, texts.Str(message))) << "no " << texts.Str(message);
+  }
+  w.SavePicture(Utf8((fs::path(VM_PICTURES) / (Language() + L"-crash-report.png")).wstring()),
+                question->dialog);
+  w.Answer(*question, kCrashReportSave);
+
+  // The save dialog, given a name with a blank and a letter beyond Latin-1.
+  const fs::path target = root_ / "out" / L"Bericht \u03a9.txt";
+  const auto saving = w.WaitForMessageBox();
+  ASSERT_TRUE(saving) << "no save dialog";
+  HWND name = GetDlgItem(saving->dialog, 0x47C);  // the file name box
+  if (!name) name = GetDlgItem(saving->dialog, 0x480);
+  ASSERT_TRUE(name);
+  SendMessageW(name, WM_SETTEXT, 0, LPARAM(target.c_str()));
+  w.Answer(*saving, IDOK);
+  ASSERT_TRUE(w.WaitFor([&] { return Read(target) == report; })) << Said(w);
+  EXPECT_FALSE(fs::exists(folder / "crash-report.txt"));
+  EXPECT_EQ(Read(folder / "crash-report.old.txt"), report);
+  EXPECT_TRUE(w.Visible(kEncList)) << "the window goes on";
+  w.Close();
+  EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
+
+  // Offered once: the next start asks nothing.
+  WindowDriver again = Start("");
+  ASSERT_TRUE(again.window());
+  EXPECT_FALSE(again.WaitForMessageBox(std::chrono::seconds(2))) << Said(again);
+  again.Close();
+  EXPECT_EQ(again.WaitForExit(), std::optional<DWORD>(0));
 }
 
 }  // namespace
