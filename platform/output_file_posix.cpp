@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "platform/output_file.h"
@@ -178,7 +179,17 @@ void OutputFile::Discard() {
 }
 
 std::string OwnRunName() {
-  return std::to_string(::getpid()) + "-" + StartTimeOf(::getpid());
+  // A process's start time never changes: it is read once in each process (a child made by
+  // fork() is another one), not for every record of the journal.
+  static std::mutex mutex;
+  static pid_t named = 0;
+  static std::string name;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (const pid_t self = ::getpid(); self != named) {
+    name = std::to_string(self) + "-" + StartTimeOf(self);
+    named = self;
+  }
+  return name;
 }
 
 bool RunIsGoingOn(const std::string& runName) {
