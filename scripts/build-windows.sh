@@ -63,6 +63,7 @@ cp "$dir/engine/bin/lang/"*.ini "$stage/lang/"
 cp "$dir/linux/bin/de.pdf" "$dir/linux/bin/en.pdf" "$stage/"
 cp "$dir/x86_64/bin/Vaultmere.dll" "$stage/x64/"
 cp "$dir/i686/bin/Vaultmere.dll" "$stage/x86/"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$dir/vaultmere-setup-$version.exe" \
-  win32/installer/vaultmere.nsi
+clsid=$(grep -o '{[0-9A-F-]*}' shellext/windows/server_state.h | head -1)
+makensis -V2 -DVERSION="$version" -DCLSID="$clsid" -DSTAGE="$stage" \
+  -DOUTFILE="$dir/vaultmere-setup-$version.exe" win32/installer/vaultmere.nsi
 echo "build-windows: installer $dir/vaultmere-setup-$version.exe"

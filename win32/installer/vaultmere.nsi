@@ -1,5 +1,6 @@
 ; The Windows installer of Vaultmere, made on Linux by scripts/build-windows.sh with makensis:
-;   makensis -DVERSION=... -DSTAGE=<folder with the files> -DOUTFILE=... vaultmere.nsi
+;   makensis -DVERSION=... -DCLSID=<the extension's class> -DSTAGE=<folder with the files>
+;            -DOUTFILE=... vaultmere.nsi
 ; It installs the window, the command line, the self-extracting programs, the
 ; language files, the manuals and both builds of the Explorer extension (registering the one that
 ; matches the system's Explorer), tells the extension where the program is and what its menu
@@ -26,6 +27,11 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Quillon Software"
 !define SETTINGS_KEY "Software\Quillon\Vaultmere"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultmere"
 !define FILE_TYPE "Vaultmere.Container"
+; Where Explorer finds the context-menu handlers of all files and of folders, and the list of
+; extensions that a policy may require.
+!define FILE_HANDLERS "*\shellex\ContextMenuHandlers\Vaultmere"
+!define FOLDER_HANDLERS "Directory\shellex\ContextMenuHandlers\Vaultmere"
+!define APPROVED_KEY "Software\Microsoft\Windows\CurrentVersion\Shell Extensions\Approved"
 
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -97,6 +103,10 @@ Section "Vaultmere"
   ${If} $0 != 0
     MessageBox MB_OK|MB_ICONEXCLAMATION "$(NotRegistered)" /SD IDOK
   ${EndIf}
+  ; The library registers only its class; Explorer asks it for the menus of files and folders.
+  WriteRegStr HKCR "${FILE_HANDLERS}" "" "${CLSID}"
+  WriteRegStr HKCR "${FOLDER_HANDLERS}" "" "${CLSID}"
+  WriteRegStr HKLM "${APPROVED_KEY}" "${CLSID}" "Vaultmere MenuHandler"
 
   ; ".vma" files open in Vaultmere, which reads them into its decryption list.
   WriteRegStr HKCR ".vma" "" "${FILE_TYPE}"
@@ -125,6 +135,9 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
+  DeleteRegKey HKCR "${FILE_HANDLERS}"
+  DeleteRegKey HKCR "${FOLDER_HANDLERS}"
+  DeleteRegValue HKLM "${APPROVED_KEY}" "${CLSID}"
   !insertmacro Regsvr32 "/u"
   Delete "$INSTDIR\vaultmere.exe"
   Delete "$INSTDIR\vaultmere-cli.exe"

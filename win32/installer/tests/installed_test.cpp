@@ -295,6 +295,25 @@ TEST_F(InstalledProgramsTest, TheWindowShowsTheProgramIconInItsCaption) {
 
 // ---- The Explorer command -----------------------------------------------------------------
 
+// The classes that Explorer asks for the context menu of `shellClass` ("*" for every file,
+// "Directory" for folders): the default values of the keys below its ContextMenuHandlers.
+std::vector<std::wstring> MenuHandlersOf(const std::wstring& shellClass) {
+  const std::wstring handlers = shellClass + L"\\shellex\\ContextMenuHandlers";
+  std::vector<std::wstring> classes;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, handlers.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return classes;
+  }
+  wchar_t name[256];
+  for (DWORD i = 0, length = 256; RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr,
+                                                nullptr) == ERROR_SUCCESS;
+       ++i, length = 256) {
+    classes.push_back(RegistryText(HKEY_CLASSES_ROOT, (handlers + L"\\" + name).c_str(), nullptr));
+  }
+  RegCloseKey(key);
+  return classes;
+}
+
 // The shell's own data object for `names` in `folder`, as Explorer hands a selection to a
 // context-menu handler.
 IDataObject* ShellSelection(const std::wstring& folder, const std::vector<std::wstring>& names) {
@@ -376,6 +395,13 @@ TEST_F(ExplorerCommandTest, StartsTheInstalledWindowWithExactlyTheSelectedPaths)
   WriteFile(selected_ + oddName, "odd");
   WriteFile(selected_ + L"sealed.vma", "not even a container: the list takes it by its name");
 
+  // Explorer finds the handler among those of every file and of folders.
+  for (const wchar_t* shellClass : {L"*", L"Directory"}) {
+    const std::vector<std::wstring> handlers = MenuHandlersOf(shellClass);
+    EXPECT_TRUE(std::find(handlers.begin(), handlers.end(),
+                          vm::shellext::kContextMenuHandlerClsidText) != handlers.end())
+        << "not among the menu handlers of " << Utf8(shellClass);
+  }
   IShellExtInit* init = nullptr;
   ASSERT_EQ(CoCreateInstance(vm::shellext::kContextMenuHandlerClsid, nullptr, CLSCTX_INPROC_SERVER,
                              IID_IShellExtInit, reinterpret_cast<void**>(&init)),

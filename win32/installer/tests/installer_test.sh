@@ -47,6 +47,10 @@ check ".vma has its icon" has 'HKCR\Vaultmere.Container\DefaultIcon'
 check "the 64-bit extension registered for the 64-bit Explorer" \
   sh -c "wine reg query '$server_key' /ve /reg:64 | grep -qi 'x64.*dll'"
 check "an uninstall entry" has 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultmere'
+for class in '*' Directory; do
+  check "the extension handles the menus of $class" \
+    sh -c "wine reg query 'HKCR\\$class\\shellex\\ContextMenuHandlers\\Vaultmere' /ve /reg:64 | grep -q '$clsid'"
+done
 # Its report shows only when it fails; it goes to a file, which a program it started and did
 # not end could not hold open as it could a pipe.
 report=$(mktemp)
@@ -55,19 +59,47 @@ tested=$?
 check "the icons and the Explorer command of the installed programs" test $tested -eq 0
 [ $tested -eq 0 ] || tr -d '\r' < "$report"
 rm -f "$report"
-keys=$( (query 'HKCR\.vma'; query 'HKCR\Vaultmere.Container' ; query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultmere'; query "$settings") | grep -c 'REG_')
+# The icon that the window hands to the task bar, which Wine puts on its X window, is the
+# program's 32 x 32 picture as the installed program file holds it. (Wine answers no WM_GETICON
+# of another process, so no Windows program can see it.)
+picture=$(mktemp -d)
+wrestool -x -t 14 -n 1 -o "$picture/program.ico" "$folder/vaultmere.exe" &&
+  icotool -x -w 32 -b 32 -o "$picture/program.png" "$picture/program.ico"
+wine "$folder/vaultmere.exe" >/dev/null 2>&1 &
+window_process=$!
+on_task_bar=1
+for _ in $(seq 1 150); do
+  for window in $(xdotool search --onlyvisible --name '^Vaultmere$' 2>/dev/null); do
+    why=$(python3 "$root/win32/installer/tests/task_bar_icon.py" "$window" "$picture/program.png") &&
+      on_task_bar=0
+  done
+  [ $on_task_bar -eq 0 ] && break
+  sleep 0.2
+done
+check "the window hands the program icon to the task bar" test $on_task_bar -eq 0
+[ $on_task_bar -eq 0 ] || echo "  ${why:-no window named Vaultmere}"
+kill "$window_process" 2>/dev/null
+wait "$window_process" 2>/dev/null
+rm -rf "$picture"
+approved='HKLM\Software\Microsoft\Windows\CurrentVersion\Shell Extensions\Approved'
+check "the extension is among the approved ones" has "$approved" "$clsid"
+keys=$( (query 'HKCR\.vma'; query 'HKCR\Vaultmere.Container' ; query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultmere'; query "$settings"
+         query 'HKCR\*\shellex\ContextMenuHandlers\Vaultmere'; query 'HKCR\Directory\shellex\ContextMenuHandlers\Vaultmere'
+         query "$approved" "$clsid") | grep -c 'REG_')
 
 # The uninstaller copies itself away and runs from there: wait for the folder to go.
 wine "$folder/uninstall.exe" /S
 for _ in $(seq 1 100); do [ -d "$folder" ] || break; sleep 0.3; done
 check "the program folder is gone" test ! -e "$folder"
 check "the Start-menu entry is gone" test ! -e "$start_menu"
-for key in 'HKCR\.vma' 'HKCR\Vaultmere.Container' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultmere'; do
+for key in 'HKCR\.vma' 'HKCR\Vaultmere.Container' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultmere' \
+           'HKCR\*\shellex\ContextMenuHandlers\Vaultmere' 'HKCR\Directory\shellex\ContextMenuHandlers\Vaultmere'; do
   check "$key removed" hasnt "$key"
 done
 for value in ApplicationPath ShellLangStr1 ShellLangStr2; do check "$value removed" hasnt "$settings" "$value"; done
 check "the user's settings are kept" has "$settings" Compression
 check "the extension unregistered" hasnt "$server_key"
+check "the extension no longer approved" hasnt "$approved" "$clsid"
 echo "installer: $installed files and $keys registry values installed; after uninstalling" \
      "$( [ -d "$folder" ] && find "$folder" -type f | wc -l || echo 0) files left;" \
      "$failures failure(s)"
