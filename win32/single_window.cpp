@@ -81,7 +81,8 @@ void SingleWindow::Render(const stubs::SingleState& s) {
 }
 
 void SingleWindow::ShowMessage(const std::string& text) {
-  ShowWarning(text);
+  // Paths in the messages (where the file was saved, a folder in the way) as Windows writes them.
+  ShowWarning(NativePath(text));
 }
 
 bool SingleWindow::ConfirmReplace(const std::string& outputPath) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "stubs/common/engine_backend.h"
+#include "stubs/common/desktop_engine.h"
 
 namespace vm::win32 {
 
@@ -34,7 +34,7 @@ int RunStub() {
   setup.homeFolder = start->homeFolder;
   setup.german = start->german;
   Window* window = nullptr;
-  stubs::EngineBackend engine([&window] {
+  stubs::DesktopEngine engine([&window] {
     if (window) window->Pump();
   });
   Window made(setup, engine);

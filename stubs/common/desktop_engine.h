@@ -9,6 +9,7 @@ namespace vm::stubs {
 class DesktopEngine : public EngineBackend {
  public:
   using EngineBackend::EngineBackend;
+  // Raises vm::Exception with the cause when no program could be started for the file.
   void OpenFile(const std::string& path) override;
   void OpenFileAndWait(const std::string& path) override;
 };

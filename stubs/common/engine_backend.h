@@ -32,7 +32,7 @@ class EngineBackend : public StubEngine {
   bool DeleteFile(const std::string& path) override;
   bool ShredFile(const std::string& path, const ShredProgress& progress) override;
   // Without a desktop there is no application to open a file with: both raise vm::Exception.
-  // DesktopEngine (stub_app.h) opens files on the desktop.
+  // DesktopEngine (desktop_engine.h) opens files on the desktop.
   void OpenFile(const std::string& path) override;
   void OpenFileAndWait(const std::string& path) override;
 

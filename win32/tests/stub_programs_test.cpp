@@ -251,6 +251,104 @@ TEST_F(StubProgramsTest, SingleFileReportsHostilePayloadsAndWritesNothing) {
   }
 }
 
+// A file type registered while the test runs, opened by a copy of the recorder program in
+// `folder`: what it was given lands in recorder.log there, and it keeps running while
+// recorder.hold is there. It goes into the classes root itself (the prefix is the tests' own):
+// Wine does not read a user's own types from HKCU\Software\Classes.
+class RecordingFileType {
+ public:
+  RecordingFileType(const std::string& extension, const std::string& folder)
+      : extension_(Wide(extension)), progId_(L"VaultmereTests" + extension_) {
+    fs::copy_file(VM_OPENED_FILE_RECORDER, folder + "/recorder.exe");
+    SetDefault(extension_, progId_);
+    SetDefault(progId_ + L"\\shell\\open\\command",
+               L"\"" + Wide(NativePath(folder + "/recorder.exe")) + L"\" \"%1\"");
+  }
+  ~RecordingFileType() {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, extension_.c_str());
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, progId_.c_str());
+  }
+
+ private:
+  static void SetDefault(const std::wstring& key, const std::wstring& value) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ,
+                              value.c_str(), DWORD((value.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
+  std::wstring extension_, progId_;
+};
+
+// The decrypted file opened with the program registered for its type: left in place, or shredded
+// once that program has ended.
+TEST_F(StubProgramsTest, SingleFileOpensTheDecryptedFileWithTheProgramOfItsType) {
+  // A type of each language's own, since the two runs may overlap.
+  const std::string type = ".vmopened" + language();
+  fs::create_directories(Dir("opener"));
+  RecordingFileType recording(type, Dir("opener"));
+  const std::string log = Dir("opener/recorder.log");
+  for (const bool deleteAfter : {false, true}) {
+    SCOPED_TRACE(deleteAfter ? "deleted after access" : "left after opening");
+    const std::string name = deleteAfter ? "shredded" : "kept";
+    const std::string content = "the letter " + name;
+    const std::string program = MakeSingle(name + type + ".exe", content);
+    const std::string output = Dir(name + "/" + name + type);
+    fs::remove(log);
+    WriteText(Dir("opener/recorder.hold"), "");
+    WindowDriver stub = StartSingle(program);
+    stub.Type(kSinglePassword, kPassword);
+    stub.Retype(kSingleFolder, NativePath(Dir(name)));
+    ASSERT_TRUE(stub.Checked(kSingleOpen));
+    if (deleteAfter) stub.Click(kSingleDeleteAfter);
+    ASSERT_TRUE(stub.WaitFor([&] { return stub.Checked(kSingleDeleteAfter) == deleteAfter; }));
+    stub.Click(kSingleDecrypt);
+
+    // The program of the type has the decrypted file, under its own name.
+    ASSERT_TRUE(stub.WaitFor([&] { return fs::exists(log); })) << "the program was not started";
+    EXPECT_EQ(ReadText(log), NativePath(output) + "\n" + content);
+    if (deleteAfter) {
+      // The decryptor waits for that program, with the file in place meanwhile.
+      EXPECT_EQ(stub.WaitForExit(1s), std::nullopt) << "it did not wait for the opened program";
+      EXPECT_EQ(stub.Text(kSingleStatus), single().statusOpening);
+      EXPECT_FALSE(stub.Enabled(kSingleDecrypt));
+      Photograph(stub, "single-running-opened-file");
+      EXPECT_EQ(ReadText(output), content);
+    } else {
+      EXPECT_EQ(stub.WaitForExit(), std::optional<DWORD>(0))
+          << "it ends without waiting for the opened program";
+    }
+    fs::remove(Dir("opener/recorder.hold"));
+    EXPECT_EQ(stub.WaitForExit(), std::optional<DWORD>(0)) << "the decryptor ends by itself";
+    if (deleteAfter) {
+      EXPECT_EQ(FilesBelow(Dir(name)), std::set<std::string>{});
+    } else {
+      EXPECT_EQ(FilesBelow(Dir(name)), std::set<std::string>{name + type});
+      EXPECT_EQ(ReadText(output), content);
+    }
+    EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{}) << "left in the temporary folder";
+  }
+}
+
+// No program is registered for the decrypted file's type: the decryptor says where the file is,
+// or, when it was to be deleted after access, deletes it all the same.
+TEST_F(StubProgramsTest, SingleFileWithoutAProgramForTheTypeStillEndsAsAsked) {
+  for (const bool deleteAfter : {false, true}) {
+    SCOPED_TRACE(deleteAfter ? "deleted after access" : "left after opening");
+    const std::string name = deleteAfter ? "gone.vmunknown" : "kept.vmunknown";
+    WindowDriver stub = StartSingle(MakeSingle(name + ".exe", "no program opens this"));
+    stub.Type(kSinglePassword, kPassword);
+    if (deleteAfter) stub.Click(kSingleDeleteAfter);
+    ASSERT_TRUE(stub.WaitFor([&] { return stub.Checked(kSingleDeleteAfter) == deleteAfter; }));
+    stub.Click(kSingleDecrypt);
+    if (!deleteAfter) {
+      const std::string said = ExpectMessage(stub, single().savedAs);
+      EXPECT_NE(said.find(NativePath(Dir("in/" + name))), std::string::npos) << said;
+    }
+    EXPECT_EQ(stub.WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(fs::exists(Dir("in/" + name)), !deleteAfter);
+    EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{}) << "left in the temporary folder";
+  }
+}
+
 // Runs `commandLine` and returns its exit code.
 DWORD RunAndWait(std::wstring commandLine) {
   STARTUPINFOW startup{};
