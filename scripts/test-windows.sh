@@ -50,20 +50,8 @@ HOME="$made/home" XDG_CONFIG_HOME="$made/home" XDG_DATA_HOME="$made/home" \
   --sfx-target windows --yes --password-file "$made/password" "$made/linux.txt"
 export VM_LINUX_MADE_PROGRAM="Z:$made/linux.txt.exe"
 
-# A private Wine prefix in the build folder, so no earlier registry state leaks in.
-export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
-# The engine's tests get a private profile, data and temporary folder in the build folder, named
-# as Windows programs see them under Wine (its drive Z: is the root of the file system). TMPDIR
-# and HOME stay this system's paths: Wine itself finds its server through TMPDIR.
-sandbox="$dir/test-env"
-rm -rf "$sandbox"
-mkdir -p "$sandbox/home" "$sandbox/data" "$sandbox/tmp"
-export TMPDIR="$sandbox/tmp" TMP="Z:$sandbox/tmp" TEMP="Z:$sandbox/tmp" \
-  USERPROFILE="Z:$sandbox/home" APPDATA="Z:$sandbox/data"
+. scripts/wine-env.sh
+wine_private_env "$dir"
 # A persistent server and a warm-up run before CTest: Wine's services must not inherit CTest's
 # output, or CTest waits for them forever. The server is ended inside the same display session.
 # The whole run is bounded: should a Wine process keep CTest waiting anyway, it ends after

@@ -117,6 +117,9 @@ void ArchiveWindow::RenderRows(const stubs::ArchiveState& s) {
       ListView_SetItemText(list, int(i), 1, folder.data());
     }
     if (!s.rows.empty()) ListView_SetItemState(list, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+    // The folder column fills what the file column leaves, beside a scroll bar when the rows
+    // need one.
+    ListView_SetColumnWidth(list, 1, LVSCW_AUTOSIZE_USEHEADER);
   }
   for (size_t i = 0; i < s.rows.size(); ++i) {
     if (bool(ListView_GetCheckState(list, UINT(i))) != s.rows[i].checked)

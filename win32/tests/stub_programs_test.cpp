@@ -2,6 +2,8 @@
 // their windows by the IDs of their controls, in English and German; checked by the files they
 // write and leave.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <filesystem>
 #include <random>
@@ -56,6 +58,14 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// Bytes that do not compress, so that a container of them spans many blocks.
+std::string Incompressible(size_t size) {
+  std::mt19937 random(7);
+  std::string content(size, '\0');
+  for (char& c : content) c = char(random());
+  return content;
+}
+
 std::string Trailer(uint32_t value) {
   return {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
 }
@@ -84,10 +94,20 @@ class StubProgramsTest : public ::testing::Test {
     return WindowDriver(program, kArchiveWindowClass, Environment());
   }
 
-  // Saves a picture of the window in VM_SCREENSHOT_DIR, when that is set.
-  void Photograph(const WindowDriver& driver, const std::string& state) const {
-    if (const char* folder = std::getenv("VM_SCREENSHOT_DIR"))
-      driver.SavePicture(std::string(folder) + "/" + state + "-" + language() + ".png");
+  // Pictures are taken when VM_SCREENSHOT_DIR names a folder for them.
+  static bool Photographing() { return std::getenv("VM_SCREENSHOT_DIR") != nullptr; }
+  std::string PicturePath(const std::string& state) const {
+    return std::string(std::getenv("VM_SCREENSHOT_DIR")) + "/" + state + "-" + language() + ".png";
+  }
+  // A picture of the window (or of a message box of it).
+  void Photograph(const WindowDriver& driver, const std::string& state,
+                  HWND window = nullptr) const {
+    if (Photographing()) driver.SavePicture(PicturePath(state), window);
+  }
+  // A picture of a state that lasts a moment, taken once `shown` holds.
+  void PhotographWhen(WindowDriver& driver, const std::function<bool()>& shown,
+                      const std::string& state) const {
+    EXPECT_TRUE(driver.SavePictureWhen(shown, PicturePath(state))) << "not seen: " << state;
   }
 
   // A self-decrypting program dir/in/`name` carrying `content`.
@@ -119,14 +139,17 @@ class StubProgramsTest : public ::testing::Test {
     ASSERT_TRUE(stub.WaitFor([&] { return !stub.Checked(kSingleOpen); }));
   }
 
-  // Expects a message box saying `says`, answers it with `button` and returns its text.
-  std::string ExpectMessage(WindowDriver& stub, const std::string& says, int button = IDOK) {
+  // Expects a message box saying `says`, photographs it as `picture` when one is named, answers
+  // it with `button` and returns its text.
+  std::string ExpectMessage(WindowDriver& stub, const std::string& says, int button = IDOK,
+                            const char* picture = nullptr) {
     const auto box = stub.WaitForMessageBox();
     if (!box) {
       ADD_FAILURE() << "no message box; expected: " << says;
       return {};
     }
     EXPECT_NE(box->text.find(says), std::string::npos) << box->text;
+    if (picture) Photograph(stub, picture, box->dialog);
     stub.Answer(*box, button);
     return box->text;
   }
@@ -178,7 +201,8 @@ TEST_F(StubProgramsTest, SingleFileRefusesAWrongPasswordAndTakesTheRightOneNext)
   WindowDriver stub = StartSingle(program);
   PrepareSingle(stub, "wrong");
   stub.Click(kSingleDecrypt);
-  const std::string said = ExpectMessage(stub, WithWindowsLineBreaks(single().decodeFailed));
+  const std::string said = ExpectMessage(stub, WithWindowsLineBreaks(single().decodeFailed), IDOK,
+                                         "single-message-wrong-password");
   EXPECT_EQ(FilesBelow(Dir("in")), std::set<std::string>{"notes.txt.exe"});
   EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{});
   ASSERT_TRUE(stub.WaitFor([&] { return stub.Enabled(kSingleDecrypt); }));
@@ -198,7 +222,8 @@ TEST_F(StubProgramsTest, SingleFileAsksBeforeReplacingAndCancelKeepsTheFile) {
   WindowDriver stub = StartSingle(program);
   PrepareSingle(stub, kPassword);
   stub.Click(kSingleDecrypt);
-  ExpectMessage(stub, WithWindowsLineBreaks(single().overwriteFirstLine), IDCANCEL);
+  ExpectMessage(stub, WithWindowsLineBreaks(single().overwriteFirstLine), IDCANCEL,
+                "single-message-replace");
   ASSERT_TRUE(stub.WaitFor([&] { return stub.Enabled(kSingleDecrypt); }));
   EXPECT_EQ(ReadText(Dir("in/notes.txt")), "old notes");
   EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{});
@@ -210,12 +235,21 @@ TEST_F(StubProgramsTest, SingleFileAsksBeforeReplacingAndCancelKeepsTheFile) {
   ExpectClosesCleanly(stub);
 }
 
+TEST_F(StubProgramsTest, SingleFileLeavesAFolderAtTheOutputNameAlone) {
+  const std::string program = MakeSingle("notes.txt.exe", "the notes");
+  WriteText(Dir("in/notes.txt/inside"), "kept");
+  WindowDriver stub = StartSingle(program);
+  PrepareSingle(stub, kPassword);
+  stub.Click(kSingleDecrypt);
+  ExpectMessage(stub, single().folderInTheWay + NativePath(Dir("in/notes.txt")), IDOK,
+                "single-message-folder-in-the-way");
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Enabled(kSingleDecrypt); }));
+  EXPECT_EQ(FilesBelow(Dir("in/notes.txt")), std::set<std::string>{"inside"});
+  ExpectClosesCleanly(stub);
+}
+
 TEST_F(StubProgramsTest, SingleFileReportsHostilePayloadsAndWritesNothing) {
-  // Content that does not compress, so that the container spans many blocks.
-  std::mt19937 random(7);
-  std::string content(200000, '\0');
-  for (char& c : content) c = char(random());
-  const std::string made = ReadText(MakeSingle("made.exe", content));
+  const std::string made = ReadText(MakeSingle("made.exe", Incompressible(200000)));
   const std::string stubImage = ReadText(VM_SINGLE_STUB);
   const size_t containerSize = made.size() - stubImage.size() - 4;
   ASSERT_GT(containerSize, 100000u);
@@ -225,11 +259,13 @@ TEST_F(StubProgramsTest, SingleFileReportsHostilePayloadsAndWritesNothing) {
     const char* name;
     std::string program;
     const char* says;
+    const char* picture = nullptr;
   } cases[] = {
-      {"no payload", stubImage, single().noPayload},
+      {"no payload", stubImage, single().noPayload, "single-message-no-payload"},
       {"trailer past the start", stubImage + Trailer(0x7fffffff), single().noPayload},
       {"trailer below four", stubImage + Trailer(3), single().noPayload},
-      {"no container", stubImage + "plain words" + Trailer(15), single().notContainer},
+      {"no container", stubImage + "plain words" + Trailer(15), single().notContainer,
+       "single-message-unencrypted"},
       {"cut container",
        made.substr(0, stubImage.size() + containerSize - 5000) + Trailer(containerSize - 4996),
        single().decodeFailed},
@@ -245,7 +281,7 @@ TEST_F(StubProgramsTest, SingleFileReportsHostilePayloadsAndWritesNothing) {
     WindowDriver stub = StartSingle(Dir(name + ".exe"));
     PrepareSingle(stub, kPassword);
     stub.Click(kSingleDecrypt);
-    ExpectMessage(stub, WithWindowsLineBreaks(c.says));
+    ExpectMessage(stub, WithWindowsLineBreaks(c.says), IDOK, c.picture);
     EXPECT_FALSE(fs::exists(Dir(name)));
     ExpectClosesCleanly(stub);
   }
@@ -340,13 +376,43 @@ TEST_F(StubProgramsTest, SingleFileWithoutAProgramForTheTypeStillEndsAsAsked) {
     ASSERT_TRUE(stub.WaitFor([&] { return stub.Checked(kSingleDeleteAfter) == deleteAfter; }));
     stub.Click(kSingleDecrypt);
     if (!deleteAfter) {
-      const std::string said = ExpectMessage(stub, single().savedAs);
+      const std::string said =
+          ExpectMessage(stub, single().savedAs, IDOK, "single-message-no-program");
       EXPECT_NE(said.find(NativePath(Dir("in/" + name))), std::string::npos) << said;
     }
     EXPECT_EQ(stub.WaitForExit(), std::optional<DWORD>(0));
     EXPECT_EQ(fs::exists(Dir("in/" + name)), !deleteAfter);
     EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{}) << "left in the temporary folder";
   }
+}
+
+// A file large enough for the progress of its decryption and shredding to be seen.
+constexpr size_t kLargeFile = 48 << 20;
+
+TEST_F(StubProgramsTest, SingleFileWorkingStatesPhotographed) {
+  if (!Photographing()) GTEST_SKIP() << "only when pictures are taken";
+  const std::string type = ".vmopened" + language();
+  fs::create_directories(Dir("opener"));
+  RecordingFileType recording(type, Dir("opener"));
+  WriteText(Dir("opener/recorder.hold"), "");
+  WindowDriver stub = StartSingle(MakeSingle("large" + type + ".exe", Incompressible(kLargeFile)));
+  stub.Type(kSinglePassword, kPassword);
+  stub.Click(kSingleDeleteAfter);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Checked(kSingleDeleteAfter); }));
+  stub.Click(kSingleDecrypt);
+  // The bar of the decryption well on its way; the shredder's may not have moved yet.
+  auto progressAt = [&](const char* status, LRESULT least) {
+    return stub.Visible(kSingleProgress) && stub.Text(kSingleStatus) == status &&
+           SendMessageW(stub.Control(kSingleProgress), PBM_GETPOS, 0, 0) >= least;
+  };
+  PhotographWhen(stub, [&] { return progressAt(single().statusDecoding, 25); },
+                 "single-decrypting");
+  ASSERT_TRUE(stub.WaitFor([&] { return fs::exists(Dir("opener/recorder.log")); }, 60s));
+  fs::remove(Dir("opener/recorder.hold"));
+  PhotographWhen(stub, [&] { return progressAt(single().statusShredding, 0); },
+                 "single-shredding");
+  EXPECT_EQ(stub.WaitForExit(60s), std::optional<DWORD>(0));
+  EXPECT_FALSE(fs::exists(Dir("in/large" + type)));
 }
 
 // Runs `commandLine` and returns its exit code.
@@ -487,10 +553,12 @@ TEST_F(StubProgramsTest, ArchiveEndsWithAMessageOnPayloadsItCannotUse) {
     const char* name;
     std::string program;
     const char* says;
+    const char* picture = nullptr;
   } cases[] = {
-      {"no payload", stubImage, archive().noPayload},
+      {"no payload", stubImage, archive().noPayload, "archive-message-no-payload"},
       {"trailer past the start", stubImage + Trailer(0x7fffffff), archive().noPayload},
-      {"no ZIP archive inside", stubImage + payload, archive().zipUnreadable},
+      {"no ZIP archive inside", stubImage + payload, archive().zipUnreadable,
+       "archive-message-unreadable"},
   };
   int number = 0;
   for (const auto& c : cases) {
@@ -500,10 +568,46 @@ TEST_F(StubProgramsTest, ArchiveEndsWithAMessageOnPayloadsItCannotUse) {
     WindowDriver stub = StartArchive(program);
     stub.Type(kArchivePassword, kPassword);
     stub.Click(kArchiveShow);
-    ExpectMessage(stub, c.says);
+    ExpectMessage(stub, c.says, IDOK, c.picture);
     EXPECT_EQ(stub.WaitForExit(), std::optional<DWORD>(0)) << "the program ends";
     EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{});
   }
+}
+
+TEST_F(StubProgramsTest, ArchiveWorkingStatesPhotographed) {
+  if (!Photographing()) GTEST_SKIP() << "only when pictures are taken";
+  WindowDriver stub =
+      StartArchive(MakeArchive({{"large.bin", Incompressible(kLargeFile)}, {"small.txt", "s"}}));
+  stub.Type(kArchivePassword, kPassword);
+  stub.Click(kArchiveShow);
+  auto progressAt = [&](int status, int bar, const char* says, LRESULT least) {
+    return stub.Visible(bar) && stub.Text(status) == says &&
+           SendMessageW(stub.Control(bar), PBM_GETPOS, 0, 0) >= least;
+  };
+  PhotographWhen(stub,
+                 [&] {
+                   return progressAt(kArchivePanelStatus, kArchivePanelProgress,
+                                     archive().statusDecrypting, 25);
+                 },
+                 "archive-decrypting");
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Visible(kArchiveList); }, 60s));
+  stub.ChooseMenuItem(kMenuSelectAll);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.RowChecked(kArchiveList, 1); }));
+  stub.Retype(kArchiveFolder, NativePath(Dir("out")));
+  stub.Click(kArchiveDecrypt);
+  PhotographWhen(
+      stub,
+      [&] { return progressAt(kArchiveStatus, kArchiveProgress, archive().statusExtracting, 25); },
+      "archive-extracting");
+  const std::string result = stubs::ResultLine(archive(), 2, 2);
+  ASSERT_TRUE(stub.WaitFor([&] { return stub.Text(kArchiveInstruction) == result; }, 60s));
+  stub.Close();
+  PhotographWhen(
+      stub,
+      [&] { return progressAt(kArchiveStatus, kArchiveProgress, archive().statusShredding, 0); },
+      "archive-shredding");
+  EXPECT_EQ(stub.WaitForExit(60s), std::optional<DWORD>(0));
+  EXPECT_EQ(FilesBelow(Dir("temp")), std::set<std::string>{});
 }
 
 }  // namespace

@@ -226,16 +226,45 @@ std::optional<DWORD> WindowDriver::WaitForExit(std::chrono::milliseconds timeout
   return code;
 }
 
-void WindowDriver::SavePicture(const std::string& pngPath, HWND other) const {
-  const HWND shot = other ? other : window_;
+void WindowDriver::SavePicture(const std::string& pngPath, HWND window) const {
+  if (!window) window = window_;
   // Above the windows of other tests for the moment of the picture, and done painting.
-  SetWindowPos(shot, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetForegroundWindow(shot);
-  SendMessageTimeoutW(shot, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-  RedrawWindow(shot, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  HoldAbove(window);
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   std::this_thread::sleep_for(400ms);
+  SaveScreenPart(window, pngPath);
+}
+
+bool WindowDriver::SavePictureWhen(const std::function<bool()>& state, const std::string& pngPath) {
+  HoldAbove(window_);
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    if (!state()) {
+      std::this_thread::sleep_for(1ms);
+      continue;
+    }
+    // The window's thread answers between two steps of its work, and draws what it shows
+    // before it turns back to the work: twice answered, it has drawn the state at least once.
+    for (int round = 0; round < 2; ++round)
+      SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    if (state()) break;
+  }
+  SuspendThread(process_.hThread);
+  SaveScreenPart(window_, pngPath);
+  ResumeThread(process_.hThread);
+  return true;
+}
+
+void WindowDriver::HoldAbove(HWND window) {
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(window);
+}
+
+void WindowDriver::SaveScreenPart(HWND window, const std::string& pngPath) {
   RECT frame;
-  GetWindowRect(shot, &frame);
+  GetWindowRect(window, &frame);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
@@ -246,7 +275,7 @@ void WindowDriver::SavePicture(const std::string& pngPath, HWND other) const {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
   GdiFlush();
-  SetWindowPos(shot, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(window_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // Rows of RGB, each after a filter byte of 0.
   std::string raw;
   const auto* pixels = static_cast<const uint8_t*>(bits);

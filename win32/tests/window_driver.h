@@ -77,12 +77,21 @@ class WindowDriver {
   // Waits for the program to end; its exit code, or nullopt when it still runs.
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = kPatience);
 
-  // Saves a picture of the window (or of another of the program's, a message box say), its
-  // frame included, as a PNG file (UTF-8 path). It is taken from the screen, with the window
+  // Saves a picture of the window (or of another window of the program, a message box, say),
+  // its frame included, as a PNG file (UTF-8 path). It is taken from the screen, with the window
   // held above the other windows for the moment.
-  void SavePicture(const std::string& pngPath, HWND other = nullptr) const;
+  void SavePicture(const std::string& pngPath, HWND window = nullptr) const;
+  // Waits until `state` holds and photographs the window with the program's window thread held
+  // meanwhile, so that a state that lasts a moment (a progress bar on its way) is caught as
+  // drawn. False when the state was not seen.
+  bool SavePictureWhen(const std::function<bool()>& state, const std::string& pngPath);
 
  private:
+  // Puts the window above the other windows, where a picture of it sees all of it.
+  static void HoldAbove(HWND window);
+  // The pixels of the screen where `window` is, as a PNG file.
+  static void SaveScreenPart(HWND window, const std::string& pngPath);
+
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
 };
