@@ -244,9 +244,10 @@ void SingleController::OpenDecrypted(const std::string& output) {
   if (!state_.deleteChecked) {
     try {
       engine_.OpenFile(output);
-    } catch (const Exception& e) {
-      // The file is there; the user learns where, and why nothing opened it.
-      view_.ShowMessage(texts_.savedAs + output + "\r\r" + e.what());
+    } catch (const Exception&) {
+      // The file is there; the user learns where, and that nothing opened it (in the window's
+      // language: the system's own words are English).
+      view_.ShowMessage(texts_.savedAs + output + "\r\r" + texts_.noProgram);
     }
     return;
   }

@@ -347,7 +347,7 @@ TEST_F(SingleControllerTest, OpensTheFileAndEnds) {
   EXPECT_TRUE(view.ended);
 }
 
-TEST_F(SingleControllerTest, AFileNothingOpensIsKeptAndTheUserLearnsWhereAndWhy) {
+TEST_F(SingleControllerTest, AFileNothingOpensIsKeptAndTheUserLearnsWhere) {
   SingleController& c = Make();
   engine.openFails = true;
   c.SetPassword("secret");
@@ -355,7 +355,7 @@ TEST_F(SingleControllerTest, AFileNothingOpensIsKeptAndTheUserLearnsWhereAndWhy)
   EXPECT_EQ(engine.files.count("/home/ann/report.doc"), 1u);
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_EQ(view.messages[0],
-            "Saved as: /home/ann/report.doc\r\rNo application for /home/ann/report.doc");
+            "Saved as: /home/ann/report.doc\r\rNo program could open the file.");
   EXPECT_TRUE(view.ended);
 }
 

@@ -27,6 +27,7 @@ const SingleTexts kGerman = {
     "Datei: ",
     "Gespeichert unter: ",
     "Im Zielordner steht ein Ordner mit dem Namen der Datei:\r\r",
+    "Kein Programm konnte die Datei öffnen.",
 };
 
 const SingleTexts kEnglish = {
@@ -52,6 +53,7 @@ const SingleTexts kEnglish = {
     "File: ",
     "Saved as: ",
     "A folder of the file's name stands in the destination folder:\r\r",
+    "No program could open the file.",
 };
 
 }  // namespace

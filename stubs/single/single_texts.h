@@ -28,10 +28,11 @@ struct SingleTexts {
   const char* overwriteOkLine;
   const char* overwriteCancelLine;
   // Beyond the table of the original window: the file the program holds, where the decrypted
-  // file went, and a folder standing at the output name.
+  // file went, a folder standing at the output name, and no program to open the file with.
   const char* heldFile;
   const char* savedAs;
   const char* folderInTheWay;
+  const char* noProgram;
 };
 
 const SingleTexts& SingleTextsFor(bool german);

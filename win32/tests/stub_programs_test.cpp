@@ -241,8 +241,9 @@ TEST_F(StubProgramsTest, SingleFileLeavesAFolderAtTheOutputNameAlone) {
   WindowDriver stub = StartSingle(program);
   PrepareSingle(stub, kPassword);
   stub.Click(kSingleDecrypt);
-  ExpectMessage(stub, single().folderInTheWay + NativePath(Dir("in/notes.txt")), IDOK,
-                "single-message-folder-in-the-way");
+  ExpectMessage(stub,
+                WithWindowsLineBreaks(single().folderInTheWay + NativePath(Dir("in/notes.txt"))),
+                IDOK, "single-message-folder-in-the-way");
   ASSERT_TRUE(stub.WaitFor([&] { return stub.Enabled(kSingleDecrypt); }));
   EXPECT_EQ(FilesBelow(Dir("in/notes.txt")), std::set<std::string>{"inside"});
   ExpectClosesCleanly(stub);
@@ -339,7 +340,9 @@ TEST_F(StubProgramsTest, SingleFileOpensTheDecryptedFileWithTheProgramOfItsType)
     stub.Click(kSingleDecrypt);
 
     // The program of the type has the decrypted file, under its own name.
-    ASSERT_TRUE(stub.WaitFor([&] { return fs::exists(log); })) << "the program was not started";
+    ASSERT_TRUE(stub.WaitFor([&] { return fs::exists(log); }))
+        << "the program was not started; the decryptor says: " << stub.Text(kSingleStatus)
+        << "; in the destination: " << ::testing::PrintToString(FilesBelow(Dir(name)));
     EXPECT_EQ(ReadText(log), NativePath(output) + "\n" + content);
     if (deleteAfter) {
       // The decryptor waits for that program, with the file in place meanwhile.
@@ -377,8 +380,9 @@ TEST_F(StubProgramsTest, SingleFileWithoutAProgramForTheTypeStillEndsAsAsked) {
     stub.Click(kSingleDecrypt);
     if (!deleteAfter) {
       const std::string said =
-          ExpectMessage(stub, single().savedAs, IDOK, "single-message-no-program");
-      EXPECT_NE(said.find(NativePath(Dir("in/" + name))), std::string::npos) << said;
+          ExpectMessage(stub, single().noProgram, IDOK, "single-message-no-program");
+      EXPECT_NE(said.find(single().savedAs + NativePath(Dir("in/" + name))), std::string::npos)
+          << said;
     }
     EXPECT_EQ(stub.WaitForExit(), std::optional<DWORD>(0));
     EXPECT_EQ(fs::exists(Dir("in/" + name)), !deleteAfter);

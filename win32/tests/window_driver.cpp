@@ -263,8 +263,11 @@ void WindowDriver::HoldAbove(HWND window) {
 }
 
 void WindowDriver::SaveScreenPart(HWND window, const std::string& pngPath) {
+  // The client area: the frame and caption are the window manager's, and a virtual display
+  // has none to draw them.
   RECT frame;
-  GetWindowRect(window, &frame);
+  GetClientRect(window, &frame);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&frame), 2);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);

@@ -78,7 +78,7 @@ class WindowDriver {
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = kPatience);
 
   // Saves a picture of the window (or of another window of the program, a message box, say),
-  // its frame included, as a PNG file (UTF-8 path). It is taken from the screen, with the window
+  // its client area, as a PNG file (UTF-8 path). It is taken from the screen, with the window
   // held above the other windows for the moment.
   void SavePicture(const std::string& pngPath, HWND window = nullptr) const;
   // Waits until `state` holds and photographs the window with the program's window thread held
@@ -89,7 +89,7 @@ class WindowDriver {
  private:
   // Puts the window above the other windows, where a picture of it sees all of it.
   static void HoldAbove(HWND window);
-  // The pixels of the screen where `window` is, as a PNG file.
+  // The pixels of the screen where the client area of `window` is, as a PNG file.
   static void SaveScreenPart(HWND window, const std::string& pngPath);
 
   PROCESS_INFORMATION process_{};
