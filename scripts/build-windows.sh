@@ -2,8 +2,10 @@
 # Builds everything for Windows into the folder given as $1 (default: build-windows): the static
 # third-party libraries (scripts/build-windows-deps.sh, skipped once built), the engine with its
 # tests, vaultmere.exe, vaultmere-cli.exe and the self-extracting programs vaultmereSFX.exe and
-# bundleSFX.exe for x86_64 in $1/engine, the shell extension for x86_64 and i686 in $1/x86_64 and
-# $1/i686, and over them the installer $1/vaultmere-setup-VERSION.exe (NSIS). Re-running it
+# bundleSFX.exe for x86_64 in $1/engine, beside them the Linux self-extracting programs
+# vaultmereSFX.run and bundleSFX.run (built in $1/linux), so that the Windows programs make
+# programs for Linux too, the shell extension for x86_64 and i686 in $1/x86_64 and $1/i686, and
+# over them the installer $1/vaultmere-setup-VERSION.exe (NSIS). Re-running it
 # builds only what changed. Further CMake options for the engine may follow the folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,11 +35,12 @@ configure() {
   fi
 }
 
-# The manuals and the icons, rendered by the Linux build's own tool.
+# The manuals and the icons, rendered by the Linux build's own tool, and the Linux
+# self-extracting programs.
 if [ ! -f "$dir/linux/build.ninja" ]; then
   cmake -S . -B "$dir/linux" -G Ninja -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$dir/linux" --target vm_docs vm_windows_icons
+cmake --build "$dir/linux" --target vm_docs vm_windows_icons vaultmereSFX bundleSFX
 icons=$dir/linux/dist/windows-icons
 
 configure "$dir/engine" . toolchain-mingw-x86_64.cmake -DVM_WINDOWS_DEPS="$dir/deps/x86_64" \
@@ -51,7 +54,9 @@ for arch in x86_64 i686; do
   cmake --build "$dir/$arch"
 done
 
-# The installer over everything built.
+# The Linux self-extracting programs beside the Windows ones, and the installer over everything
+# built.
+cp -p "$dir/linux/bin/vaultmereSFX.run" "$dir/linux/bin/bundleSFX.run" "$dir/engine/bin/"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/engine/CMakeCache.txt")
 stage=$dir/setup-stage
 rm -rf "$stage"
@@ -59,6 +64,7 @@ mkdir -p "$stage/lang" "$stage/x64" "$stage/x86"
 for program in vaultmere vaultmere-cli vaultmereSFX bundleSFX; do
   if [ -f "$dir/engine/bin/$program.exe" ]; then cp "$dir/engine/bin/$program.exe" "$stage/"; fi
 done
+cp "$dir/engine/bin/vaultmereSFX.run" "$dir/engine/bin/bundleSFX.run" "$stage/"
 cp "$dir/engine/bin/lang/"*.ini "$stage/lang/"
 cp "$dir/linux/bin/de.pdf" "$dir/linux/bin/en.pdf" "$stage/"
 cp "$dir/x86_64/bin/Vaultmere.dll" "$stage/x64/"

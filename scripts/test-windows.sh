@@ -3,7 +3,8 @@
 # scripts/build-windows.sh, runs the engine's tests, the self-extracting programs' (which work
 # their windows on a virtual display) and the shell extension's (64- and 32-bit) under Wine
 # through one CTest run, compares the Windows command line with the Linux one
-# (cli/tests/windows/cross_system.sh) and ends it hard at random moments of in-place runs
+# (cli/tests/windows/cross_system.sh), runs here the programs for Linux that it makes
+# (cli/tests/windows/linux_programs.sh) and ends it hard at random moments of in-place runs
 # (cli/tests/kill_driver.py --wine), then installs and uninstalls the installer silently
 # (win32/installer/tests/installer_test.sh). Without the mingw-w64 compilers or Wine
 # (scripts/install-windows-deps.sh installs them) it says so and does nothing.
@@ -65,6 +66,7 @@ timeout --kill-after=30 900 xvfb-run -a bash -c '
   ctest --test-dir "$1" --output-on-failure --timeout 120 -j "${CTEST_PARALLEL_LEVEL:-4}"
   rc=$?
   cli/tests/windows/cross_system.sh "$2" "$1/engine/bin/vaultmere-cli.exe" || rc=1
+  cli/tests/windows/linux_programs.sh "$1/engine/bin/vaultmere-cli.exe" || rc=1
   python3 cli/tests/kill_driver.py --wine "$1/engine/bin/vaultmere-cli.exe" --runs 6 \
     --shred-kills 6 || rc=1
   win32/installer/tests/installer_test.sh "$1"/vaultmere-setup-*.exe \

@@ -30,8 +30,8 @@ wine reg add "$settings" /v Compression /t REG_DWORD /d 1 /f /reg:64 >/dev/null 
 
 wine "$setup" /S
 check "the installer ended well" test $? -eq 0
-files=(vaultmere.exe vaultmere-cli.exe vaultmereSFX.exe bundleSFX.exe de.pdf en.pdf lang/de.ini
-       lang/en.ini x64/Vaultmere.dll x86/Vaultmere.dll uninstall.exe)
+files=(vaultmere.exe vaultmere-cli.exe vaultmereSFX.exe bundleSFX.exe vaultmereSFX.run bundleSFX.run
+       de.pdf en.pdf lang/de.ini lang/en.ini x64/Vaultmere.dll x86/Vaultmere.dll uninstall.exe)
 for file in "${files[@]}"; do check "installed $file" test -f "$folder/$file"; done
 installed=$(find "$folder" -type f | wc -l)
 start_menu=$(find "$WINEPREFIX/drive_c" -name Vaultmere.lnk | head -1)
