@@ -234,6 +234,7 @@ void WindowDriver::SavePicture(const std::string& pngPath, HWND window) const {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   std::this_thread::sleep_for(400ms);
   SaveScreenPart(window, pngPath);
+  LetDown(window);
 }
 
 bool WindowDriver::SavePictureWhen(const std::function<bool()>& state, const std::string& pngPath) {
@@ -253,13 +254,19 @@ bool WindowDriver::SavePictureWhen(const std::function<bool()>& state, const std
   }
   SuspendThread(process_.hThread);
   SaveScreenPart(window_, pngPath);
+  // Moved only once its thread runs again, which answers for it.
   ResumeThread(process_.hThread);
+  LetDown(window_);
   return true;
 }
 
 void WindowDriver::HoldAbove(HWND window) {
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetForegroundWindow(window);
+}
+
+void WindowDriver::LetDown(HWND window) {
+  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void WindowDriver::SaveScreenPart(HWND window, const std::string& pngPath) {
@@ -278,7 +285,6 @@ void WindowDriver::SaveScreenPart(HWND window, const std::string& pngPath) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
   GdiFlush();
-  SetWindowPos(window_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // Rows of RGB, each after a filter byte of 0.
   std::string raw;
   const auto* pixels = static_cast<const uint8_t*>(bits);

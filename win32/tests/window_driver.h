@@ -89,6 +89,8 @@ class WindowDriver {
  private:
   // Puts the window above the other windows, where a picture of it sees all of it.
   static void HoldAbove(HWND window);
+  // Lets the other windows come above it again.
+  static void LetDown(HWND window);
   // The pixels of the screen where the client area of `window` is, as a PNG file.
   static void SaveScreenPart(HWND window, const std::string& pngPath);
 
