@@ -340,10 +340,13 @@ TEST_F(StubProgramsTest, SingleFileOpensTheDecryptedFileWithTheProgramOfItsType)
     stub.Click(kSingleDecrypt);
 
     // The program of the type has the decrypted file, under its own name.
-    ASSERT_TRUE(stub.WaitFor([&] { return fs::exists(log); }))
+    // The log is read once it has content: the moment it is renamed into place, the system may
+    // still hold it for the recorder.
+    std::string logged;
+    ASSERT_TRUE(stub.WaitFor([&] { return !(logged = ReadText(log)).empty(); }))
         << "the program was not started; the decryptor says: " << stub.Text(kSingleStatus)
         << "; in the destination: " << ::testing::PrintToString(FilesBelow(Dir(name)));
-    EXPECT_EQ(ReadText(log), NativePath(output) + "\n" + content);
+    EXPECT_EQ(logged, NativePath(output) + "\n" + content);
     if (deleteAfter) {
       // The decryptor waits for that program, with the file in place meanwhile.
       EXPECT_EQ(stub.WaitForExit(1s), std::nullopt) << "it did not wait for the opened program";
