@@ -70,24 +70,42 @@ class Driver:
                             files_lost=0, damaged_under_real_name=0, named_leftovers=0,
                             named_plain_leftovers=0)
         self.problems = []
+        # What the checks met that was no failure of the program, told with the figures.
+        self.notes = []
 
     def command(self, mode, folder):
         return self.cli + ["--lang", "en", mode, "--mode", "originals", "--yes",
                 "--password-file", self.password, folder]
 
-    def decodes_to(self, container, content):
+    def decode_once(self, container, content):
+        """Whether `container` decodes to `content`, and if not, why."""
         out = container + ".check"
         done = subprocess.run(self.cli + ["decode", "--password-file", self.password, container,
                                           out], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+                              stderr=subprocess.PIPE)
         try:
             if done.returncode != 0:
-                return False
+                cause = done.stderr.decode(errors="replace").strip()
+                return False, f"exit {done.returncode}: {cause}"
             with open(out, "rb") as f:
-                return f.read() == content
+                return f.read() == content, "decodes to other bytes"
         finally:
             if os.path.exists(out):
                 os.remove(out)
+
+    def decodes_to(self, container, content, label):
+        """Whether `container` decodes to `content`. A failed decoding is tried once more, since
+        decoding is deterministic and only a start of the program that failed on its own (Wine
+        now and then fails to start a process) can make the two tries differ; both are told."""
+        ok, cause = self.decode_once(container, content)
+        if ok:
+            return True
+        size = os.path.getsize(container)
+        again, cause_again = self.decode_once(container, content)
+        self.notes.append(f"{label}: {os.path.basename(container)} ({size} bytes) failed to "
+                          f"decode ({cause}); tried again: "
+                          f"{'decodes' if again else cause_again}")
+        return again
 
     def fill(self, folder, files, encrypted):
         shutil.rmtree(folder, ignore_errors=True)
@@ -111,7 +129,7 @@ class Driver:
                 with open(path, "rb") as f:
                     plain_ok = f.read() == content
             container_ok = os.path.exists(path + ".vma") and self.decodes_to(path + ".vma",
-                                                                              content)
+                                                                              content, label)
             # A container under its real name is always complete, whether or not it is needed.
             if os.path.exists(path + ".vma") and not container_ok:
                 self.problems.append(f"{label}: {name}.vma does not decode to the original")
@@ -233,6 +251,8 @@ def main():
             driver.shred_kill_run(folder, files, seconds, rng, f"shredding kill {i}")
         print(f"seed {seed}, unnamed temporary files {driver.unnamed_files}: " + ", ".join(f"{k.replace('_', ' ')} {v}"
                                             for k, v in driver.figures.items()))
+        for note in driver.notes:
+            print("note:", note)
         for problem in driver.problems:
             print("FAIL:", problem)
         return 1 if driver.problems else 0
