@@ -422,6 +422,21 @@ TEST_F(StubProgramsTest, SingleFileWorkingStatesPhotographed) {
   EXPECT_FALSE(fs::exists(Dir("in/large" + type)));
 }
 
+// The picture of the manual: the program in a folder such as a recipient keeps it in.
+TEST_F(StubProgramsTest, ManualPicturePhotographed) {
+  if (!Photographing()) GTEST_SKIP() << "only when pictures are taken";
+  const std::string program = "C:/users/Public/Documents/report.pdf.exe";
+  fs::copy_file(MakeSingle("report.pdf.exe", "the report"), program,
+                fs::copy_options::overwrite_existing);
+  {
+    WindowDriver stub = StartSingle(program);
+    Photograph(stub, "manual-single");
+    stub.Close();
+    EXPECT_EQ(stub.WaitForExit(), std::optional<DWORD>(0));
+  }
+  fs::remove(program);
+}
+
 // Runs `commandLine` and returns its exit code.
 DWORD RunAndWait(std::wstring commandLine) {
   STARTUPINFOW startup{};
