@@ -66,6 +66,9 @@ for tool in gzip pigz bzip2 lbzip2 7zz gpg openssl /usr/bin/time; do
   }
 done
 
+# The machine's load when the run starts; the table gives it beside the load at the end.
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
+
 if [ -z "$work" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
@@ -124,7 +127,8 @@ measure() {
   [ ${#overhead_cmd[@]} -gt 0 ] && time_overhead "$name" "$corpus" "$op"
   local start end
   start=$(date +%s%N)
-  /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1
+  /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1 ||
+    { echo "compare.sh: failed in round $round: $*" >&2; return 1; }
   end=$(date +%s%N)
   [ ${#overhead_cmd[@]} -gt 0 ] && time_overhead "$name" "$corpus" "$op"
   local size
@@ -304,8 +308,9 @@ awk -F'\t' '
 cores=$(nproc)
 model=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
 memory=$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
-printf '%s, %s cores (%s processors for this run), %s, load %s; %s MiB a corpus, median of %s rounds,\n' \
-  "${model:-unknown processor}" "$cores" "$threads" "$memory" "$(cut -d' ' -f1-3 /proc/loadavg)" "$mib" "$runs"
+printf '%s, %s cores (%s processors for this run), %s, load %s at the start and %s at the end;\n' \
+  "${model:-unknown processor}" "$cores" "$threads" "$memory" "$load_at_start" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%s MiB a corpus, median of %s rounds,\n' "$mib" "$runs"
 printf 'Vaultmere and parallel peers on %s threads\n' "$threads"
 kdf=-
 [ ${#overhead_times[@]} -gt 0 ] && kdf=$(printf '%s\n' "${overhead_times[@]}" | median)
