@@ -303,6 +303,8 @@ void ArchiveController::CloseNow() {
     state_.statusText = texts_.statusShredding;
     state_.statusVisible = true;
     state_.decryptEnabled = false;
+    // No folder dialog may open now: the window goes once the archive is gone.
+    state_.destinationEnabled = false;
     Show();
     view_.Pump();
     ShredTarget();

@@ -381,10 +381,13 @@ TEST_F(ArchiveControllerTest, ClosingShredsTheDecryptedArchive) {
   view = RecordingView();
   ArchiveController& c = Listed();
   std::vector<std::string> shown;
+  bool destinationOpen = false;  // a folder dialog opened now would outlive the window
   view.onRender = [&](const ArchiveState& s) {
     if (s.statusVisible) shown.push_back(s.statusText);
+    destinationOpen = destinationOpen || s.destinationEnabled;
   };
   EXPECT_TRUE(c.RequestClose());
+  EXPECT_FALSE(destinationOpen) << "the destination could be changed while the archive went";
   EXPECT_EQ(engine.shredded, std::vector<std::string>{dir / "temp/bundle.zip"});
   EXPECT_FALSE(fs::exists(dir / "temp/bundle.zip"));
   ASSERT_FALSE(shown.empty());
