@@ -7,6 +7,9 @@
 # programs for Linux too, the shell extension for x86_64 and i686 in $1/x86_64 and $1/i686, and
 # over them the installer $1/vaultmere-setup-VERSION.exe (NSIS). Re-running it
 # builds only what changed. Further CMake options for the engine may follow the folder.
+# With VM_SIGN_PROGRAMS naming a command that signs the files it is given in place (as
+# scripts/release.sh does), every staged program and library is signed before the installer is
+# made, and the uninstaller and the installer once made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -70,6 +73,11 @@ cp "$dir/linux/bin/de.pdf" "$dir/linux/bin/en.pdf" "$stage/"
 cp "$dir/x86_64/bin/Vaultmere.dll" "$stage/x64/"
 cp "$dir/i686/bin/Vaultmere.dll" "$stage/x86/"
 clsid=$(grep -o '{[0-9A-F-]*}' shellext/windows/server_state.h | head -1)
-makensis -V2 -DVERSION="$version" -DCLSID="$clsid" -DSTAGE="$stage" \
-  -DOUTFILE="$dir/vaultmere-setup-$version.exe" win32/installer/vaultmere.nsi
+nsis=(-DVERSION="$version" -DCLSID="$clsid" -DSTAGE="$stage"
+      -DOUTFILE="$dir/vaultmere-setup-$version.exe")
+if [ -n "${VM_SIGN_PROGRAMS:-}" ]; then
+  find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) -exec "$VM_SIGN_PROGRAMS" {} +
+  nsis+=(-DSIGN="$VM_SIGN_PROGRAMS")
+fi
+makensis -V2 "${nsis[@]}" win32/installer/vaultmere.nsi
 echo "build-windows: installer $dir/vaultmere-setup-$version.exe"

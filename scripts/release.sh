@@ -6,6 +6,8 @@ set -euo pipefail
 usage() {
   cat <<'EOF'
 usage: scripts/release.sh --secret-key FILE [--server URL] [--out DIR] [--build DIR]
+                          [--windows-certificate FILE.p12 [--windows-password-file FILE]
+                           [--timestamp URL] [--windows-build DIR]]
 
 Builds the Debian package of the version in CMakeLists.txt (project(Vaultmere VERSION ...))
 with the publisher's public key built in, signs it with tools/vaultmere-sign and writes the
@@ -15,8 +17,20 @@ update server's folder:
   DIR/download/vaultmere_VERSION_ARCH.deb     the package
   DIR/download/vaultmere_VERSION_ARCH.deb.sig its signature (64 bytes)
 
-Upload download/ first and update.ini last, so no client is offered a version before its files
-are there.
+With --windows-certificate it also cross-builds the Windows programs and their installer
+(scripts/build-windows.sh), signs every program and library they ship, the uninstaller and the
+installer with that certificate, checks each signature, and adds the Windows offer:
+
+  DIR/windows/update.ini                      the same offer, with the installer's size
+  DIR/windows/download/vaultmereVV.exe        the signed installer
+
+The Windows programs have URL/windows as their update server and the certificate's subject
+common name as the publisher they trust. Both systems read "/update.ini" below their own
+address, and each offer names its own download's size, which bounds the download: the two
+offers stand in folders of their own, so either can be published or withdrawn alone.
+
+Upload download/ and windows/download/ first and the two update.ini last, so no client is
+offered a version before its files are there.
 
   --secret-key FILE  the publisher's secret key, made once with `vaultmere-sign keygen FILE`;
                      its public key is the one built into the program
@@ -25,20 +39,37 @@ are there.
   --out DIR          the server folder to write (default: release/); replaced if it exists
   --build DIR        the build folder; made fresh when not given (build-release/), reused
                      when given
+  --windows-certificate FILE.p12
+                     the publisher's code-signing certificate with its private key (PKCS#12)
+  --windows-password-file FILE
+                     the file whose first line is the certificate's password; without it the
+                     password is taken from the environment variable VM_CERTIFICATE_PASSWORD.
+                     It is never given on a command line.
+  --timestamp URL    a time-stamping server (RFC 3161) that countersigns each signature, so it
+                     stays valid after the certificate expires; none when not given
+  --windows-build DIR
+                     the Windows build folder; made fresh when not given
+                     (build-release-windows/), reused when given
 
-Needs what scripts/install-deps.sh installs. Every part of the version must be a single digit:
+Needs what scripts/install-deps.sh installs, and for Windows what
+scripts/install-windows-deps.sh installs. Every part of the version must be a single digit:
 the update check compares versions by their digits and names the package after them.
 EOF
 }
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 secret_key="" server="" out=$root/release build=""
+certificate="" password_file="" timestamp="" windows_build=""
 while [ $# -gt 0 ]; do
   case $1 in
     --secret-key) secret_key=${2:?}; shift 2 ;;
     --server) server=${2:?}; shift 2 ;;
     --out) out=${2:?}; shift 2 ;;
     --build) build=${2:?}; shift 2 ;;
+    --windows-certificate) certificate=${2:?}; shift 2 ;;
+    --windows-password-file) password_file=${2:?}; shift 2 ;;
+    --timestamp) timestamp=${2:?}; shift 2 ;;
+    --windows-build) windows_build=${2:?}; shift 2 ;;
     -h | --help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
@@ -50,6 +81,36 @@ fail() {
 [ -n "$secret_key" ] || { usage >&2; exit 2; }
 [ -r "$secret_key" ] || fail "cannot read the secret key $secret_key"
 secret_key=$(realpath "$secret_key")
+if [ -n "$certificate" ]; then
+  for tool in osslsigncode makensis openssl x86_64-w64-mingw32-g++-posix; do
+    command -v "$tool" >/dev/null ||
+      fail "$tool not found (scripts/install-windows-deps.sh installs it)"
+  done
+  [ -r "$certificate" ] || fail "cannot read the certificate $certificate"
+  certificate=$(realpath "$certificate")
+  if [ -n "$password_file" ]; then
+    [ -r "$password_file" ] || fail "cannot read the password file $password_file"
+    export VM_SIGN_PASSWORD_FILE=$(realpath "$password_file")
+    passin=file:$VM_SIGN_PASSWORD_FILE
+  else
+    [ -n "${VM_CERTIFICATE_PASSWORD+set}" ] ||
+      fail "the certificate's password: give --windows-password-file or set VM_CERTIFICATE_PASSWORD"
+    export VM_CERTIFICATE_PASSWORD
+    passin=env:VM_CERTIFICATE_PASSWORD
+  fi
+  # The certificates in the file (older files need OpenSSL's legacy ciphers), and the subject
+  # common name of the signing one: the publisher that the Windows programs will trust.
+  read_certificates() {
+    openssl pkcs12 -in "$certificate" -passin "$passin" -nokeys "$@" 2>/dev/null ||
+      openssl pkcs12 -legacy -in "$certificate" -passin "$passin" -nokeys "$@" 2>/dev/null
+  }
+  signer_certificate=$(read_certificates -clcerts) ||
+    fail "cannot read $certificate: a wrong password, or no PKCS#12 file"
+  signer=$(openssl x509 -noout -subject -nameopt multiline,utf8,-esc_msb <<<"$signer_certificate" |
+    sed -n 's/^ *commonName *= //p' | head -1)
+  [ -n "$signer" ] || fail "the certificate in $certificate has no subject common name"
+  [[ $signer != *[\\\"]* ]] || fail "the signer name '$signer' holds a quote or a backslash"
+fi
 
 if [ -z "$build" ]; then
   build=$root/build-release
@@ -89,6 +150,51 @@ cp "$package" "$out/download/$name"
 size=$(stat -c %s "$out/download/$name")
 printf '[data full]\nversion=%s\nsize=%s KB\n' "$version" $(((size + 1023) / 1024)) \
   >"$out/update.ini"
+
+
+if [ -n "$certificate" ]; then
+  if [ -z "$windows_build" ]; then
+    windows_build=$root/build-release-windows
+    rm -rf "$windows_build"
+  fi
+  mkdir -p "$windows_build"
+  windows_build=$(cd "$windows_build" && pwd)
+  [ -n "$server" ] || server=$(sed -n 's/^VM_UPDATE_SERVER:STRING=//p' "$build/CMakeCache.txt")
+  windows=(-DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF "-DVM_UPDATE_SERVER=${server%/}/windows"
+           "-DVM_UPDATE_SIGNER_NAME=$signer")
+  # A reused folder takes the options too; a new one gets them from scripts/build-windows.sh.
+  if [ -f "$windows_build/engine/CMakeCache.txt" ]; then
+    cmake -B "$windows_build/engine" "${windows[@]}" >/dev/null
+  fi
+  VM_SIGN_PROGRAMS=$root/scripts/sign-windows-programs.sh VM_SIGN_CERTIFICATE=$certificate \
+    VM_SIGN_TIMESTAMP=$timestamp "$root/scripts/build-windows.sh" "$windows_build" \
+    "${windows[@]}" >"$windows_build/build.log" 2>&1 ||
+    fail "the Windows build failed; see $windows_build/build.log"
+  setup=$windows_build/vaultmere-setup-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' \
+    "$windows_build/engine/CMakeCache.txt").exe
+  [ -f "$setup" ] || fail "the Windows build made no $(basename "$setup")"
+
+  # Each signature verifies and is the certificate's. Its chain is Windows' to judge; here the
+  # certificates of the file count as trusted besides the system's.
+  trusted=$(mktemp)
+  trap 'rm -f "$trusted"' EXIT
+  { cat /etc/ssl/certs/ca-certificates.crt 2>/dev/null || true; read_certificates; } >"$trusted"
+  while IFS= read -r -d '' file; do
+    report=$(osslsigncode verify -CAfile "$trusted" -in "$file" 2>&1) ||
+      fail "the signature of ${file#"$windows_build"/} does not verify: $(tail -3 <<<"$report")"
+    subject=$(sed -n 's/^[[:space:]]*Subject: //p' <<<"$report" | head -1)
+    [[ "$subject/" == *"/CN=$signer/"* ]] ||
+      fail "${file#"$windows_build"/} is not signed by $signer"
+  done < <(find "$windows_build/setup-stage" "$setup" -type f \( -name '*.exe' -o -name '*.dll' \) \
+             -print0)
+
+  mkdir -p "$out/windows/download"
+  cp "$setup" "$out/windows/download/vaultmereVV.exe"
+  size=$(stat -c %s "$setup")
+  printf '[data full]\nversion=%s\nsize=%s KB\n' "$version" $(((size + 1023) / 1024)) \
+    >"$out/windows/update.ini"
+  echo "Windows programs signed by $signer"
+fi
 
 echo "release $version (public key $public_key) in $out:"
 (cd "$out" && find . -type f | sort | sed 's|^\./|  |')

@@ -9,6 +9,10 @@
 # nothing, at start-up or when its Update panel opens. The programs are driven through AT-SPI
 # (scripts/release_check.py) under a virtual X server and a private session bus and home.
 #
+# Where the Windows tools are installed (scripts/install-windows-deps.sh), the raised version is
+# also released for Windows, signed with a certificate made here (scripts/release_windows_check.sh
+# checks it under Wine). Without them that part is skipped, and said so.
+#
 # usage: scripts/test-release.sh [BUILD-FOLDER]   (the test build; default: build)
 set -euo pipefail
 
@@ -36,9 +40,27 @@ IFS=. read -r major minor _ <<<"$version"
 sed -E -i "s/^project\(Vaultmere VERSION [0-9.]+/project(Vaultmere VERSION $major.$((minor + 1)).0/" \
   "$work/src/CMakeLists.txt"
 grep -m1 '^project(' "$work/src/CMakeLists.txt" | sed 's/^/  raised: /'
+windows=()
+for tool in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix wine xvfb-run makensis \
+  osslsigncode; do
+  command -v "$tool" >/dev/null || { windows_missing=$tool; break; }
+done
+if [ -z "${windows_missing:-}" ]; then
+  # A code-signing certificate of the test's own, its password in the environment.
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -keyout "$work/signer.key" \
+    -out "$work/signer.pem" -subj "/CN=Vaultmere Release Test/O=Vaultmere Tests" \
+    -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=digitalSignature" 2>/dev/null
+  export VM_CERTIFICATE_PASSWORD="release test $$"
+  openssl pkcs12 -export -inkey "$work/signer.key" -in "$work/signer.pem" \
+    -out "$work/signer.p12" -passout env:VM_CERTIFICATE_PASSWORD
+  rm "$work/signer.key"
+  windows=(--windows-certificate "$work/signer.p12" --windows-build "$work/windows-build")
+fi
 echo "release of the raised version: the server folder"
 "$work/src/scripts/release.sh" --secret-key "$work/publisher.key" --build "$work/build" \
-  --out "$work/server" | sed 's/^/  /'
+  --out "$work/server" "${windows[@]}" >"$work/release.log" 2>&1 ||
+  { sed 's/^/  /' "$work/release.log"; exit 1; }
+sed 's/^/  /' "$work/release.log"
 
 # The hand-over's pkexec: records its arguments, one a line, and runs nothing; or ends at once
 # with the status it has without an authentication agent.
@@ -75,4 +97,13 @@ fake=$work/bin run_checks update "$work/root/usr/bin/vaultmere" "$work/server" "
 echo "the test build, without a key, connects to nothing"
 rm -rf "$work/config" "$work/data" && mkdir -p "$work/config" "$work/data" "$work/keyless"
 fake=$work/bin run_checks keyless "$build/bin/vaultmere" "$work/keyless" || status=1
+
+if [ -n "${windows_missing:-}" ]; then
+  echo "Windows release skipped: $windows_missing not found (scripts/install-windows-deps.sh)"
+else
+  echo "the Windows release"
+  xvfb-run -a "$root/scripts/release_windows_check.sh" "$work" "$(sed -n 2p "$work/old/update.ini" | cut -c9-)" \
+    2>&1 | sed 's/^/  /'
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+fi
 exit $status

@@ -23,6 +23,11 @@ VIAddVersionKey /LANG=1033 "CompanyName" "Quillon Software"
 VIAddVersionKey /LANG=1033 "FileDescription" "Vaultmere Setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "Quillon Software"
+; A release signs the uninstaller before it goes into the installer, and the installer last.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"'
+  !finalize '"${SIGN}" "%1"'
+!endif
 
 !define SETTINGS_KEY "Software\Quillon\Vaultmere"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultmere"
