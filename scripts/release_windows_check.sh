@@ -5,9 +5,9 @@
 # the offer and every signature, that a wrong password stops the release before anything is
 # built, and then, under Wine in a private prefix with the server folder served on 127.0.0.1,
 # the update check of that build as installed version OLD-VERSION: it offers the new version,
-# downloads the installer, accepts its signature and starts it without arguments; the installer
-# it downloaded installs silently, with every installed program signed. An installer changed
-# after signing is refused and not kept. Needs a display (test-release.sh runs it in xvfb-run).
+# downloads the installer, accepts its signature and starts it without arguments; confirmed
+# page by page (xdotool), the installer installs, every installed program signed. An installer
+# changed after signing is refused and not kept. Needs a display (test-release.sh runs it in xvfb-run).
 #
 # usage: scripts/release_windows_check.sh WORK OLD-VERSION
 set -uo pipefail
@@ -59,10 +59,11 @@ wineboot -i >/dev/null 2>&1
 wineserver -w
 wineserver -p >/dev/null 2>&1
 wine cmd /c exit >/dev/null 2>&1
-data=$work/windows-data
-mkdir -p "$data/Quillon Software/Vaultmere"
-export APPDATA="Z:$data"
-downloaded="$data/Quillon Software/Vaultmere/vaultmereVV.exe"
+# The program's data folder, where the update check puts the installer (made at start-up by the
+# window, which the driver leaves out).
+data=$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')" 2>/dev/null)/Quillon\ Software/Vaultmere
+mkdir -p "$data"
+downloaded=$data/vaultmereVV.exe
 
 check "the build trusts the certificate's signer" \
   test "$(wine "$driver" signer | tr -d '\r')" = "$signer"
@@ -77,8 +78,10 @@ open(sys.argv[1], "wb").write(data)
 PY
 python3 - "$work" >"$work/port" <<'PY' &
 import functools, http.server, sys
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
-handler.log_message = lambda *args: None
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+handler = functools.partial(Quiet, directory=sys.argv[1])
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
 print(server.server_address[1], flush=True)
 server.serve_forever()
@@ -89,8 +92,13 @@ base=http://127.0.0.1:$(cat "$work/port")
 update_from() {  # update_from FOLDER: the update check with FOLDER/windows as its server
   wine reg add 'HKCU\Software\Quillon\Vaultmere' /v UpdateServer /t REG_SZ \
     /d "$base/$1/windows" /f >/dev/null 2>&1
-  wine "$driver" update "$old_version" 2>&1 | tr -d '\r' | tee "$work/driver.log" | sed 's/^/    /'
-  return "${PIPESTATUS[0]}"
+  # Into a file: the installer it starts inherits its output under Wine, and a pipe would stay
+  # open until the installer ends.
+  wine "$driver" update "$old_version" >"$work/driver.out" 2>&1
+  local status=$?
+  tr -d '\r' <"$work/driver.out" >"$work/driver.log"
+  sed 's/^/    /' "$work/driver.log"
+  return $status
 }
 
 echo "  installed $old_version, the release's folder offered:"
@@ -101,25 +109,45 @@ check "  after offering $new_version" grep -qx "values $old_version $new_version
   (size + 1023) / 1024)) KB" "$work/driver.log"
 check "  and accepting its signature" grep -q "^verified " "$work/driver.log"
 # The started installer, as Wine shows its command line: the program and nothing after it.
+installer_running() {  # the command line of the installer running in this prefix, if any
+  local pid
+  for pid in $(pgrep -f 'vaultmereVV\.exe'); do
+    # Wine pads the command line it shows with blanks.
+    if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"
+    then
+      { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | sed 's/[[:space:]]*$//'
+      return 0
+    fi
+  done
+  return 1
+}
 for _ in $(seq 100); do
-  started=$(ps -eo args | grep -i 'vaultmereVV\.exe' | grep -v grep | head -1)
-  [ -n "$started" ] && break
+  started=$(installer_running) && break
   sleep 0.1
 done
 echo "    running: $started"
 check "  without arguments" bash -c '[[ $1 =~ vaultmereVV\.exe\"?$ ]]' bash "$started"
-# The installer waits for the user now; ended here, it is run once more as a script would.
-wineserver -k
-wineserver -w
-wineserver -p >/dev/null 2>&1
-wine "$downloaded" /S
-check "the downloaded installer installs silently" test $? -eq 0
+# The installer's pages, as a user goes through them: Enter installs into the folder offered,
+# Enter again on the last page ends it.
+window=$(timeout 30 xdotool search --sync --name "Vaultmere Setup" 2>/dev/null | head -1)
 folder="$WINEPREFIX/drive_c/Program Files/Vaultmere"
+if [ -n "$window" ]; then
+  xdotool windowfocus --sync "$window" key Return
+  for _ in $(seq 120); do
+    installer_running >/dev/null || break
+    [ ! -f "$folder/uninstall.exe" ] || xdotool key Return
+    sleep 0.5
+  done
+fi
+installer_running >/dev/null
+ended=$?
+check "the started installer installs as the user confirms its pages" \
+  test "$ended" -ne 0 -a -f "$folder/vaultmere.exe"
 for file in vaultmere.exe vaultmere-cli.exe vaultmereSFX.exe bundleSFX.exe x64/Vaultmere.dll \
   x86/Vaultmere.dll uninstall.exe; do
   check "  installed $file is signed" signed "$folder/$file"
 done
-check "  the installed command line runs" \
+check "  the installed command line is the new version" \
   bash -c 'wine "$1/vaultmere-cli.exe" --version | grep -q "$2"' bash "$folder" "$new_version"
 
 rm -f "$downloaded"

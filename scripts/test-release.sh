@@ -41,7 +41,7 @@ sed -E -i "s/^project\(Vaultmere VERSION [0-9.]+/project(Vaultmere VERSION $majo
   "$work/src/CMakeLists.txt"
 grep -m1 '^project(' "$work/src/CMakeLists.txt" | sed 's/^/  raised: /'
 windows=()
-for tool in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix wine xvfb-run makensis \
+for tool in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix wine xvfb-run makensis xdotool \
   osslsigncode; do
   command -v "$tool" >/dev/null || { windows_missing=$tool; break; }
 done
