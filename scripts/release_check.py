@@ -192,6 +192,10 @@ def check_keyless(program, scratch):
         stderr=subprocess.PIPE, text=True)
     if control.returncode != 0:
         return fault(f"strace cannot watch a program here: {control.stderr.strip()}")
+    # The server's thread may take its turn at the connection only after the client has ended.
+    deadline = time.time() + 5
+    while server.connections == 0 and time.time() < deadline:
+        time.sleep(0.05)
     if not inet_connects(control_log) or server.connections != 1:
         return fault("the watch does not see a connection to the server")
     server.connections = 0
