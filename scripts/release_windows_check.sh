@@ -7,7 +7,8 @@
 # the update check of that build as installed version OLD-VERSION: it offers the new version,
 # downloads the installer, accepts its signature and starts it without arguments; confirmed
 # page by page (xdotool), the installer installs, every installed program signed. An installer
-# changed after signing is refused and not kept. Needs a display (test-release.sh runs it in xvfb-run).
+# changed after signing is refused and not kept. Needs a display (test-release.sh runs it in
+# xvfb-run).
 #
 # usage: scripts/release_windows_check.sh WORK OLD-VERSION
 set -uo pipefail
@@ -19,7 +20,12 @@ build=$work/windows-build
 signer="Vaultmere Release Test"
 failures=0
 check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}" >/dev/null 2>&1; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
+  if "${@:2}" >/dev/null 2>&1; then
+    echo "ok: $1"
+  else
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+  fi
 }
 signed() {  # signed FILE: the signature verifies and is the test certificate's
   osslsigncode verify -CAfile "$work/signer.pem" -in "$1" 2>&1 |
@@ -61,7 +67,8 @@ wineserver -p >/dev/null 2>&1
 wine cmd /c exit >/dev/null 2>&1
 # The program's data folder, where the update check puts the installer (made at start-up by the
 # window, which the driver leaves out).
-data=$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')" 2>/dev/null)/Quillon\ Software/Vaultmere
+appdata=$(wine cmd /c echo %APPDATA% | tr -d '\r')
+data=$(winepath -u "$appdata" 2>/dev/null)/Quillon\ Software/Vaultmere
 mkdir -p "$data"
 downloaded=$data/vaultmereVV.exe
 

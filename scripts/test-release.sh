@@ -102,8 +102,8 @@ if [ -n "${windows_missing:-}" ]; then
   echo "Windows release skipped: $windows_missing not found (scripts/install-windows-deps.sh)"
 else
   echo "the Windows release"
-  xvfb-run -a "$root/scripts/release_windows_check.sh" "$work" "$(sed -n 2p "$work/old/update.ini" | cut -c9-)" \
-    2>&1 | sed 's/^/  /'
+  old_version=$(sed -n 2p "$work/old/update.ini" | cut -c9-)
+  xvfb-run -a "$root/scripts/release_windows_check.sh" "$work" "$old_version" 2>&1 | sed 's/^/  /'
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 fi
 exit $status
