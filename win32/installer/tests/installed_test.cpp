@@ -1,7 +1,8 @@
 // The installed programs as the shell meets them, run by installer_test.sh between the silent
 // install and the uninstall: the icons that the shell shows for the programs and for ".vma"
-// files and the one in the window's band, and the Explorer command called through COM as
-// Explorer calls it, which must start the installed window with exactly the selected paths.
+// files and the one in the window's band, the Explorer command called through COM as Explorer
+// calls it, which must start the installed window with exactly the selected paths, and a
+// container opened as by a double click.
 #include <windows.h>
 // The shell headers build on windows.h.
 #include <shellapi.h>
@@ -466,6 +467,26 @@ TEST_F(ExplorerCommandTest, StartsTheInstalledWindowWithExactlyTheSelectedPaths)
   EXPECT_EQ(Rows(window, kEncList), encryption);
   EXPECT_EQ(Rows(window, kDecList), decryption);
   EXPECT_TRUE(window.Visible(kDecList)) << "the last file's wizard is in view";
+  window.Close();
+  EXPECT_EQ(window.WaitForExit(), 0u);
+}
+
+// Opening a container, as a double click in Explorer does, starts the installed window with it
+// in the decryption list.
+TEST_F(ExplorerCommandTest, OpeningAContainerStartsTheWindowWithItInTheDecryptionList) {
+  const std::wstring container = L"Akte \u00c4 \u03a9.vma";
+  WriteFile(selected_ + container, "taken by its name");
+  const std::set<HWND> before = MainWindowsOf(program_);
+  const auto opened = reinterpret_cast<INT_PTR>(ShellExecuteW(
+      nullptr, L"open", (selected_ + container).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  EXPECT_GT(opened, 32) << "the shell opened nothing";
+  HWND started = NewMainWindowOf(program_, before);
+  ASSERT_TRUE(started) << "the installed window did not start";
+  WindowDriver window(started);
+  const std::vector<std::string> decryption = {Utf8(container + L"|" + selected_)};
+  window.WaitFor([&] { return Rows(window, kDecList) == decryption; });
+  EXPECT_EQ(Rows(window, kDecList), decryption);
+  EXPECT_TRUE(window.Visible(kDecList)) << "the decryption wizard is in view";
   window.Close();
   EXPECT_EQ(window.WaitForExit(), 0u);
 }
