@@ -8,8 +8,8 @@
 # over them the installer $1/vaultmere-setup-VERSION.exe (NSIS). Re-running it
 # builds only what changed. Further CMake options for the engine may follow the folder.
 # With VM_SIGN_PROGRAMS naming a command that signs the files it is given in place (as
-# scripts/release.sh does), every staged program and library is signed before the installer is
-# made, and the uninstaller and the installer once made.
+# scripts/release.sh does), every staged program and library but the self-extracting stubs is
+# signed before the installer is made, and the uninstaller and the installer once made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -76,7 +76,11 @@ clsid=$(grep -o '{[0-9A-F-]*}' shellext/windows/server_state.h | head -1)
 nsis=(-DVERSION="$version" -DCLSID="$clsid" -DSTAGE="$stage"
       -DOUTFILE="$dir/vaultmere-setup-$version.exe")
 if [ -n "${VM_SIGN_PROGRAMS:-}" ]; then
-  find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) -exec "$VM_SIGN_PROGRAMS" {} +
+  # Not the self-extracting stubs: every program made of one carries the user's data behind it,
+  # which no signature of the stub covers, so that Windows would call the made program's
+  # signature broken; unsigned, it is just a program of unknown origin, as it is.
+  find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) ! -name vaultmereSFX.exe \
+    ! -name bundleSFX.exe -exec "$VM_SIGN_PROGRAMS" {} +
   nsis+=(-DSIGN="$VM_SIGN_PROGRAMS")
 fi
 makensis -V2 "${nsis[@]}" win32/installer/vaultmere.nsi

@@ -19,7 +19,9 @@ update server's folder:
 
 With --windows-certificate it also cross-builds the Windows programs and their installer
 (scripts/build-windows.sh), signs every program and library they ship, the uninstaller and the
-installer with that certificate, checks each signature, and adds the Windows offer:
+installer with that certificate, checks each signature, and adds the Windows offer. The
+self-extracting stubs stay unsigned: the programs made of them carry data behind the stub that
+no signature of the stub could cover.
 
   DIR/windows/update.ini                      the same offer, with the installer's size
   DIR/windows/download/vaultmereVV.exe        the signed installer
@@ -186,7 +188,7 @@ if [ -n "$certificate" ]; then
     [[ "$subject/" == *"/CN=$signer/"* ]] ||
       fail "${file#"$windows_build"/} is not signed by $signer"
   done < <(find "$windows_build/setup-stage" "$setup" -type f \( -name '*.exe' -o -name '*.dll' \) \
-             -print0)
+             ! -name vaultmereSFX.exe ! -name bundleSFX.exe -print0)
 
   mkdir -p "$out/windows/download"
   cp "$setup" "$out/windows/download/vaultmereVV.exe"

@@ -45,7 +45,15 @@ shipped=0
 while IFS= read -r -d '' file; do
   check "shipped ${file#"$build/setup-stage/"} is signed" signed "$file"
   shipped=$((shipped + 1))
-done < <(find "$build/setup-stage" -type f \( -name '*.exe' -o -name '*.dll' \) -print0 | sort -z)
+done < <(find "$build/setup-stage" -type f \( -name '*.exe' -o -name '*.dll' \) \
+           ! -name vaultmereSFX.exe ! -name bundleSFX.exe -print0 | sort -z)
+# The stubs stay unsigned and end in the empty payload trailer.
+for stub in vaultmereSFX.exe bundleSFX.exe; do
+  check "shipped $stub is not signed" bash -c '! osslsigncode verify -in "$1" 2>/dev/null' \
+    bash "$build/setup-stage/$stub"
+  check "  and ends in four zero bytes" \
+    test "$(tail -c 4 "$build/setup-stage/$stub" | od -An -tx1 | tr -d ' \n')" = 00000000
+done
 echo "  $shipped shipped programs and libraries, installer $size bytes"
 
 printf 'not the password\n' >"$work/wrong-password"
@@ -150,8 +158,7 @@ installer_running >/dev/null
 ended=$?
 check "the started installer installs as the user confirms its pages" \
   test "$ended" -ne 0 -a -f "$folder/vaultmere.exe"
-for file in vaultmere.exe vaultmere-cli.exe vaultmereSFX.exe bundleSFX.exe x64/Vaultmere.dll \
-  x86/Vaultmere.dll uninstall.exe; do
+for file in vaultmere.exe vaultmere-cli.exe x64/Vaultmere.dll x86/Vaultmere.dll uninstall.exe; do
   check "  installed $file is signed" signed "$folder/$file"
 done
 check "  the installed command line is the new version" \
