@@ -54,7 +54,7 @@ for stub in vaultmereSFX.exe bundleSFX.exe; do
   check "  and ends in four zero bytes" \
     test "$(tail -c 4 "$build/setup-stage/$stub" | od -An -tx1 | tr -d ' \n')" = 00000000
 done
-echo "  $shipped shipped programs and libraries, installer $size bytes"
+echo "  $shipped shipped programs and libraries signed, installer $size bytes"
 
 printf 'not the password\n' >"$work/wrong-password"
 refusal=$("$work/src/scripts/release.sh" --secret-key "$work/publisher.key" --build "$work/unused" \
