@@ -11,9 +11,9 @@
 # on a command line.
 set -euo pipefail
 : "${VM_SIGN_CERTIFICATE:?the certificate to sign with}"
+options=(-pkcs12 "$VM_SIGN_CERTIFICATE" -h sha256 -n Vaultmere)
+[ -z "${VM_SIGN_TIMESTAMP:-}" ] || options+=(-ts "$VM_SIGN_TIMESTAMP")
 for file in "$@"; do
-  options=(-pkcs12 "$VM_SIGN_CERTIFICATE" -h sha256 -n Vaultmere)
-  [ -z "${VM_SIGN_TIMESTAMP:-}" ] || options+=(-ts "$VM_SIGN_TIMESTAMP")
   rm -f "$file.signed"
   if [ -n "${VM_SIGN_PASSWORD_FILE:-}" ]; then
     osslsigncode sign "${options[@]}" -readpass "$VM_SIGN_PASSWORD_FILE" -in "$file" \

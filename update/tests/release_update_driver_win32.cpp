@@ -9,8 +9,8 @@
 // "update" prints what the Update panel shows, one event a line; it ends with status 0 once
 // the setup program has been started (the installer ends the program), 1 after the download
 // error, 2 when no newer version is offered and 3 when nothing happens within a minute.
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/language.h"
@@ -23,7 +23,7 @@
 namespace {
 
 void Print(const std::string& line) {
-  // Unbuffered: the installer ends the program without flushing anything.
+  // At once: the installer ends the program without flushing anything.
   std::fprintf(stdout, "%s\n", line.c_str());
   std::fflush(stdout);
 }
