@@ -246,7 +246,12 @@ TEST_F(ArchiveBatchTest, AFullTemporaryFolderSaysWhy) {
 }
 
 TEST_F(ArchiveBatchTest, AMissingStubIsReportedAndNothingIsAppended) {
-  const std::string before = Write("out/new/backup.run", "an existing program");
+  // Into a folder yet to be made, which stays unmade.
+  EXPECT_TRUE(Run(Options()).Stopped);
+  EXPECT_FALSE(Exists(Path("out")));
+
+  view_ = {};
+  Write("out/new/backup.run", "an existing program");
   const TBatchResult result = Run(Options());
   EXPECT_TRUE(result.Stopped);
   EXPECT_EQ(Read(archive_), "an existing program");

@@ -55,9 +55,6 @@ class EncryptionRun : public TBatchRun {
         return Stop();
       }
       password_ = std::move(*password);
-      if (options_.Mode == EncryptionMode::kCopies && !platform::IsFolder(options_.OutputDir)) {
-        platform::ForceDirectories(options_.OutputDir);
-      }
       return options_.Mode == EncryptionMode::kArchive ? Archive() : PerFile();
     } catch (const std::exception& e) {
       // Nothing above is expected to raise; should it, the run still ends cleanly.
@@ -72,11 +69,15 @@ class EncryptionRun : public TBatchRun {
   }
 
   TBatchResult PerFile() {
-    // Without the stub no self-decrypting program can be made: say so before any work is done.
+    // Without the stub no self-decrypting program can be made: say so before any work is done,
+    // the output folder's making included.
     if (options_.SelfExtracting && !platform::IsRegularFile(SingleFileStub())) {
       view_.Warn(BatchText(language_, TBatchText::kSfxStubMissing) + CR + CR + SingleFileStub(),
                  true);
       return Stop();
+    }
+    if (options_.Mode == EncryptionMode::kCopies && !platform::IsFolder(options_.OutputDir)) {
+      platform::ForceDirectories(options_.OutputDir);
     }
     // Small rows are encrypted ahead of their turn, several at once.
     std::optional<TRowsAhead<TRowMadeAhead>> ahead;
@@ -378,11 +379,8 @@ class EncryptionRun : public TBatchRun {
 
   Step PrepareArchive(ArchiveFiles* files) {
     const std::string& archive = options_.ArchiveFile;
-    const std::string archiveFolder = platform::FolderOf(archive);
-    if (!archiveFolder.empty() && !platform::IsFolder(archiveFolder)) {
-      platform::ForceDirectories(archiveFolder);
-    }
-    // Without the stub no archive program can be made: say so before any work is done.
+    // Without the stub no archive program can be made: say so before any work is done, and
+    // before the archive's folder is made.
     // The program's suffix says the system it is for.
     files->stub =
         options_.ProgramFolder +
@@ -391,6 +389,10 @@ class EncryptionRun : public TBatchRun {
       view_.Warn(BatchText(language_, TBatchText::kArchiveStubMissing) + CR + CR + files->stub,
                  true);
       return Step::kStop;
+    }
+    const std::string archiveFolder = platform::FolderOf(archive);
+    if (!archiveFolder.empty() && !platform::IsFolder(archiveFolder)) {
+      platform::ForceDirectories(archiveFolder);
     }
     const std::string name = CutLastFour(platform::NameOf(archive));
     try {

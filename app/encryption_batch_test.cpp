@@ -442,8 +442,7 @@ TEST_F(EncryptionBatchTest, WithoutTheStubTheRunStopsWithTheMissingFileBeforeAny
   const TBatchResult result = Run(options);
   EXPECT_TRUE(result.Stopped);
   EXPECT_EQ(result.Done, 0);
-  EXPECT_FALSE(Exists(Path("out/a.txt.vma")));
-  EXPECT_FALSE(Exists(Path("out/a.txt.exe")));
+  EXPECT_FALSE(Exists(Path("out")));  // not even the output folder is made
   EXPECT_EQ(view_.Of("warn!"),
             std::vector<std::string>{BatchText(language_, TBatchText::kSfxStubMissing) + "\r\r" +
                                      Path("program/vaultmereSFX.exe")});

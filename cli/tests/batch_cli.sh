@@ -147,7 +147,7 @@ printf 'two' > "$work/a/2.txt"
 run encrypt --password-file "$work/pw" --mode archive --archive "$work/arch/backup.run" "$work/a" \
   >"$work/out" 2>"$work/err"
 check "archive without stub exit" 1 $?
-check "no archive without stub" "no" "$(exists "$work/arch/backup.run")"
+check "no archive, nor its folder, without stub" "no" "$(exists "$work/arch")"
 grep -q "bundleSFX.run" "$work/err"
 check "missing stub named" 0 $?
 printf 'stand-in archive stub\0\0\0\0' > "$work/bin/bundleSFX.run"

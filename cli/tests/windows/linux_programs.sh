@@ -48,7 +48,7 @@ for mode in copies archive; do
   fi
   check "without $stub the $mode run fails" yes "$([ "$status" -ne 0 ] && echo yes || echo no)"
   check "... and names the missing stub" yes "$(grep -q "$stub" said && echo yes || echo no)"
-  check "... having written nothing" 0 "$(find none -type f 2>/dev/null | wc -l)"
+  check "... having made nothing" no "$([ -e none ] && echo yes || echo no)"
 done
 
 echo "Linux programs made on Windows: $failures mismatch(es)"
