@@ -159,9 +159,10 @@ class OrderedPipeline {
   }
 
   // Starts another worker thread when fewer are idle than `waiting` items need (under the
-  // lock).
+  // lock). None once stopping: the destructor is joining the threads, and a slot still in work
+  // that cuts pieces then runs them all itself.
   void StartWorkerUnlessIdle(int waiting) {
-    if (idle_ < waiting && static_cast<int>(threads_.size()) < workers_) {
+    if (!stopping_ && idle_ < waiting && static_cast<int>(threads_.size()) < workers_) {
       const int worker = static_cast<int>(threads_.size());
       threads_.emplace_back([this, worker] { WorkerLoop(worker); });
     }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/exception.h"
@@ -237,6 +239,28 @@ TEST(OrderedPipelinePieces, EachRunsOnceAndAFailureWaitsForTheRest) {
   for (auto& slot : runs) {
     for (auto& piece : slot) EXPECT_EQ(piece, 1);
   }
+}
+
+// A pipeline given up while a slot is still in work (a cancelled run) ends cleanly although
+// that work keeps cutting pieces, which would otherwise start workers behind the stop.
+TEST(OrderedPipelinePieces, AbandonedWhileWorkGoesOnItEndsCleanly) {
+  std::atomic<bool> working = false;
+  std::atomic<bool> abandoned = false;
+  int filled = 0;
+  {
+    OrderedPipeline<int> pipeline(
+        8, 8, PipelineReading::kOnOwnThread, [&](int&) { return filled++ == 0; },
+        [&](int worker, int&) {
+          working = true;
+          while (!abandoned) std::this_thread::yield();
+          const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+          while (std::chrono::steady_clock::now() < end) {
+            pipeline.RunPieces(worker, 8, [](int, int) {});
+          }
+        });
+    while (!working) std::this_thread::yield();
+    abandoned = true;
+  }  // a worker started behind the stop would be left unjoined: the process would end here
 }
 
 TEST(PipelineWorkers, TheSettingWinsAndAutomaticStaysWithinTheMemory) {

@@ -200,7 +200,10 @@ TEST_F(MainWindowTest, ACancelledRunLeavesNoContainerBehind) {
   w.Click(kEncFinish);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCancel); }));
   w.Click(kEncCancel);
-  ASSERT_TRUE(w.WaitFor([&] { return w.Text(kEncCancel) != cancel; }, kRunTime));
+  // A window that is gone has no caption either: its end is told apart from the run's.
+  const auto ended = [&] { return w.WaitForExit(std::chrono::milliseconds(0)); };
+  ASSERT_TRUE(w.WaitFor([&] { return ended() || w.Text(kEncCancel) != cancel; }, kRunTime));
+  ASSERT_FALSE(ended()) << "the program ended while cancelling, with code " << ended().value();
   EXPECT_FALSE(fs::exists(root_ / "out" / "big.bin.vma"));
   for (const auto& entry : fs::directory_iterator(root_ / "out")) {
     ADD_FAILURE() << "left behind: " << entry.path().string();
