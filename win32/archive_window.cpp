@@ -146,7 +146,6 @@ void ArchiveWindow::Render(const stubs::ArchiveState& s) {
     InvalidateRect(Control(kArchivePasswordLabel), nullptr, TRUE);
     InvalidateRect(Control(kArchivePanelStatus), nullptr, TRUE);
   }
-  HWND focus = GetFocus();
   SetEnabled(kArchivePassword, s.passwordEnabled);
   SetEnabled(kArchiveShow, s.showButtonEnabled);
 
@@ -196,8 +195,8 @@ void ArchiveWindow::Render(const stubs::ArchiveState& s) {
   // The password field is disabled once the listing is in view: the keyboard moves to the list.
   if (s.listVisible && !listingBefore)
     SetFocus(list);
-  else if (focus && !IsWindowEnabled(focus))
-    SetFocus(hwnd());
+  else
+    KeepFocusOnAControl();
   rendering_ = false;
 }
 

@@ -68,15 +68,13 @@ void SingleWindow::Render(const stubs::SingleState& s) {
   SetVisible(kSingleStatus, s.statusVisible);
   SetVisible(kSingleProgress, s.progressVisible);
   SendMessageW(Control(kSingleProgress), PBM_SETPOS, WPARAM(s.progress), 0);
-  // The focus leaves a field before it is disabled, or the keyboard would be stranded.
-  HWND focus = GetFocus();
   SetEnabled(kSinglePassword, s.passwordEnabled);
   SetEnabled(kSingleFolder, s.destinationEnabled);
   SetEnabled(kSingleBrowse, s.browseEnabled);
   SetEnabled(kSingleOpen, s.openEnabled);
   SetEnabled(kSingleDeleteAfter, s.deleteEnabled);
   SetEnabled(kSingleDecrypt, s.buttonEnabled);
-  if (focus && !IsWindowEnabled(focus)) SetFocus(hwnd());
+  KeepFocusOnAControl();
   rendering_ = false;
 }
 

@@ -280,6 +280,13 @@ std::optional<std::string> StubWindow::ChooseFolder(const std::string& title,
   return InternalPath(Utf8(path));
 }
 
+void StubWindow::KeepFocusOnAControl() {
+  HWND focus = GetFocus();
+  if (GetActiveWindow() != hwnd_ || (focus && focus != hwnd_ && IsWindowEnabled(focus))) return;
+  HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  SetFocus(first && IsWindowEnabled(first) ? first : hwnd_);
+}
+
 bool StubWindow::Dispatch(MSG& message) {
   if (IsDialogMessageW(hwnd_, &message)) return true;
   TranslateMessage(&message);

@@ -59,6 +59,10 @@ class StubWindow {
   bool AskOkCancel(const std::string& utf8);
   // The folder dialog, starting at `start`; the chosen folder, or nullopt when cancelled.
   std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start);
+  // Keeps the keyboard on a control of the active window: a focus on a disabled control, on the
+  // window itself or nowhere moves to the first control that takes it, or to the window when
+  // none does.
+  void KeepFocusOnAControl();
   // Handles the window messages waiting now, keyboard navigation included.
   void Pump();
   // Closes the window without asking.

@@ -115,7 +115,7 @@ bool WindowDriver::Checked(int id) const {
   return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-std::string WindowDriver::Text(HWND control) const {
+std::string WindowDriver::Text(HWND control) {
   // With a timeout, so that a hung program fails the test instead of stopping it.
   DWORD_PTR length = 0;
   SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
@@ -172,23 +172,35 @@ bool WindowDriver::RowChecked(int listId, int row) const {
   return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
 
-std::string WindowDriver::RowText(int listId, int row, int column) const {
+template <typename T>
+std::string WindowDriver::TextFromList(int listId, UINT message, WPARAM wParam, T item) const {
   // The list writes the text into memory of its own process.
   constexpr size_t kChars = 1024;
-  const size_t size = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
+  const size_t size = sizeof(T) + kChars * sizeof(wchar_t);
   auto* remote = static_cast<char*>(
       VirtualAllocEx(process_.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  item.cchTextMax = int(kChars);
+  item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(T));
+  WriteProcessMemory(process_.hProcess, remote, &item, sizeof item, nullptr);
+  std::wstring text(kChars, L'\0');
+  if (SendMessageW(Control(listId), message, wParam, LPARAM(remote)))
+    ReadProcessMemory(process_.hProcess, remote + sizeof(T), text.data(),
+                      text.size() * sizeof(wchar_t), nullptr);
+  VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+  text.resize(wcsnlen(text.c_str(), kChars));
+  return Utf8(text);
+}
+
+std::string WindowDriver::RowText(int listId, int row, int column) const {
   LVITEMW item{};
   item.iSubItem = column;
-  item.cchTextMax = int(kChars);
-  item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
-  WriteProcessMemory(process_.hProcess, remote, &item, sizeof item, nullptr);
-  const auto length = SendMessageW(Control(listId), LVM_GETITEMTEXTW, WPARAM(row), LPARAM(remote));
-  std::wstring text(size_t(length), L'\0');
-  ReadProcessMemory(process_.hProcess, remote + sizeof(LVITEMW), text.data(),
-                    text.size() * sizeof(wchar_t), nullptr);
-  VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
-  return Utf8(text);
+  return TextFromList(listId, LVM_GETITEMTEXTW, WPARAM(row), item);
+}
+
+std::string WindowDriver::ColumnText(int listId, int column) const {
+  LVCOLUMNW heading{};
+  heading.mask = LVCF_TEXT;
+  return TextFromList(listId, LVM_GETCOLUMNW, WPARAM(column), heading);
 }
 
 bool WindowDriver::WaitFor(const std::function<bool()>& condition,

@@ -45,7 +45,7 @@ class WindowDriver {
   bool Enabled(int id) const { return IsWindowEnabled(Control(id)); }
   bool Checked(int id) const;
   std::string Text(int id) const;
-  std::string Text(HWND control) const;
+  static std::string Text(HWND control);
 
   // Types `text` into the control as keystrokes would (one character after the other).
   void Type(int id, const std::string& text);
@@ -64,6 +64,8 @@ class WindowDriver {
   int RowCount(int listId) const;
   std::string RowText(int listId, int row, int column) const;
   bool RowChecked(int listId, int row) const;
+  // The heading of column `column` of a report list.
+  std::string ColumnText(int listId, int column) const;
 
   // Waits until `condition` holds (true) or the time is up (false). Message boxes are left
   // standing: a test expecting one waits for it with WaitForMessageBox.
@@ -93,6 +95,10 @@ class WindowDriver {
   static void LetDown(HWND window);
   // The pixels of the screen where the client area of `window` is, as a PNG file.
   static void SaveScreenPart(HWND window, const std::string& pngPath);
+  // Sends `message` to the list with `item` (all fields set but its text buffer) copied into
+  // the program's memory, and returns the text the list wrote there.
+  template <typename T>
+  std::string TextFromList(int listId, UINT message, WPARAM wParam, T item) const;
 
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;

@@ -1,6 +1,7 @@
 // vaultmere.exe under Wine, worked through its controls: encrypted copies, their decryption, a
 // wrong password, a mistyped repetition, a cancelled run, the pages photographed.
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "app/language.h"
 #include "win32/stub_window.h"
+#include "win32/tests/accessibility.h"
 #include "win32/tests/window_driver.h"
 #include "win32/window/control_ids.h"
 
@@ -329,6 +331,110 @@ TEST_F(MainWindowTest, TheStartAfterACrashOffersTheReportSavesItAndPutsItAside) 
   EXPECT_FALSE(again.WaitForMessageBox(std::chrono::seconds(2))) << Said(again);
   again.Close();
   EXPECT_EQ(again.WaitForExit(), std::optional<DWORD>(0));
+}
+
+// The top row, then the controls of `page`, in the order Tab visits them.
+std::vector<ExpectedControl> WithTopRow(std::vector<ExpectedControl> page) {
+  std::vector<ExpectedControl> controls = {
+      {kLanguageTile, ROLE_SYSTEM_PUSHBUTTON},  {kMinimize, ROLE_SYSTEM_PUSHBUTTON},
+      {kClose, ROLE_SYSTEM_PUSHBUTTON},         {kHelp, ROLE_SYSTEM_PUSHBUTTON},
+      {kEncryptButton, ROLE_SYSTEM_PUSHBUTTON}, {kDecryptButton, ROLE_SYSTEM_PUSHBUTTON},
+      {kVersion, ROLE_SYSTEM_STATICTEXT},
+  };
+  controls.insert(controls.end(), page.begin(), page.end());
+  return controls;
+}
+
+// Presses Enter and waits for `control` to come into view.
+void EnterShows(WindowDriver& w, int control) {
+  ASSERT_TRUE(PressKeyInFront(w.window(), VK_RETURN));
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(control); })) << Said(w);
+}
+
+TEST_F(MainWindowTest, EveryWizardPageIsNamedForScreenReadersAndWorkedByTheKeyboard) {
+  const fs::path file = root_ / "in" / "Brief.txt";
+  Write(file, "abc");
+  WindowDriver w = Start("/encrypt " + Quoted(file));
+  ASSERT_TRUE(w.WaitFor([&] { return w.RowCount(kEncList) == 1; }));
+  ExpectAccessible(w, "encryption, files",
+                   WithTopRow({{kEncTitle1, ROLE_SYSTEM_STATICTEXT},
+                               {kEncList, ROLE_SYSTEM_LIST},
+                               {kEncCount, ROLE_SYSTEM_STATICTEXT},
+                               {kEncLoad, ROLE_SYSTEM_PUSHBUTTON},
+                               {kEncAdd, ROLE_SYSTEM_PUSHBUTTON},
+                               {kEncRemove, ROLE_SYSTEM_PUSHBUTTON},
+                               {kEncInstruction1, ROLE_SYSTEM_STATICTEXT},
+                               {kEncNext1, ROLE_SYSTEM_PUSHBUTTON}}));
+  EnterShows(w, kEncCopies);
+  ExpectAccessible(w, "encryption, mode",
+                   WithTopRow({{kEncTitle2, ROLE_SYSTEM_STATICTEXT},
+                               {kEncOriginals, ROLE_SYSTEM_CHECKBUTTON},
+                               {kEncCopies, ROLE_SYSTEM_CHECKBUTTON},
+                               {kEncOutput, ROLE_SYSTEM_TEXT, kEncCopies},
+                               {kEncOutputBrowse, ROLE_SYSTEM_PUSHBUTTON},
+                               {kEncArchive, ROLE_SYSTEM_CHECKBUTTON},
+                               {kEncArchiveFile, ROLE_SYSTEM_TEXT, kEncArchive},
+                               {kEncArchiveBrowse, ROLE_SYSTEM_PUSHBUTTON},
+                               {kEncInstruction2, ROLE_SYSTEM_STATICTEXT},
+                               {kEncBack2, ROLE_SYSTEM_PUSHBUTTON},
+                               {kEncNext2, ROLE_SYSTEM_PUSHBUTTON}}));
+  EnterShows(w, kEncPassword);
+  ExpectAccessible(w, "encryption, password",
+                   WithTopRow({{kEncTitle3, ROLE_SYSTEM_STATICTEXT},
+                               {kEncPasswordLabel, ROLE_SYSTEM_STATICTEXT},
+                               {kEncPassword, ROLE_SYSTEM_TEXT, kEncPasswordLabel},
+                               {kEncRepeatLabel, ROLE_SYSTEM_STATICTEXT},
+                               {kEncRepeat, ROLE_SYSTEM_TEXT, kEncRepeatLabel},
+                               {kEncSfx, ROLE_SYSTEM_CHECKBUTTON},
+                               {kEncSaveJob, ROLE_SYSTEM_CHECKBUTTON},
+                               {kEncJobFile, ROLE_SYSTEM_TEXT, kEncSaveJob},
+                               {kEncJobBrowse, ROLE_SYSTEM_PUSHBUTTON},
+                               {kEncStrength, ROLE_SYSTEM_PROGRESSBAR},
+                               {kEncSecure, ROLE_SYSTEM_STATICTEXT},
+                               {kEncInsecure, ROLE_SYSTEM_STATICTEXT},
+                               {kEncInstruction3, ROLE_SYSTEM_STATICTEXT},
+                               {kEncBack3, ROLE_SYSTEM_PUSHBUTTON},
+                               {kEncFinish, ROLE_SYSTEM_PUSHBUTTON}}));
+
+  const std::vector<ExpectedControl> decryptionFiles = WithTopRow(
+      {{kDecTitle1, ROLE_SYSTEM_STATICTEXT},       {kDecList, ROLE_SYSTEM_LIST},
+       {kDecCount, ROLE_SYSTEM_STATICTEXT},        {kDecAdd, ROLE_SYSTEM_PUSHBUTTON},
+       {kDecRemove, ROLE_SYSTEM_PUSHBUTTON},       {kDecInstruction1, ROLE_SYSTEM_STATICTEXT},
+       {kDecNext1, ROLE_SYSTEM_PUSHBUTTON}});
+  w.Click(kDecryptButton);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecList); }));
+  ExpectAccessible(w, "decryption, no files", decryptionFiles);
+  w.Close();
+  EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
+
+  // The wizard's steps take the file by its name; nothing is decrypted.
+  const fs::path container = root_ / "in" / "Brief.txt.vma";
+  Write(container, "not read before the run");
+  WindowDriver d = Start("/decrypt " + Quoted(container));
+  ASSERT_TRUE(d.WaitFor([&] { return d.RowCount(kDecList) == 1; }));
+  ExpectAccessible(d, "decryption, files", decryptionFiles);
+  EnterShows(d, kDecCopies);
+  ExpectAccessible(d, "decryption, destination",
+                   WithTopRow({{kDecTitle2, ROLE_SYSTEM_STATICTEXT},
+                               {kDecOriginals, ROLE_SYSTEM_CHECKBUTTON},
+                               {kDecCopies, ROLE_SYSTEM_CHECKBUTTON},
+                               {kDecOutput, ROLE_SYSTEM_TEXT, kDecCopies},
+                               {kDecOutputBrowse, ROLE_SYSTEM_PUSHBUTTON},
+                               {kDecInstruction2, ROLE_SYSTEM_STATICTEXT},
+                               {kDecBack2, ROLE_SYSTEM_PUSHBUTTON},
+                               {kDecNext2, ROLE_SYSTEM_PUSHBUTTON}}));
+  EnterShows(d, kDecPassword);
+  ExpectAccessible(d, "decryption, password",
+                   WithTopRow({{kDecTitle3, ROLE_SYSTEM_STATICTEXT},
+                               {kDecPasswordLabel, ROLE_SYSTEM_STATICTEXT},
+                               {kDecPassword, ROLE_SYSTEM_TEXT, kDecPasswordLabel},
+                               {kDecOpen, ROLE_SYSTEM_CHECKBUTTON},
+                               {kDecDeleteAfter, ROLE_SYSTEM_CHECKBUTTON},
+                               {kDecInstruction3, ROLE_SYSTEM_STATICTEXT},
+                               {kDecBack3, ROLE_SYSTEM_PUSHBUTTON},
+                               {kDecFinish, ROLE_SYSTEM_PUSHBUTTON}}));
+  d.Close();
+  EXPECT_EQ(d.WaitForExit(), std::optional<DWORD>(0));
 }
 
 }  // namespace
