@@ -24,7 +24,10 @@ enum class ControlKind {
   kList,
   kBar,
   kVerticalBar,
-  kHeaderButton
+  kHeaderButton,
+  // Never shown: names the field after it for a screen reader, after the caption of the check
+  // box that stands for the field's label.
+  kFieldName
 };
 
 struct ControlSpec {

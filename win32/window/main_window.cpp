@@ -241,16 +241,17 @@ void MainWindow::ShowWizardPage() {
   if (page == shownPage_) return;
   shownPage_ = page;
   for (const ControlSpec& placed : MainWindowControls()) {
-    if (placed.page != kTopRow) ShowWindow(Item(placed.id), placed.page == page ? SW_SHOW : SW_HIDE);
+    if (placed.page != kTopRow && placed.kind != ControlKind::kFieldName)
+      ShowWindow(Item(placed.id), placed.page == page ? SW_SHOW : SW_HIDE);
   }
   // The wizard buttons show which wizard is in view.
   SendMessageW(Item(kEncryptButton), BM_SETSTATE, page <= 4, 0);
   SendMessageW(Item(kDecryptButton), BM_SETSTATE, page > 4, 0);
   SendMessageW(window_, DM_SETDEFID, WPARAM(DefaultButton()), 0);
+  // A control hidden with the focus leaves it on the window (which is no dialog: it has no
+  // WM_NEXTDLGCTL).
   HWND focus = GetFocus();
-  if (!focus || !IsWindowVisible(focus)) {
-    SendMessageW(window_, WM_NEXTDLGCTL, WPARAM(Item(DefaultButton())), TRUE);
-  }
+  if (!focus || focus == window_ || !IsWindowVisible(focus)) SetFocus(Item(DefaultButton()));
 }
 
 void MainWindow::SwitchTo(ListKind kind, SwitchOrigin origin) {

@@ -31,6 +31,8 @@ WindowStyle StyleOf(ControlKind kind) {
     case ControlKind::kLabel:
     case ControlKind::kTitle:
       return {L"STATIC", kChild | SS_LEFT | SS_NOPREFIX};
+    case ControlKind::kFieldName:
+      return {L"STATIC", WS_CHILD | SS_NOPREFIX};
     case ControlKind::kVersion:
       return {L"STATIC", kChild | SS_CENTER | SS_NOPREFIX};
     case ControlKind::kButton:
@@ -156,6 +158,9 @@ void MainWindow::ApplyFormTexts() {
       case ControlKind::kBar:
       case ControlKind::kVerticalBar:
         SetText(placed.id, FormText(placed.name, "Hint"));
+        break;
+      case ControlKind::kFieldName:
+        SetText(placed.id, Spoken(FormText(placed.name, "Caption")));
         break;
       default:
         SetText(placed.id, FormText(placed.name, "Caption"));
