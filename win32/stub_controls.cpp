@@ -1,8 +1,7 @@
 #include "win32/stub_controls.h"
 
-#include <shellapi.h>
-
 #include "base/secure_wipe.h"
+#include "win32/folder_icon.h"
 
 namespace vm::win32 {
 
@@ -20,16 +19,7 @@ HWND MakePasswordField(HWND edit) {
 void MakeBrowseButton(HWND button, const std::string& name) {
   // The name is the button's text: a screen reader reads it even where the picture is shown.
   SetWindowTextW(button, Wide(name).c_str());
-  SHSTOCKICONINFO info{};
-  info.cbSize = sizeof info;
-  HICON icon = nullptr;
-  if (SUCCEEDED(SHGetStockIconInfo(SIID_FOLDER, SHGSI_ICON | SHGSI_SMALLICON, &info)))
-    icon = info.hIcon;
-  // Where the stock icons are missing, the shell's own folder picture.
-  if (!icon)
-    icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(L"shell32.dll"), MAKEINTRESOURCEW(4),
-                                         IMAGE_ICON, 16, 16, LR_SHARED));
-  if (icon) {
+  if (HICON icon = FolderIcon()) {
     SetWindowLongPtrW(button, GWL_STYLE, GetWindowLongPtrW(button, GWL_STYLE) | BS_ICON);
     SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, LPARAM(icon));
   } else {

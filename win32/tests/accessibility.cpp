@@ -101,7 +101,9 @@ void ExpectNames(WindowDriver& w, const std::string& where,
       continue;
     }
     const std::string expected = Shown(WindowDriver::Text(listed->label ? w.Control(listed->label) : control));
-    EXPECT_FALSE(expected.empty()) << where << ": nothing names " << Describe(control);
+    const std::wstring name = Wide(seen.name);
+    EXPECT_TRUE(std::any_of(name.begin(), name.end(), [](wchar_t c) { return iswalnum(c); }))
+        << where << ": no word names " << Describe(control) << ": '" << seen.name << "'";
     EXPECT_EQ(seen.name, expected) << where << ": the name of " << Describe(control);
     if (seen.role != ROLE_SYSTEM_CLIENT) {
       EXPECT_EQ(seen.role, listed->role) << where << ": the role of " << Describe(control);

@@ -41,8 +41,8 @@ struct ExpectedControl {
 // visit them (controls that take no focus anywhere among them):
 //  - every visible, enabled control that takes the focus is listed;
 //  - every visible control that shows something has a name, and each listed one the name the
-//    user reads (its text or its label's, without the access-key mark), the role listed when
-//    MSAA gives a specific one, and a list a heading for each column;
+//    user reads (its text or its label's, without the access-key mark), in words (not "..."),
+//    the role listed when MSAA gives a specific one, and a list a heading for each column;
 //  - the access keys of the controls in view differ;
 //  - Tab, pressed as often as there are controls to visit, visits them in the listed order and
 //    comes back to where it started; Shift+Tab visits them backwards.

@@ -25,6 +25,8 @@ enum class ControlKind {
   kBar,
   kVerticalBar,
   kHeaderButton,
+  // A folder picture; named after the title of the dialog it opens.
+  kBrowseButton,
   // Never shown: names the field after it for a screen reader, after the caption of the check
   // box that stands for the field's label.
   kFieldName

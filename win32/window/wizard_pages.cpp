@@ -10,6 +10,7 @@
 #include "base/secure_wipe.h"
 #include "platform/paths.h"
 #include "platform/wide_path.h"
+#include "win32/folder_icon.h"
 #include "win32/window/control_ids.h"
 #include "win32/window/control_table.h"
 #include "win32/window/main_window.h"
@@ -38,6 +39,8 @@ WindowStyle StyleOf(ControlKind kind) {
     case ControlKind::kButton:
     case ControlKind::kHeaderButton:
       return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON};
+    case ControlKind::kBrowseButton:
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_ICON};
     case ControlKind::kDefaultButton:
       return {L"BUTTON", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON};
     case ControlKind::kCheckBox:
@@ -122,7 +125,7 @@ void MainWindow::CreateControls() {
   }
   SendMessageW(Item(kEncStrength), PBM_SETRANGE32, 0, 100);
   for (int id : {kEncOutputBrowse, kEncArchiveBrowse, kEncJobBrowse, kDecOutputBrowse}) {
-    SetWindowTextW(Item(id), L"...");
+    SendMessageW(Item(id), BM_SETIMAGE, IMAGE_ICON, LPARAM(FolderIcon()));
   }
 }
 
@@ -158,6 +161,9 @@ void MainWindow::ApplyFormTexts() {
       case ControlKind::kBar:
       case ControlKind::kVerticalBar:
         SetText(placed.id, FormText(placed.name, "Hint"));
+        break;
+      case ControlKind::kBrowseButton:
+        SetText(placed.id, FormText(placed.name, "Title"));
         break;
       case ControlKind::kFieldName:
         SetText(placed.id, Spoken(FormText(placed.name, "Caption")));
