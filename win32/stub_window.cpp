@@ -335,6 +335,18 @@ LRESULT StubWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnNotify(reinterpret_cast<NMHDR*>(lParam));
     case DM_GETDEFID:
       return defaultButton_ ? MAKELRESULT(defaultButton_, DC_HASDEFID) : 0;
+    case WM_ACTIVATE:
+      // The window is no dialog: coming back to the front, it gives the keyboard back to the
+      // control that had it, as a dialog does.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        lastFocus_ = GetFocus();
+      } else if (lastFocus_ && IsChild(hwnd_, lastFocus_) && IsWindowEnabled(lastFocus_) &&
+                 IsWindowVisible(lastFocus_)) {
+        SetFocus(lastFocus_);
+      } else {
+        KeepFocusOnAControl();
+      }
+      return 0;
     case WM_CTLCOLORSTATIC: {
       // Labels on the window's own background.
       HDC dc = reinterpret_cast<HDC>(wParam);

@@ -93,6 +93,8 @@ class StubWindow {
   };
   HWND hwnd_ = nullptr;
   HWND tooltip_ = nullptr;
+  // The control that had the focus when the window was last put behind another.
+  HWND lastFocus_ = nullptr;
   UINT dpi_ = 96;
   int width_, height_;
   HFONT font_ = nullptr;

@@ -72,14 +72,33 @@ std::vector<HWND> ControlsOf(HWND window) {
   return controls;
 }
 
-// Presses Tab (or Shift+Tab) and waits for the focus to leave `from`; the new focus.
-HWND Step(HWND window, HWND from, bool back) {
-  if (!PressKeyInFront(window, VK_TAB, back)) return nullptr;
-  HWND now = from;
-  const auto end = std::chrono::steady_clock::now() + 3s;
-  while ((now = FocusedControl(window)) == from && std::chrono::steady_clock::now() < end)
+// Brings `window` to the front and waits for its program to put the focus on a control: other
+// tests' windows come and go meanwhile. False when it stays behind.
+bool BringToFront(HWND window) {
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (std::chrono::steady_clock::now() < end) {
+    if (GetForegroundWindow() == window && FocusedControl(window)) return true;
+    if (GetForegroundWindow() != window) SetForegroundWindow(window);
     std::this_thread::sleep_for(20ms);
-  return now;
+  }
+  return GetForegroundWindow() == window;
+}
+
+// Presses Tab (or Shift+Tab) and waits for the focus to leave `from`; the new focus. A key that
+// another test's window took, when it came to the front just then, is pressed again.
+HWND Step(HWND window, HWND from, bool back) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!PressKeyInFront(window, VK_TAB, back)) return nullptr;
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < end) {
+      HWND now = FocusedControl(window);
+      if (now && now != from) return now;
+      std::this_thread::sleep_for(20ms);
+    }
+    BringToFront(window);
+    if (HWND now = FocusedControl(window); now && now != from) return now;
+  }
+  return FocusedControl(window);
 }
 
 void ExpectNames(WindowDriver& w, const std::string& where,
@@ -139,6 +158,7 @@ void ExpectTabOrder(WindowDriver& w, const std::string& where,
     if (InView(control) && Has(control, WS_TABSTOP)) order.push_back(control);
   }
   if (order.empty()) return;  // nothing takes the focus
+  ASSERT_TRUE(BringToFront(w.window())) << where;
   HWND start = FocusedControl(w.window());
   auto at = std::find(order.begin(), order.end(), start);
   ASSERT_NE(at, order.end()) << where << ": the focus starts on " << Describe(start);
@@ -188,12 +208,8 @@ HWND FocusedControl(HWND window) {
   return info.hwndFocus;
 }
 
-bool PressKeyInFront(HWND window, WORD key, bool shift, bool alt) {
-  for (int attempt = 0; GetForegroundWindow() != window; ++attempt) {
-    if (attempt == 100) return false;
-    SetForegroundWindow(window);
-    std::this_thread::sleep_for(20ms);
-  }
+bool PressKeyInFront(HWND window, WORD key, bool shift) {
+  if (!BringToFront(window)) return false;
   std::vector<INPUT> inputs;
   auto add = [&](WORD k, bool up) {
     INPUT input{};
@@ -204,10 +220,8 @@ bool PressKeyInFront(HWND window, WORD key, bool shift, bool alt) {
     inputs.push_back(input);
   };
   if (shift) add(VK_SHIFT, false);
-  if (alt) add(VK_MENU, false);
   add(key, false);
   add(key, true);
-  if (alt) add(VK_MENU, true);
   if (shift) add(VK_SHIFT, true);
   return SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }

@@ -26,8 +26,8 @@ Accessible AccessibleOf(HWND control);
 HWND FocusedControl(HWND window);
 
 // Brings `window` to the front and presses `key` there through the system's input, with Shift
-// or Alt held when asked. False when the window could not be brought to the front.
-bool PressKeyInFront(HWND window, WORD key, bool shift = false, bool alt = false);
+// held when asked. False when the window could not be brought to the front.
+bool PressKeyInFront(HWND window, WORD key, bool shift = false);
 
 // A control as a screen reader should find it: its role (ROLE_SYSTEM_...) and, for a field,
 // the label before it that names it (0: the control is named by its own text).

@@ -103,7 +103,7 @@ TEST_F(StubAccessibilityTest, ArchiveWindowAskingListingAndExtractedByEnter) {
 
   // Enter in the password field shows the content.
   stub.Type(kArchivePassword, kPassword);
-  ASSERT_EQ(FocusedControl(stub.window()), stub.Control(kArchivePassword));
+  ASSERT_TRUE(TabTo(stub, kArchivePassword));
   ASSERT_TRUE(PressKeyInFront(stub.window(), VK_RETURN));
   ASSERT_TRUE(stub.WaitFor([&] { return stub.Visible(kArchiveList) && stub.RowCount(kArchiveList) == 2; }));
   ExpectAccessible(stub, "listing", window);

@@ -431,6 +431,17 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case DM_GETDEFID:
       return MAKELRESULT(DefaultButton(), DC_HASDEFID);
+    case WM_ACTIVATE:
+      // The window is no dialog: coming back to the front, it gives the keyboard back to the
+      // control that had it, as a dialog does.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        lastFocus_ = GetFocus();
+      } else {
+        const bool usable = lastFocus_ && IsChild(window_, lastFocus_) &&
+                            IsWindowEnabled(lastFocus_) && IsWindowVisible(lastFocus_);
+        SetFocus(usable ? lastFocus_ : Item(DefaultButton()));
+      }
+      return 0;
     case WM_DROPFILES:
       TakeDrop(HDROP(wParam));
       return 0;

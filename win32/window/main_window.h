@@ -123,6 +123,8 @@ class MainWindow : public WizardView,
   void ShowStrength(int position);
 
   HWND window_ = nullptr;
+  // The control that had the focus when the window was last put behind another.
+  HWND lastFocus_ = nullptr;
   double scale_ = 1.0;
   HFONT font_ = nullptr;
   HFONT titleFont_ = nullptr;
