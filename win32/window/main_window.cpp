@@ -249,9 +249,10 @@ void MainWindow::ShowWizardPage() {
   SendMessageW(Item(kDecryptButton), BM_SETSTATE, page > 4, 0);
   SendMessageW(window_, DM_SETDEFID, WPARAM(DefaultButton()), 0);
   // A control hidden with the focus leaves it on the window (which is no dialog: it has no
-  // WM_NEXTDLGCTL).
+  // WM_NEXTDLGCTL). A window behind others gets it back when it is activated.
   HWND focus = GetFocus();
-  if (!focus || focus == window_ || !IsWindowVisible(focus)) SetFocus(Item(DefaultButton()));
+  if (GetActiveWindow() == window_ && (!focus || focus == window_ || !IsWindowVisible(focus)))
+    SetFocus(Item(DefaultButton()));
 }
 
 void MainWindow::SwitchTo(ListKind kind, SwitchOrigin origin) {
