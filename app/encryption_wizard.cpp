@@ -5,14 +5,16 @@
 #include "app/batch_view.h"
 #include "app/encryption_batch.h"
 #include "app/language.h"
-#include "app/settings_panel.h"
 #include "app/messages.h"
+#include "app/settings_panel.h"
+#include "payload/payload_names.h"
 #include "platform/paths.h"
 
 namespace vm {
 namespace {
 
-constexpr const char* kArchiveName = "sample.run";
+// "sample.exe" on Windows, "sample.run" on Linux: a program of the system it runs on.
+const std::string kArchiveName = "sample" + std::string(ProgramSuffix(kNativeSfxTarget));
 constexpr const char* kJobName = "encryption.vmf";
 constexpr const char* kJobDialogName = "task.vmf";
 

@@ -1,12 +1,10 @@
 #include "app/job_file.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/encryption_wizard.h"
 #include "app/language.h"
 #include "app/messages.h"
 #include "platform/file.h"
+#include "platform/file_attributes.h"
 #include "platform/output_file.h"
 
 namespace vm {
@@ -118,8 +116,7 @@ bool WriteJobFile(const std::string& path, const std::string& versionLine,
 
 std::optional<std::string> ReadJobFileBytes(const std::string& path) {
   // Only a regular file: opening a pipe or a device would block or never end.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  if (!platform::IsRegularFile(path)) return std::nullopt;
   platform::File file = platform::File::OpenRead(path);
   if (!file) return std::nullopt;
   const int64_t size = file.Size();

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/test_support.h"
+#include "payload/payload_names.h"
 #include "platform/test_environment.h"
 
 namespace vm {
@@ -103,8 +104,10 @@ TEST_F(JobFileTest, ATruncatedFileKeepsWhatWasReadAndSaysSo) {
     std::size_t rows;
     std::vector<std::string> choices;
   };
-  const std::vector<std::string> untouched = {"mode originals", "output /h/",
-                                              "archive /h/sample.run", "sfx off", "no job"};
+  // The wizard's default archive is a program of the system it runs on.
+  const std::string archive = "archive /h/sample" + std::string(ProgramSuffix(kNativeSfxTarget));
+  const std::vector<std::string> untouched = {"mode originals", "output /h/", archive, "sfx off",
+                                              "no job"};
   const Case cases[] = {
       // Ends before "[SETTINGS]", with and without a last line ending.
       {"[Version 3.002]\r\n[FILES]\r\n/a/one\r\n/b/two", 2, untouched},
@@ -113,7 +116,7 @@ TEST_F(JobFileTest, ATruncatedFileKeepsWhatWasReadAndSaysSo) {
       // Ends inside the settings: the lines that are there count.
       {"[V]\r\n[FILES]\r\n/a/one\r\n[SETTINGS]\r\nfalse\r\ntrue\r\n/out",
        1,
-       {"mode copies", "output /out", "archive /h/sample.run", "sfx off", "no job"}},
+       {"mode copies", "output /out", archive, "sfx off", "no job"}},
   };
   for (const Case& c : cases) {
     const std::string path = WriteFile("cut.vmf", c.bytes);

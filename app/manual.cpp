@@ -1,8 +1,6 @@
 #include "app/manual.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "platform/file_attributes.h"
 #include "platform/paths.h"
 #include "platform/shell_open.h"
 
@@ -20,8 +18,7 @@ std::string FindManual(const std::string& programFolder, std::string_view tileCo
   const std::string folder = platform::IncludeTrailingSlash(programFolder);
   const std::string name = ManualFileName(tileCode);
   for (const std::string& candidate : {folder + name, folder + "../share/vaultmere/" + name}) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    if (platform::IsRegularFile(candidate)) return candidate;
   }
   return std::string();
 }

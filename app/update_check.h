@@ -50,6 +50,7 @@ class UpdatePanelView {
   virtual void ShowUpdatePanel() = 0;
   // The navigation label's caption becomes "Update (!)" for the rest of the run.
   virtual void MarkUpdateAvailable() = 0;
+  static constexpr const char* kMarkedCaption = "Update (!)";
   // The error task dialog, caption "Vaultmere"; returns when the user has closed it.
   virtual void ShowDownloadError(const std::string& instruction, const std::string& content,
                                  const std::string& footer) = 0;

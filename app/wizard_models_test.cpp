@@ -5,11 +5,12 @@
 #include "app/batch_test_support.h"
 #include "app/decryption_wizard.h"
 #include "app/encryption_wizard.h"
+#include "app/messages.h"
 #include "app/settings_panel.h"
 #include "app/test_support.h"
-#include "app/messages.h"
 #include "app/wizard_switch.h"
 #include "container/container.h"
+#include "payload/payload_names.h"
 
 namespace vm {
 namespace {
@@ -164,7 +165,8 @@ TEST_F(EncryptionWizardTest, TheOptionsAndTheJobCarryOneMode) {
     EXPECT_EQ(options.Mode, mode);
     EXPECT_EQ(options.Files, rows_.Rows());
     EXPECT_EQ(options.OutputDir, "/home/u/");
-    EXPECT_EQ(options.ArchiveFile, "/home/u/sample.run");
+    // A program of the system the window runs on.
+    EXPECT_EQ(options.ArchiveFile, "/home/u/sample" + std::string(ProgramSuffix(kNativeSfxTarget)));
     EXPECT_EQ(options.Password.str(), "pw");
     // No self-extracting containers inside an archive program.
     EXPECT_EQ(options.SelfExtracting, mode != Mode::kArchive);
@@ -302,9 +304,11 @@ TEST_F(WizardRunTest, AnEncryptionRunEndsWithoutPasswordsAndTheCancelButtonStart
   EXPECT_EQ(wizard.CancelCaption(), msg::kCancelCaption);
   EXPECT_EQ(wizard.CountMessage(), msg::kNoFilesSelected);
   // The reset gives back the paths of the start; the mode stays.
-  EXPECT_THAT(vm::testing::Choices(wizard),
-              ElementsAre("mode copies", "output " + root_, "archive " + root_ + "sample.run",
-                          "sfx off", "no job"));
+  EXPECT_THAT(
+      vm::testing::Choices(wizard),
+      ElementsAre("mode copies", "output " + root_,
+                  "archive " + root_ + "sample" + std::string(ProgramSuffix(kNativeSfxTarget)),
+                  "sfx off", "no job"));
   EXPECT_EQ(wizard.JobFile(), root_ + "encryption.vmf");
   EXPECT_EQ(wizard.JobDialogFile(), root_ + "encryption.vmf");
 }

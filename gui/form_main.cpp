@@ -70,7 +70,8 @@ FormMain::FormMain(FormMainSetup setup, QWidget* parent)
       language_(setup_.languageFolder),
       encryption_(lists_.Encryption, home_, CurrentDateLocale()),
       decryption_(lists_.Decryption, home_),
-      wizards_(state_.Run) {
+      wizards_(state_.Run),
+      panels_(state_.Settings, settings_) {
   setObjectName(QStringLiteral("FormMain"));
   if (setup_.programFolder.empty()) setup_.programFolder = platform::ProgramFolder();
   for (const BuiltInFormText& text : BuiltInFormTexts()) {
@@ -239,7 +240,14 @@ void FormMain::BuildBody() {
     panel->hide();
     panel->installEventFilter(this);
   }
-  connect(settingsPanel_, &SettingsPage::done, this, [this] { settingsPanel_->hide(); });
+  connect(settingsPanel_, &SettingsPage::done, this, [this] {
+    panels_.Hide(SecondaryPanel::kSettings);
+    ShowPanels();
+  });
+  connect(settingsPanel_, &SettingsPage::cancelled, this, [this] {
+    panels_.CancelSettings();
+    ShowPanels();
+  });
   connect(settingsPanel_, &SettingsPage::storeFailed, this,
           [this](const QString& path, const QString& cause) {
             WarnWithCause(window_text::kSettingsNotStored, path, cause);
@@ -248,8 +256,10 @@ void FormMain::BuildBody() {
           [this](const QString& address, const QString& cause) {
             WarnWithCause(window_text::kAddressNotOpened, address, cause);
           });
-  connect(supportPanel_->okButton(), &QPushButton::clicked, this,
-          [this] { supportPanel_->hide(); });
+  connect(supportPanel_->okButton(), &QPushButton::clicked, this, [this] {
+    panels_.Hide(SecondaryPanel::kInformation);
+    ShowPanels();
+  });
   main->addLayout(stack, 1);
   row->addLayout(main, 1);
 }
@@ -443,7 +453,7 @@ void FormMain::StartUpdateCheck() {
 }
 
 void FormMain::MarkUpdateAvailable() {
-  const QString caption = QStringLiteral("Update (!)");
+  const QString caption = QString::fromLatin1(UpdatePanelView::kMarkedCaption);
   labelUpdate_->setText(caption);
   labelUpdate_->setAccessibleName(Spoken(caption));
 }
@@ -511,26 +521,42 @@ void FormMain::ShowPage(QWidget* page) {
 void FormMain::SwitchTo(ListKind kind, SwitchOrigin origin) {
   const std::optional<PanelsToHide> hide = wizards_.SwitchTo(kind, origin);
   if (!hide) return;
-  supportPanel_->hide();
-  if (*hide == PanelsToHide::kAll) HidePanels();
+  panels_.HideFor(*hide);
+  ShowPanels();
   ShowWizardPage();
 }
 
-void FormMain::HidePanels() {
-  settingsPanel_->hide();
-  updatePanel_->hide();
-  supportPanel_->hide();
+void FormMain::ShowPanel(QWidget* panel) {
+  panels_.Show(panel == settingsPanel_ ? SecondaryPanel::kSettings
+               : panel == updatePanel_ ? SecondaryPanel::kUpdate
+                                       : SecondaryPanel::kInformation);
+  ShowPanels(true);
 }
 
-void FormMain::ShowPanel(QWidget* panel) {
-  for (QWidget* other :
-       std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
-    if (other != panel) other->hide();
+void FormMain::ShowPanels(bool focus) {
+  settingsPanel_->Refresh();
+  QWidget* front = nullptr;
+  switch (panels_.Shown()) {
+    case SecondaryPanel::kSettings:
+      front = settingsPanel_;
+      break;
+    case SecondaryPanel::kUpdate:
+      front = updatePanel_;
+      break;
+    case SecondaryPanel::kInformation:
+      front = supportPanel_;
+      break;
+    case SecondaryPanel::kNone:
+      break;
   }
-  if (panel == supportPanel_) settingsPanel_->Reload();
-  panel->show();
-  panel->raise();
-  FocusFirstControl(panel);
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{settingsPanel_, updatePanel_, supportPanel_}) {
+    if (panel != front) panel->hide();
+  }
+  if (!front) return;
+  front->show();
+  front->raise();
+  if (focus) FocusFirstControl(front);
 }
 
 void FormMain::ShowLanguageMenu() {
@@ -586,16 +612,10 @@ void FormMain::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  if (event->key() == Qt::Key_Escape) {
-    if (settingsPanel_->isVisible()) {
-      settingsPanel_->findChild<QPushButton*>(QStringLiteral("ButtonSettingsCancel"))->click();
-      return;
-    }
-    if (supportPanel_->isVisible() || updatePanel_->isVisible()) {
-      supportPanel_->hide();
-      updatePanel_->hide();
-      return;
-    }
+  if (event->key() == Qt::Key_Escape && panels_.Covered()) {
+    panels_.Escape();
+    ShowPanels();
+    return;
   }
   ui::FramelessWindow::keyPressEvent(event);
 }

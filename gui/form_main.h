@@ -14,6 +14,7 @@
 #include "app/encryption_wizard.h"
 #include "app/file_list.h"
 #include "app/language.h"
+#include "app/secondary_panels.h"
 #include "app/startup.h"
 #include "app/wizard_model_view.h"
 #include "app/wizard_switch.h"
@@ -158,7 +159,9 @@ class FormMain : public ui::FramelessWindow,
   void ShowWizardPage();
   void ShowPage(QWidget* page);
   void ShowPanel(QWidget* panel);
-  void HidePanels();
+  // The panels as their model has them: the one in front shown (and given the keyboard with
+  // `focus`), the others hidden, the settings panel's choices as they stand.
+  void ShowPanels(bool focus = false);
   // The pages beneath a secondary panel take no input (nor the keyboard focus) while it lies
   // over them.
   void CoverPages();
@@ -196,6 +199,7 @@ class FormMain : public ui::FramelessWindow,
   EncryptionWizard encryption_;
   DecryptionWizard decryption_;
   WizardSwitch wizards_;
+  SecondaryPanels panels_;
   QWidget* pageShown_ = nullptr;
   bool closeRequested_ = false;
   bool endRequested_ = false;

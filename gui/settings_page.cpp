@@ -130,10 +130,7 @@ SettingsPage::SettingsPage(SettingsPanel& panel, platform::AppSettings& settings
     }
     emit done();
   });
-  connect(cancel_, &QPushButton::clicked, this, [this] {
-    Reload();
-    emit done();
-  });
+  connect(cancel_, &QPushButton::clicked, this, &SettingsPage::cancelled);
   Refresh();
 }
 
@@ -187,11 +184,6 @@ void SettingsPage::Refresh() {
     priority_->setValue(panel_.Priority());
   }
   priority_->setEnabled(panel_.PriorityEnabled());
-}
-
-void SettingsPage::Reload() {
-  panel_.Reload(settings_);
-  Refresh();
 }
 
 }  // namespace vm::gui

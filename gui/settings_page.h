@@ -28,12 +28,12 @@ class SettingsPage : public QWidget {
 
   // Shows the panel's choices.
   void Refresh();
-  // Cancel's reload from the store, which opening the information panel runs too.
-  void Reload();
 
  signals:
-  // Apply or Cancel: the panel is to be hidden.
+  // Apply has stored the choices: the panel is to be hidden.
   void done();
+  // Cancel: the stored choices are to come back and the panel to be hidden.
+  void cancelled();
   // Apply could not store the choices in the settings file `path` for `cause`; the panel
   // stays.
   void storeFailed(const QString& path, const QString& cause);

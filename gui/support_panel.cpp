@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/product_info.h"
 #include "gui/panel_frame.h"
 #include "gui/top_label.h"
 #include "platform/shell_open.h"
@@ -35,11 +36,11 @@ QLabel* SupportPanel::Link(const char* name, const QString& target, const QStrin
 }
 
 QString SupportPanel::WebsiteAddress() {
-  return QStringLiteral(VM_PRODUCT_WEBSITE);
+  return QString::fromStdString(ProductWebsite());
 }
 
 QString SupportPanel::MailAddress() {
-  return QStringLiteral(VM_SUPPORT_MAIL);
+  return QString::fromStdString(SupportMail());
 }
 
 SupportPanel::SupportPanel(QWidget* parent) : QWidget(parent) {
@@ -65,12 +66,13 @@ SupportPanel::SupportPanel(QWidget* parent) : QWidget(parent) {
   facts->addWidget(product);
   facts->addWidget(version_);
   facts->addSpacing(10);
-  facts->addWidget(ui::Named(new QLabel(QStringLiteral(VM_PRODUCT_MAKER)), "LabelProducerLink"));
+  facts->addWidget(
+      ui::Named(new QLabel(QString::fromStdString(ProductMaker())), "LabelProducerLink"));
   // A build without a product page shows no link to one.
   if (!WebsiteAddress().isEmpty()) {
     facts->addWidget(Link("LabelWebsiteLink", WebsiteAddress(), WebsiteAddress()));
   }
-  facts->addWidget(Link("LabelMailLink", QStringLiteral("mailto:") + MailAddress(), MailAddress()));
+  facts->addWidget(Link("LabelMailLink", QString::fromStdString(SupportMailLink()), MailAddress()));
   facts->addStretch(1);
   top->addLayout(facts, 1);
   content->addLayout(top);

@@ -14,12 +14,18 @@ using K = ControlKind;
 constexpr int kLeft = 203, kWide = 574, kTitleY = 82, kInstructionY = 516, kButtonY = 555;
 constexpr int kBackX = 547, kNextX = 667, kButtonW = 110, kButtonH = 28;
 constexpr int kFieldX = 229, kFieldW = 506, kBrowseX = 741;
+// The secondary panels: a card from x = 203 to 777 and y = 80 to 583, its content inset by 24.
+constexpr int kPanelX = 227, kPanelW = 526, kPanelTitleY = 95, kPanelButtonY = 537;
 
 constexpr ControlSpec kControls[] = {
     {kLanguageTile, kTopRow, K::kHeaderButton, 689, 9, 34, 28, nullptr},
     {kMinimize, kTopRow, K::kHeaderButton, 731, 9, 30, 28, "LMDMMButtonMinimize"},
     {kClose, kTopRow, K::kHeaderButton, 763, 9, 30, 28, "LMDMMButtonClose"},
-    {kHelp, kTopRow, K::kButton, 707, 50, 70, 24, "LabelHelp"},
+    // The navigation labels, placed from the right by the width of their texts.
+    {kSettingsLabel, kTopRow, K::kTopLabel, 560, 50, 60, 24, "LabelSettings"},
+    {kUpdateLabel, kTopRow, K::kTopLabel, 620, 50, 60, 24, "LabelUpdate"},
+    {kSupportLabel, kTopRow, K::kTopLabel, 680, 50, 40, 24, "LabelSupport"},
+    {kHelp, kTopRow, K::kTopLabel, 720, 50, 50, 24, "LabelHelp"},
     {kEncryptButton, kTopRow, K::kButton, 20, 70, 142, 102, "TransButtonEncrypt"},
     {kDecryptButton, kTopRow, K::kButton, 20, 195, 142, 102, "TransButtonDecrypt"},
     {kVersion, kTopRow, K::kVersion, 10, 570, 160, 18, nullptr},
@@ -120,6 +126,81 @@ constexpr ControlSpec kControls[] = {
     {kDecSummary, 8, K::kLabel, kLeft, 232, kWide, 80, nullptr},
     {kDecCancel, 8, K::kDefaultButton, kNextX, kButtonY, kButtonW, kButtonH,
      "ButtonDecryptionCancel"},
+
+    // The settings panel.
+    {kSettingsTitle, kSettingsPanel, K::kTitle, kPanelX, kPanelTitleY, 400, 26,
+     "LabelSettingsTitle"},
+    {kSettingsCompression, kSettingsPanel, K::kCaption, kPanelX, 133, 400, 18,
+     "LabelSettingsCompression"},
+    {kSettingsZlib, kSettingsPanel, K::kCheckBox, kPanelX, 154, 64, 22, "CheckBoxZlib"},
+    {kSettingsBzip, kSettingsPanel, K::kCheckBox, 297, 154, 64, 22, "CheckBoxBzip"},
+    {kSettingsPpm, kSettingsPanel, K::kCheckBox, 370, 154, 64, 22, "CheckBoxPpm"},
+    {kSettingsNone, kSettingsPanel, K::kCheckBox, 440, 154, 80, 22, "CheckBoxNone"},
+    {kSettingsPriority, kSettingsPanel, K::kCaption, kPanelX, 184, 400, 18,
+     "LabelSettingsPriority"},
+    {kSettingsPriorityBar, kSettingsPanel, K::kTrackBar, 221, 203, 312, 28,
+     "TrackBarSettingsPriority"},
+    {kSettingsPrioritySpeed, kSettingsPanel, K::kLabel, kPanelX, 233, 100, 18,
+     "LabelSettingsPrioritySpeed"},
+    {kSettingsPriorityNormal, kSettingsPanel, K::kCentredLabel, 327, 233, 100, 18,
+     "LabelSettingsPriorityNormal"},
+    {kSettingsPrioritySize, kSettingsPanel, K::kRightLabel, 427, 233, 100, 18,
+     "LabelSettingsPrioritySize"},
+    {kSettingsDeletion, kSettingsPanel, K::kCaption, kPanelX, 262, 400, 18,
+     "LabelSettingsDeletion"},
+    {kSettingsGermanStandard, kSettingsPanel, K::kCheckBox, kPanelX, 283, 142, 22,
+     "CheckBoxGermanStandard"},
+    {kSettingsDod, kSettingsPanel, K::kCheckBox, 376, 283, 134, 22, "CheckBoxDOD"},
+    {kSettingsGutmann, kSettingsPanel, K::kCheckBox, 516, 283, 200, 22, "CheckBoxGutmann"},
+    {kSettingsVerify, kSettingsPanel, K::kCheckBox, kPanelX, 310, kPanelW, 22,
+     "CheckBoxVerifyBeforeShred"},
+    {kSettingsFormat, kSettingsPanel, K::kCaption, kPanelX, 340, 400, 18, "LabelSettingsFormat"},
+    {kSettingsFormat1, kSettingsPanel, K::kCheckBox, kPanelX, 361, 96, 22, "CheckBoxFormat1"},
+    {kSettingsFormat2, kSettingsPanel, K::kCheckBox, 326, 361, 300, 22, "CheckBoxFormat2"},
+    {kSettingsFormatNote, kSettingsPanel, K::kLabel, kPanelX, 385, kPanelW, 18,
+     "LabelSettingsFormatNote"},
+    {kSettingsTarget, kSettingsPanel, K::kCaption, kPanelX, 413, 400, 18, "LabelSettingsSfxTarget"},
+    {kSettingsTargetLinux, kSettingsPanel, K::kCheckBox, kPanelX, 434, 70, 22,
+     "CheckBoxSfxTargetLinux"},
+    {kSettingsTargetWindows, kSettingsPanel, K::kCheckBox, 305, 434, 100, 22,
+     "CheckBoxSfxTargetWindows"},
+    {kSettingsApply, kSettingsPanel, K::kDefaultButton, 518, kPanelButtonY, 117, kButtonH,
+     "ButtonSettingsApply"},
+    {kSettingsCancel, kSettingsPanel, K::kButton, 643, kPanelButtonY, kButtonW, kButtonH,
+     "ButtonSettingsCancel"},
+
+    // The update panel; which of its controls show depends on the state of the check.
+    {kUpdateTitle, kUpdatePanel, K::kTitle, kPanelX, kPanelTitleY, 400, 26, "LabelUpdateTitle"},
+    {kUpdateCurrentInfo, kUpdatePanel, K::kFieldLabel, kPanelX, 127, 130, 18,
+     "LabelUpdateCurrentVersionInfo"},
+    {kUpdateCurrent, kUpdatePanel, K::kLabel, 361, 127, 392, 18, nullptr},
+    {kUpdateAvailableInfo, kUpdatePanel, K::kFieldLabel, kPanelX, 149, 130, 18,
+     "LabelUpdateAvailableVersionInfo"},
+    {kUpdateAvailable, kUpdatePanel, K::kLabel, 361, 149, 392, 18, nullptr},
+    {kUpdateSizeInfo, kUpdatePanel, K::kFieldLabel, kPanelX, 171, 130, 18,
+     "LabelUpdateAvailableSizeInfo"},
+    {kUpdateSize, kUpdatePanel, K::kLabel, 361, 171, 392, 18, nullptr},
+    {kUpdateChannelNote, kUpdatePanel, K::kLabel, kPanelX, 157, kPanelW, 36, nullptr},
+    {kUpdateDownload, kUpdatePanel, K::kDefaultButton, kPanelX, 203, kButtonW, kButtonH,
+     "ButtonUpdateDownload"},
+    // In the Download button's place while a download runs.
+    {kUpdateDownloadLabel, kUpdatePanel, K::kLabel, kPanelX, 205, kPanelW, 18,
+     "LabelUpdateDownload"},
+    {kUpdateProgress, kUpdatePanel, K::kBar, kPanelX, 234, 406, 18, "ProgressBarUpdate"},
+    {kUpdateCancel, kUpdatePanel, K::kButton, 643, 229, kButtonW, kButtonH, "ButtonUpdateCancel"},
+    {kUpdateStartup, kUpdatePanel, K::kCheckBox, kPanelX, 547, kPanelW, 22,
+     "CheckBoxUpdateStartup"},
+
+    // The information panel.
+    {kSupportTitle, kSupportPanel, K::kTitle, kPanelX, kPanelTitleY, 400, 26, "LabelSupportTitle"},
+    {kSupportEmblem, kSupportPanel, K::kEmblem, 228, 130, 94, 94, nullptr},
+    {kSupportProduct, kSupportPanel, K::kProduct, 341, 126, 300, 30, nullptr},
+    {kSupportVersion, kSupportPanel, K::kFieldLabel, 341, 156, 300, 18, nullptr},
+    {kSupportMaker, kSupportPanel, K::kLabel, 341, 186, 300, 18, nullptr},
+    {kSupportWebsite, kSupportPanel, K::kLink, 341, 206, 400, 18, nullptr},
+    {kSupportMail, kSupportPanel, K::kLink, 341, 206, 400, 18, nullptr},
+    {kSupportOk, kSupportPanel, K::kDefaultButton, 643, kPanelButtonY, kButtonW, kButtonH,
+     "ButtonSupportBack"},
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ constexpr int kWidth = 800, kHeight = 600, kHeaderHeight = 46, kSideWidth = 180;
 constexpr int kBandIconLeft = 12, kBandIconSize = 24, kCaptionLeft = 44;
 constexpr COLORREF kHeaderColour = RGB(0x1f, 0x4e, 0x79);
 constexpr COLORREF kSideColour = RGB(0xe9, 0xee, 0xf5);
+constexpr COLORREF kCardBorder = RGB(0xc9, 0xd2, 0xdc);
+constexpr COLORREF kFieldLabelColour = RGB(0x5f, 0x6b, 0x7a);
 // The instruction lines' timers carry the line's wizard and step: 1-3 encryption, 5-7 decryption.
 constexpr UINT_PTR kInstructionTimerBase = 10;
 constexpr UINT kInstructionMs = 7000;
@@ -55,15 +57,17 @@ MainWindow::MainWindow()
       language_(Language::DefaultFolder()),
       encryption_(lists_.Encryption, home_),
       decryption_(lists_.Decryption, home_),
-      wizards_(state_.Run) {
+      wizards_(state_.Run),
+      panels_(state_.Settings, settings_) {
   for (const BuiltInFormText& text : BuiltInFormTexts()) {
     builtIn_[text.Control + "." + text.Property] = text.Texts;
   }
 }
 
 MainWindow::~MainWindow() {
-  for (HGDIOBJ object : {HGDIOBJ(font_), HGDIOBJ(titleFont_), HGDIOBJ(captionFont_),
-                         HGDIOBJ(headerBrush_), HGDIOBJ(sideBrush_)}) {
+  for (HGDIOBJ object :
+       {HGDIOBJ(font_), HGDIOBJ(titleFont_), HGDIOBJ(captionFont_), HGDIOBJ(boldFont_),
+        HGDIOBJ(productFont_), HGDIOBJ(headerBrush_), HGDIOBJ(sideBrush_)}) {
     if (object) DeleteObject(object);
   }
   for (HICON icon : {bigIcon_, smallIcon_, bandIcon_}) {
@@ -108,6 +112,7 @@ bool MainWindow::Create(const std::vector<std::string>& args, int showCommand) {
       window_, ProgressControls{kDecStatus, kDecSummary, kDecFileBar, kDecTotalBar, kDecCancel},
       [this] { Pump(); });
   ApplyFormTexts();
+  ShowUpdatePending();
   RestingInstructions();
   encryption_.SetView(this);
   decryption_.SetView(this);
@@ -121,6 +126,8 @@ bool MainWindow::Create(const std::vector<std::string>& args, int showCommand) {
     return false;
   }
   RefreshLists();
+  ShowSettingsState();
+  StartUpdateCheck();
   // Once the window stands: a report of the last run's crash is offered.
   OfferCrashReport(state_.AppDataDir, language_, *this);
   if (!state_.TempPathError.empty()) Warn(state_.TempPathError, false);
@@ -151,7 +158,7 @@ int MainWindow::Scaled(int value) const {
 }
 
 void MainWindow::MakeFonts() {
-  for (HFONT* font : {&font_, &titleFont_, &captionFont_}) {
+  for (HFONT* font : {&font_, &titleFont_, &captionFont_, &boldFont_, &productFont_}) {
     if (*font) DeleteObject(*font);
   }
   NONCLIENTMETRICSW metrics{};
@@ -161,6 +168,10 @@ void MainWindow::MakeFonts() {
   LOGFONTW face = metrics.lfMessageFont;
   face.lfHeight = -Scaled(12);
   font_ = CreateFontIndirectW(&face);
+  face.lfWeight = FW_BOLD;
+  boldFont_ = CreateFontIndirectW(&face);
+  face.lfHeight = -Scaled(22);
+  productFont_ = CreateFontIndirectW(&face);
   face.lfHeight = -Scaled(17);
   face.lfWeight = FW_BOLD;
   titleFont_ = CreateFontIndirectW(&face);
@@ -230,34 +241,73 @@ int MainWindow::VisiblePage() const {
   return wizards_.Visible() == ListKind::kEncryption ? encryption_.Page() : 4 + decryption_.Page();
 }
 
+int MainWindow::Layer() const {
+  switch (panels_.Shown()) {
+    case SecondaryPanel::kSettings:
+      return kSettingsPanel;
+    case SecondaryPanel::kUpdate:
+      return kUpdatePanel;
+    case SecondaryPanel::kInformation:
+      return kSupportPanel;
+    case SecondaryPanel::kNone:
+      break;
+  }
+  return VisiblePage();
+}
+
 int MainWindow::DefaultButton() const {
   constexpr int kButtons[] = {kEncNext1, kEncNext2, kEncFinish, kEncCancel,
                               kDecNext1, kDecNext2, kDecFinish, kDecCancel};
-  return kButtons[VisiblePage() - 1];
+  switch (Layer()) {
+    case kSettingsPanel:
+      return kSettingsApply;
+    case kUpdatePanel:
+      return hidden_.contains(kUpdateDownload) ? 0 : kUpdateDownload;
+    case kSupportPanel:
+      return kSupportOk;
+    default:
+      return kButtons[VisiblePage() - 1];
+  }
 }
 
-void MainWindow::ShowWizardPage() {
-  const int page = VisiblePage();
-  if (page == shownPage_) return;
-  shownPage_ = page;
+void MainWindow::ShowLayer(bool force) {
+  const int layer = Layer();
+  if (layer == shownLayer_ && !force) return;
+  const bool changed = layer != shownLayer_;
+  shownLayer_ = layer;
+  HWND first = nullptr;
   for (const ControlSpec& placed : MainWindowControls()) {
-    if (placed.page != kTopRow && placed.kind != ControlKind::kFieldName)
-      ShowWindow(Item(placed.id), placed.page == page ? SW_SHOW : SW_HIDE);
+    if (placed.page == kTopRow || placed.kind == ControlKind::kFieldName) continue;
+    const bool shown = placed.page == layer && !hidden_.contains(placed.id);
+    ShowWindow(Item(placed.id), shown ? SW_SHOW : SW_HIDE);
+    if (shown && !first && (GetWindowLongPtrW(Item(placed.id), GWL_STYLE) & WS_TABSTOP) &&
+        IsWindowEnabled(Item(placed.id))) {
+      first = Item(placed.id);
+    }
   }
   // The wizard buttons show which wizard is in view.
-  SendMessageW(Item(kEncryptButton), BM_SETSTATE, page <= 4, 0);
-  SendMessageW(Item(kDecryptButton), BM_SETSTATE, page > 4, 0);
-  SendMessageW(window_, DM_SETDEFID, WPARAM(DefaultButton()), 0);
+  SendMessageW(Item(kEncryptButton), BM_SETSTATE, VisiblePage() <= 4, 0);
+  SendMessageW(Item(kDecryptButton), BM_SETSTATE, VisiblePage() > 4, 0);
+  // A panel takes the keyboard to its first control; a page keeps it where it was when it can.
   // A control hidden with the focus leaves it on the window (which is no dialog: it has no
   // WM_NEXTDLGCTL). A window behind others gets it back when it is activated.
-  HWND focus = GetFocus();
-  if (GetActiveWindow() == window_ && (!focus || focus == window_ || !IsWindowVisible(focus)))
-    SetFocus(Item(DefaultButton()));
+  if (GetActiveWindow() == window_) {
+    HWND focus = GetFocus();
+    if (changed && layer >= kSettingsPanel && first) {
+      SetFocus(first);
+    } else if (!focus || focus == window_ || !IsWindowVisible(focus)) {
+      if (HWND button = DefaultButton() ? Item(DefaultButton()) : first) SetFocus(button);
+    }
+  }
+  // The card behind a panel.
+  InvalidateRect(window_, nullptr, TRUE);
 }
 
 void MainWindow::SwitchTo(ListKind kind, SwitchOrigin origin) {
-  if (!wizards_.SwitchTo(kind, origin)) return;
-  ShowWizardPage();
+  const std::optional<PanelsToHide> hide = wizards_.SwitchTo(kind, origin);
+  if (!hide) return;
+  panels_.HideFor(*hide);
+  PanelsChanged();
 }
 
 // ---- WizardView -------------------------------------------------------------------------
@@ -297,7 +347,7 @@ void MainWindow::Warn(const std::string& text, bool systemModal) {
 
 void MainWindow::WizardChanged(ListKind wizard) {
   wizard == ListKind::kEncryption ? ShowEncryptionState() : ShowDecryptionState();
-  if (wizard == wizards_.Visible()) ShowWizardPage();
+  if (wizard == wizards_.Visible()) ShowLayer();
 }
 
 void MainWindow::Complain(ListKind wizard, WizardPage step, int message) {
@@ -372,6 +422,16 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       RECT caption{Scaled(kCaptionLeft), 0, Scaled(400), Scaled(kHeaderHeight)};
       DrawTextW(dc, L"Vaultmere", -1, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       SelectObject(dc, old);
+      if (panels_.Covered()) {
+        // The card of the panel in front.
+        HPEN border = CreatePen(PS_SOLID, 1, kCardBorder);
+        HGDIOBJ oldPen = SelectObject(dc, border);
+        HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(COLOR_WINDOW));
+        RoundRect(dc, Scaled(203), Scaled(80), Scaled(777), Scaled(583), Scaled(10), Scaled(10));
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(border);
+      }
       // A thin frame, since the system draws none.
       RECT frame{0, 0, Scaled(kWidth), Scaled(kHeight)};
       FrameRect(dc, &frame, headerBrush_);
@@ -388,6 +448,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return LRESULT(sideBrush_);
       }
       SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+      if (auto kind = kinds_.find(id);
+          kind != kinds_.end() && kind->second == ControlKind::kFieldLabel) {
+        SetTextColor(dc, kFieldLabelColour);
+        return LRESULT(GetSysColorBrush(COLOR_WINDOW));
+      }
       bool complaint = false;
       for (int n = 1; n <= 8; ++n) {
         const ListKind kind = n <= 4 ? ListKind::kEncryption : ListKind::kDecryption;
@@ -400,6 +465,14 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: {
       // The caption buttons: a cross and a dash on the band's colour.
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item.CtlID == UINT(kSupportEmblem)) {
+        DrawEmblem(item);
+        return TRUE;
+      }
+      if (item.CtlID != UINT(kClose) && item.CtlID != UINT(kMinimize)) {
+        DrawTopLabel(item);
+        return TRUE;
+      }
       FillRect(item.hDC, &item.rcItem, headerBrush_);
       if (item.itemState & ODS_SELECTED) {
         RECT pressed = item.rcItem;
@@ -430,8 +503,14 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (Notify(*reinterpret_cast<NMHDR*>(lParam), &result)) return result;
       break;
     }
+    case WM_HSCROLL:
+      if (HWND(lParam) == Item(kSettingsPriorityBar)) {
+        state_.Settings.SetPriority(int(SendMessageW(HWND(lParam), TBM_GETPOS, 0, 0)));
+        return 0;
+      }
+      break;
     case DM_GETDEFID:
-      return MAKELRESULT(DefaultButton(), DC_HASDEFID);
+      return DefaultButton() ? MAKELRESULT(DefaultButton(), DC_HASDEFID) : 0;
     case WM_ACTIVATE:
       // The window is no dialog: coming back to the front, it gives the keyboard back to the
       // control that had it, as a dialog does.
@@ -440,7 +519,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       } else {
         const bool usable = lastFocus_ && IsChild(window_, lastFocus_) &&
                             IsWindowEnabled(lastFocus_) && IsWindowVisible(lastFocus_);
-        SetFocus(usable ? lastFocus_ : Item(DefaultButton()));
+        HWND target = usable ? lastFocus_ : nullptr;
+        if (!target && DefaultButton()) target = Item(DefaultButton());
+        if (target) SetFocus(target);
       }
       return 0;
     case WM_DROPFILES:
@@ -455,6 +536,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       MakeFonts();
       LoadIcons();
       Layout();
+      LayoutTopLabels();
       return 0;
     }
     case WM_CLOSE:

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,24 @@
 #include "app/encryption_wizard.h"
 #include "app/file_list.h"
 #include "app/language.h"
+#include "app/secondary_panels.h"
 #include "app/startup.h"
+#include "app/update_check.h"
 #include "app/wizard_model_view.h"
 #include "app/wizard_switch.h"
 #include "app/wizard_view.h"
 #include "platform/settings_store.h"
+#include "win32/window/control_table.h"
 #include "win32/window/progress_view.h"
+#include "win32/window/update_channel.h"
 
 namespace vm::win32 {
 
 class MainWindow : public WizardView,
                    public WizardModelView,
                    public LanguageView,
-                   public CrashOfferView {
+                   public CrashOfferView,
+                   public UpdatePanelView {
  public:
   MainWindow();
   ~MainWindow() override;
@@ -62,6 +68,22 @@ class MainWindow : public WizardView,
   CrashReportChoice AskAboutCrashReport(const CrashReportQuestion& question) override;
   std::optional<std::string> ChooseCrashReportFile(const CrashReportSaveDialog& dialog) override;
   void WarnAboutCrashReport(const std::string& text) override;
+  // UpdatePanelView
+  void SetUpdateValues(const std::string& current, const std::string& available,
+                       const std::string& size) override;
+  std::string AvailableSizeText() const override;
+  void SetDownloadButtonVisible(bool visible) override;
+  void SetDownloadProgressVisible(bool visible) override;
+  void SetProgressRange(int maximum) override;
+  void SetProgressPosition(int position) override;
+  bool UpdatePanelVisible() const override;
+  void ShowUpdatePanel() override;
+  void MarkUpdateAvailable() override;
+  void ShowDownloadError(const std::string& instruction, const std::string& content,
+                         const std::string& footer) override;
+  void PumpEvents() override;
+  void ShowNoUpdateChannel(const std::string& installed, const std::string& note) override;
+  void ShowInstallationNotice(const std::string& text) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -73,6 +95,9 @@ class MainWindow : public WizardView,
   void Layout();
   void MakeFonts();
   void LoadIcons();
+  HFONT FontOf(ControlKind kind) const;
+  // The navigation labels of the top row, right-aligned by the widths of their texts.
+  void LayoutTopLabels();
   int Scaled(int value) const;
   HWND Item(int id) const { return GetDlgItem(window_, id); }
   void SetText(int id, const std::string& text);
@@ -87,9 +112,27 @@ class MainWindow : public WizardView,
 
   // Navigation and the pages.
   void SwitchTo(ListKind kind, SwitchOrigin origin);
-  void ShowWizardPage();
-  int VisiblePage() const;  // 1-4 the encryption wizard's pages, 5-8 the decryption wizard's
-  int DefaultButton() const;
+  // Shows the controls of the panel in front, or of the wizard page when no panel covers it
+  // (again when `force`, after controls of the layer came or went).
+  void ShowLayer(bool force = false);
+  int VisiblePage() const;    // 1-4 the encryption wizard's pages, 5-8 the decryption wizard's
+  int Layer() const;          // VisiblePage(), or the page of the panel in front
+  int DefaultButton() const;  // 0 when the layer has none
+
+  // The secondary panels (panels.cpp).
+  void ShowPanel(SecondaryPanel panel);
+  void PanelsChanged();  // after the panels' model changed: their state and the layer shown
+  void PanelCommand(int id);
+  bool PanelNotify(const NMHDR& header);
+  void ShowSettingsState();
+  void SetHidden(int id, bool hidden);
+  void ShowUpdatePending();
+  void StartUpdateCheck();
+  void WarnWithCause(const char* windowText, const std::string& what, const std::string& cause);
+  void DrawTopLabel(const DRAWITEMSTRUCT& item);
+  void DrawEmblem(const DRAWITEMSTRUCT& item);
+  static LRESULT CALLBACK TopLabelProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR self);
 
   // Input.
   void Command(int id, int code);
@@ -129,6 +172,8 @@ class MainWindow : public WizardView,
   HFONT font_ = nullptr;
   HFONT titleFont_ = nullptr;
   HFONT captionFont_ = nullptr;
+  HFONT boldFont_ = nullptr;
+  HFONT productFont_ = nullptr;
   HBRUSH headerBrush_ = nullptr;
   HBRUSH sideBrush_ = nullptr;
   HICON bigIcon_ = nullptr;
@@ -144,11 +189,20 @@ class MainWindow : public WizardView,
   EncryptionWizard encryption_;
   DecryptionWizard decryption_;
   WizardSwitch wizards_;
+  SecondaryPanels panels_;
+  std::unique_ptr<UpdateChannel> channel_;
+  std::unique_ptr<UpdateCheck> update_;
   std::unique_ptr<ProgressView> encProgress_;
   std::unique_ptr<ProgressView> decProgress_;
   std::map<std::string, std::vector<std::string>> builtIn_;
   std::vector<std::string> languageCaptions_;
-  int shownPage_ = 0;
+  std::map<int, ControlKind> kinds_;
+  // Controls of a panel that its state keeps out of view (the update panel's, for instance).
+  std::set<int> hidden_;
+  int shownLayer_ = 0;
+  int hotLabel_ = 0;           // the navigation label under the mouse
+  bool updateMarked_ = false;  // LabelUpdate reads "Update (!)"
+  bool updatePending_ = true;  // the update values still wait for the first answer
   // The instruction lines showing a complaint (1-3 encryption, 5-7 decryption): shown in red.
   bool complaining_[9] = {};
   bool showing_ = false;  // the controls are being set from the models: their notices are ours

@@ -7,6 +7,8 @@
 #include <shlobj.h>
 
 #include "app/job_file.h"
+#include "app/product_info.h"
+#include "app/update_check.h"
 #include "base/secure_wipe.h"
 #include "platform/paths.h"
 #include "platform/wide_path.h"
@@ -31,9 +33,24 @@ WindowStyle StyleOf(ControlKind kind) {
   switch (kind) {
     case ControlKind::kLabel:
     case ControlKind::kTitle:
+    case ControlKind::kCaption:
+    case ControlKind::kFieldLabel:
+    case ControlKind::kProduct:
       return {L"STATIC", kChild | SS_LEFT | SS_NOPREFIX};
     case ControlKind::kFieldName:
       return {L"STATIC", WS_CHILD | SS_NOPREFIX};
+    case ControlKind::kCentredLabel:
+      return {L"STATIC", kChild | SS_CENTER | SS_NOPREFIX};
+    case ControlKind::kRightLabel:
+      return {L"STATIC", kChild | SS_RIGHT | SS_NOPREFIX};
+    case ControlKind::kEmblem:
+      return {L"STATIC", kChild | SS_OWNERDRAW};
+    case ControlKind::kTopLabel:
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_OWNERDRAW};
+    case ControlKind::kTrackBar:
+      return {TRACKBAR_CLASSW, kChild | WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS};
+    case ControlKind::kLink:
+      return {WC_LINK, kChild | WS_TABSTOP};
     case ControlKind::kVersion:
       return {L"STATIC", kChild | SS_CENTER | SS_NOPREFIX};
     case ControlKind::kButton:
@@ -98,12 +115,17 @@ void ShowCheck(HWND box, bool checked, bool enabled = true) {
 }  // namespace
 
 void MainWindow::CreateControls() {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS |
+                                                     ICC_BAR_CLASSES | ICC_LINK_CLASS};
   InitCommonControlsEx(&controls);
   for (const ControlSpec& placed : MainWindowControls()) {
     const WindowStyle style = StyleOf(placed.kind);
     HWND control = CreateWindowExW(0, style.type, L"", style.style, 0, 0, 0, 0, window_,
                                    HMENU(INT_PTR(placed.id)), GetModuleHandleW(nullptr), nullptr);
+    kinds_[placed.id] = placed.kind;
+    if (placed.kind == ControlKind::kTopLabel) {
+      SetWindowSubclass(control, TopLabelProc, 0, DWORD_PTR(this));
+    }
     if (placed.kind == ControlKind::kList) {
       ListView_SetExtendedListViewStyle(control, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
       for (int column = 0; column < 2; ++column) {
@@ -124,19 +146,39 @@ void MainWindow::CreateControls() {
     SendMessageW(Item(id), EM_SETPASSWORDCHAR, L'*', 0);
   }
   SendMessageW(Item(kEncStrength), PBM_SETRANGE32, 0, 100);
+  SendMessageW(Item(kSettingsPriorityBar), TBM_SETRANGE, TRUE, MAKELPARAM(0, 2));
+  SendMessageW(Item(kSettingsPriorityBar), TBM_SETPAGESIZE, 0, 1);
+  // Controls that only some states show start out of view.
+  hidden_ = {kUpdateDownloadLabel, kUpdateProgress, kUpdateCancel, kUpdateChannelNote};
+  if (ProductWebsite().empty()) hidden_.insert(kSupportWebsite);
   for (int id : {kEncOutputBrowse, kEncArchiveBrowse, kEncJobBrowse, kDecOutputBrowse}) {
     SendMessageW(Item(id), BM_SETIMAGE, IMAGE_ICON, LPARAM(FolderIcon()));
+  }
+}
+
+HFONT MainWindow::FontOf(ControlKind kind) const {
+  switch (kind) {
+    case ControlKind::kTitle:
+      return titleFont_;
+    case ControlKind::kCaption:
+      return boldFont_;
+    case ControlKind::kProduct:
+      return productFont_;
+    default:
+      return font_;
   }
 }
 
 void MainWindow::Layout() {
   for (const ControlSpec& placed : MainWindowControls()) {
     HWND control = Item(placed.id);
-    MoveWindow(control, Scaled(placed.x), Scaled(placed.y), Scaled(placed.width), Scaled(placed.height),
+    // The mail link goes below the product page's link when there is one.
+    const int y = placed.id == kSupportMail && !ProductWebsite().empty() ? placed.y + 20 : placed.y;
+    MoveWindow(control, Scaled(placed.x), Scaled(y), Scaled(placed.width), Scaled(placed.height),
                FALSE);
-    SendMessageW(control, WM_SETFONT, WPARAM(placed.kind == ControlKind::kTitle ? titleFont_ : font_),
-                 FALSE);
+    SendMessageW(control, WM_SETFONT, WPARAM(FontOf(placed.kind)), FALSE);
   }
+  LayoutTopLabels();
   InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -168,6 +210,10 @@ void MainWindow::ApplyFormTexts() {
       case ControlKind::kFieldName:
         SetText(placed.id, Spoken(FormText(placed.name, "Caption")));
         break;
+      case ControlKind::kTrackBar:
+        // The track bar has no caption of its own: a screen reader names it by its group's.
+        SetText(placed.id, Spoken(FormText("LabelSettingsPriority", "Caption")));
+        break;
       default:
         SetText(placed.id, FormText(placed.name, "Caption"));
         break;
@@ -180,6 +226,15 @@ void MainWindow::ApplyFormTexts() {
   }
   SetText(kLanguageTile, language_.TileCaption());
   SetText(kVersion, language_.VersionLine());
+  // The information panel.
+  SetText(kSupportProduct, "Vaultmere");
+  SetText(kSupportVersion, language_.VersionLine());
+  SetText(kSupportMaker, ProductMaker());
+  SetText(kSupportWebsite, "<a>" + ProductWebsite() + "</a>");
+  SetText(kSupportMail, "<a>" + SupportMail() + "</a>");
+  if (updateMarked_) SetText(kUpdateLabel, UpdatePanelView::kMarkedCaption);
+  if (updatePending_) ShowUpdatePending();
+  LayoutTopLabels();
   showing_ = false;
 }
 
@@ -232,7 +287,7 @@ void MainWindow::Command(int id, int code) {
       SwitchTo(ListKind::kDecryption, SwitchOrigin::kButton);
       break;
     case IDOK:
-      SendMessageW(Item(DefaultButton()), BM_CLICK, 0, 0);
+      if (DefaultButton()) SendMessageW(Item(DefaultButton()), BM_CLICK, 0, 0);
       break;
     // Encryption.
     case kEncLoad:
@@ -267,7 +322,7 @@ void MainWindow::Command(int id, int code) {
       break;
     case kEncArchiveBrowse: {
       const auto file = ChooseFiles("SaveDialogArchive", FileDialog::kSave,
-                                    encryption_.ArchiveDialogFile(), L"run");
+                                    encryption_.ArchiveDialogFile(), L"exe");
       if (!file.empty()) encryption_.ArchiveFileChosen(file.front());
       break;
     }
@@ -336,6 +391,11 @@ void MainWindow::Command(int id, int code) {
       AddFolderByDialog(VisiblePage() <= 4 ? ListKind::kEncryption : ListKind::kDecryption);
       break;
     default:
+      if ((id >= kSettingsLabel && id <= kSupportLabel) ||
+          (id >= kSettingsTitle && id < kMenuAddFiles) || id == IDCANCEL) {
+        PanelCommand(id);
+        break;
+      }
       if (id >= kMenuLanguageFirst && id < kMenuLanguageFirst + int(languageCaptions_.size())) {
         if (!language_.Load(
                 LanguageCodeFromCaption(languageCaptions_[size_t(id - kMenuLanguageFirst)]),
@@ -349,6 +409,7 @@ void MainWindow::Command(int id, int code) {
 }
 
 bool MainWindow::Notify(const NMHDR& header, LRESULT* result) {
+  if (PanelNotify(header)) return true;
   const int id = int(header.idFrom);
   if (id != kEncList && id != kDecList) return false;
   const ListKind kind = id == kEncList ? ListKind::kEncryption : ListKind::kDecryption;

@@ -1,11 +1,18 @@
 // vaultmere.exe under Wine, worked through its controls: encrypted copies, their decryption, a
-// wrong password, a mistyped repetition, a cancelled run, the pages photographed.
+// wrong password, a mistyped repetition, a cancelled run, a job saved and loaded again, the
+// language switch, the settings panel's choices stored; every page and panel photographed.
+#include <windows.h>
+// The headers below need <windows.h> first.
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/language.h"
 #include "win32/stub_window.h"
@@ -41,6 +48,69 @@ void Write(const fs::path& path, const std::string& bytes) {
   fclose(file);
 }
 
+constexpr wchar_t kSettingsKey[] = L"Software\\Quillon\\Vaultmere";
+
+// A path as the engine spells it, with "/" between its components.
+std::string EngineForm(const fs::path& path) {
+  std::string text = Utf8(path.wstring());
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
+
+// A value of the window's settings in the registry (of the test's own Wine prefix).
+std::optional<DWORD> StoredNumber(const wchar_t* name) {
+  DWORD value = 0, size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &value,
+                   &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string StoredText(const wchar_t* name) {
+  wchar_t value[512] = {};
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+      ERROR_SUCCESS) {
+    return "";
+  }
+  return Utf8(value);
+}
+
+// The lines of a text, without their CR LF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// The ID of the control that has the keyboard focus in the window, 0 for none.
+int FocusedControl(const WindowDriver& w) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(w.window(), nullptr), &info) || !info.hwndFocus) {
+    return 0;
+  }
+  return GetDlgCtrlID(info.hwndFocus);
+}
+
+// The visible popup menu of the program, or null.
+HWND OpenMenu(const WindowDriver& w) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(w.window(), &process);
+  for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu;
+       menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(menu, &owner);
+    if (owner == process && IsWindowVisible(menu)) return menu;
+  }
+  return nullptr;
+}
+
 // The text of the message box the window shows, "" when it shows none.
 std::string Said(const WindowDriver& w) {
   const auto box = w.WaitForMessageBox(std::chrono::milliseconds(0));
@@ -63,8 +133,9 @@ class MainWindowTest : public ::testing::Test {
     SetEnvironmentVariableW(L"APPDATA", (root_ / "data").c_str());
     SetEnvironmentVariableW(L"TMP", (root_ / "tmp").c_str());
     SetEnvironmentVariableW(L"TEMP", (root_ / "tmp").c_str());
-    // The window speaks the language of the run (its stored choice), whatever Wine makes of
-    // the system's locale.
+    // Each test is a first start, whose window speaks the language of the run (its stored
+    // choice), whatever Wine makes of the system's locale.
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillon\\Vaultmere");
     HKEY key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quillon\\Vaultmere", 0, nullptr, 0,
                               KEY_SET_VALUE, nullptr, &key, nullptr),
@@ -81,6 +152,13 @@ class MainWindowTest : public ::testing::Test {
     return lang && std::string(lang).rfind("de", 0) == 0 ? L"de" : L"en";
   }
   void TearDown() override { fs::remove_all(root_); }
+
+  // Photographs the window as <language>-<name>.png, for a look beside the Qt window's.
+  static void Picture(const WindowDriver& w, const char* name) {
+    const fs::path pictures = VM_PICTURES;
+    fs::create_directories(pictures);
+    w.SavePicture(Utf8((pictures / (Language() + L"-" + Wide(name) + L".png")).wstring()));
+  }
 
   static std::string Quoted(const fs::path& path) { return "\"" + Utf8(path.wstring()) + "\""; }
   static WindowDriver Start(const std::string& arguments) {
@@ -218,21 +296,27 @@ TEST_F(MainWindowTest, ACancelledRunLeavesNoContainerBehind) {
 TEST_F(MainWindowTest, PagesPhotographed) {
   const fs::path file = root_ / "in" / "Brief.txt";
   Write(file, "abc");
-  const fs::path pictures = VM_PICTURES;
-  fs::create_directories(pictures);
-  auto picture = [&](WindowDriver& w, const char* name) {
-    w.SavePicture(Utf8((pictures / (Language() + L"-" + Wide(name) + L".png")).wstring()));
-  };
   WindowDriver w = Start("/encrypt " + Quoted(file));
   ASSERT_TRUE(w.WaitFor([&] { return w.RowCount(kEncList) == 1; }));
-  picture(w, "encryption-1");
+  Picture(w, "encryption-1");
   w.Click(kEncNext1);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCopies); }));
-  picture(w, "encryption-2");
+  Picture(w, "encryption-2");
+  // An archive name that is no program: the step complains and stays.
+  w.Click(kEncArchive);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Enabled(kEncArchiveFile); }));
+  w.Retype(kEncArchiveFile, Utf8((root_ / "out" / "backup.EXE").wstring()));
+  const std::string resting = w.Text(kEncInstruction2);
+  w.Click(kEncNext2);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Text(kEncInstruction2) != resting; }));
+  EXPECT_TRUE(w.Visible(kEncArchive));
+  Picture(w, "encryption-2-complaint");
+  w.Click(kEncOriginals);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Checked(kEncOriginals); }));
   w.Click(kEncNext2);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
   w.Retype(kEncPassword, "Sommer 2027!");
-  picture(w, "encryption-3");
+  Picture(w, "encryption-3");
   w.Retype(kEncRepeat, "Sommer 2027!");
   w.Click(kEncFinish);
   // Encrypting the original shreds it: the window asks first.
@@ -242,12 +326,20 @@ TEST_F(MainWindowTest, PagesPhotographed) {
   w.Answer(*asked, IDOK);
   ASSERT_TRUE(w.WaitFor([&] { return fs::exists(root_ / "in" / "Brief.txt.vma"); })) << Said(w);
   ASSERT_TRUE(w.WaitFor([&] { return w.Enabled(kEncCancel); }));
-  picture(w, "encryption-4");
+  Picture(w, "encryption-4");
   w.Click(kDecryptButton);
   ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kDecList); }));
-  picture(w, "decryption-1");
+  Picture(w, "decryption-1");
+  const std::string decResting = w.Text(kDecInstruction1);
   w.Click(kDecNext1);  // an empty list: the step complains
-  ASSERT_TRUE(w.WaitFor([&] { return w.Text(kDecInstruction1).size() > 0; }));
+  ASSERT_TRUE(w.WaitFor([&] { return w.Text(kDecInstruction1) != decResting; }));
+  Picture(w, "decryption-1-complaint");
+  // The language menu, below its tile.
+  w.Click(kLanguageTile);
+  ASSERT_TRUE(w.WaitFor([&] { return OpenMenu(w) != nullptr; }));
+  Picture(w, "language-menu");
+  PostMessageW(OpenMenu(w), WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(w.WaitFor([&] { return OpenMenu(w) == nullptr; }));
   w.Close();
   EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
 
@@ -255,10 +347,20 @@ TEST_F(MainWindowTest, PagesPhotographed) {
   ASSERT_TRUE(d.WaitFor([&] { return d.RowCount(kDecList) == 1; }));
   d.Click(kDecNext1);
   ASSERT_TRUE(d.WaitFor([&] { return d.Visible(kDecCopies); }));
-  picture(d, "decryption-2");
+  Picture(d, "decryption-2");
   d.Click(kDecNext2);
   ASSERT_TRUE(d.WaitFor([&] { return d.Visible(kDecPassword); }));
-  picture(d, "decryption-3");
+  Picture(d, "decryption-3");
+  d.Click(kDecOpen);  // nothing is to be opened here
+  ASSERT_TRUE(d.WaitFor([&] { return !d.Checked(kDecOpen); }));
+  d.Retype(kDecPassword, "Sommer 2027!");
+  const std::string cancel = d.Text(kDecCancel);
+  d.Click(kDecFinish);
+  ASSERT_TRUE(
+      d.WaitFor([&] { return d.Visible(kDecCancel) && d.Text(kDecCancel) != cancel; }, kRunTime))
+      << Said(d);
+  EXPECT_EQ(Read(file), "abc");
+  Picture(d, "decryption-4");
   d.Close();
   EXPECT_EQ(d.WaitForExit(), std::optional<DWORD>(0));
 }
@@ -435,6 +537,285 @@ TEST_F(MainWindowTest, EveryWizardPageIsNamedForScreenReadersAndWorkedByTheKeybo
                                {kDecFinish, ROLE_SYSTEM_PUSHBUTTON}}));
   d.Close();
   EXPECT_EQ(d.WaitForExit(), std::optional<DWORD>(0));
+}
+
+// A job saved by a run holds the list and the choices of steps 2 and 3, never the password, and
+// loading it brings them back into a fresh window.
+TEST_F(MainWindowTest, AJobSavedWithARunComesBackWithItsFilesAndChoices) {
+  const fs::path a = root_ / "in" / "a.txt", b = root_ / "in" / L"Brief_\u00fc.txt";
+  Write(a, "first");
+  Write(b, "second");
+  const fs::path job = root_ / "home" / L"Auftrag \u00e4.vmf";
+  const fs::path out = root_ / "out";
+  {
+    WindowDriver w = Start("/encrypt " + Quoted(a) + " " + Quoted(b));
+    ASSERT_TRUE(w.WaitFor([&] { return w.RowCount(kEncList) == 2; }));
+    w.Click(kEncNext1);
+    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCopies); }));
+    w.Click(kEncCopies);
+    ASSERT_TRUE(w.WaitFor([&] { return w.Enabled(kEncOutput); }));
+    w.Retype(kEncOutput, Utf8(out.wstring()));
+    w.Click(kEncNext2);
+    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
+    w.Click(kEncSfx);
+    w.Click(kEncSaveJob);
+    ASSERT_TRUE(w.WaitFor([&] { return w.Checked(kEncSfx) && w.Enabled(kEncJobFile); }));
+    w.Retype(kEncJobFile, Utf8(job.wstring()));
+    w.Retype(kEncPassword, "Auftrag 7");
+    w.Retype(kEncRepeat, "Auftrag 7");
+    const std::string cancel = w.Text(kEncCancel);
+    w.Click(kEncFinish);
+    ASSERT_TRUE(
+        w.WaitFor([&] { return w.Visible(kEncCancel) && w.Text(kEncCancel) != cancel; }, kRunTime))
+        << Said(w);
+    EXPECT_TRUE(fs::exists(out / "a.txt.exe")) << "self-extracting copies";
+    w.Close();
+    EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
+  }
+
+  const std::string saved = Read(job);
+  ASSERT_FALSE(saved.empty()) << "no job file";
+  EXPECT_EQ(saved.find("Auftrag 7"), std::string::npos) << "the password went into the job";
+  const std::vector<std::string> lines = Lines(saved);
+  ASSERT_EQ(lines.size(), 11u) << saved;
+  EXPECT_EQ(lines[1], "[FILES]");
+  // The rows in the list's order (folder, then name), their paths as the engine writes them.
+  EXPECT_EQ(lines[2], EngineForm(a));
+  EXPECT_EQ(lines[3], EngineForm(b));
+  const std::vector<std::string> settings(lines.begin() + 4, lines.begin() + 9);
+  EXPECT_EQ(settings,
+            (std::vector<std::string>{"[SETTINGS]", "false", "true", EngineForm(out), "false"}));
+  EXPECT_EQ(lines[10], "true") << "self-extracting";
+
+  WindowDriver w = Start("/job " + Quoted(job));
+  ASSERT_TRUE(w.WaitFor([&] { return w.RowCount(kEncList) == 2; }))
+      << Said(w) << " / " << w.Text(kEncCount);
+  EXPECT_EQ(w.RowText(kEncList, 0, 0), "a.txt");
+  EXPECT_EQ(w.RowText(kEncList, 1, 0), Utf8(L"Brief_\u00fc.txt"));
+  EXPECT_EQ(w.RowText(kEncList, 0, 1), Utf8((root_ / "in").wstring()) + "\\");
+  w.Click(kEncNext1);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncCopies); }));
+  EXPECT_TRUE(w.Checked(kEncCopies));
+  EXPECT_FALSE(w.Checked(kEncOriginals));
+  EXPECT_EQ(w.Text(kEncOutput), Utf8(out.wstring()));
+  w.Click(kEncNext2);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kEncPassword); }));
+  EXPECT_TRUE(w.Checked(kEncSfx));
+  EXPECT_EQ(w.Text(kEncPassword), "");
+  w.Close();
+  EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
+}
+
+// The language menu switches every text to the other language at once and stores the choice,
+// with the context menu's texts of that language, for the next start.
+TEST_F(MainWindowTest, TheLanguageMenuSwitchesTheTextsAndStoresTheChoice) {
+  const bool german = Language() == L"de";
+  struct Caption {
+    int id;
+    const char* de;
+    const char* en;
+  };
+  const Caption captions[] = {{kEncNext1, "Weiter", "Next"},
+                              {kSettingsLabel, "Optionen", "Options"},
+                              {kHelp, "Hilfe", "Help"},
+                              {kSettingsApply,
+                               "\xC3\x9C"
+                               "bernehmen",
+                               "Apply"}};
+  WindowDriver w = Start("");
+  for (const Caption& c : captions) EXPECT_EQ(w.Text(c.id), german ? c.de : c.en) << c.id;
+  const std::string shellBefore = StoredText(L"ShellLangStr1");
+  EXPECT_FALSE(shellBefore.empty());
+
+  // The menu lists the language files of the program folder in the order the system finds them.
+  std::vector<std::string> codes;
+  WIN32_FIND_DATAW found;
+  const fs::path languages = fs::path(Wide(VM_MAIN_WINDOW)).parent_path() / "lang" / "*.ini";
+  HANDLE search = FindFirstFileW(languages.c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    codes.push_back(Utf8(std::wstring(found.cFileName, 2)));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  const std::string other = german ? "en" : "de";
+  const auto at = std::find_if(codes.begin(), codes.end(), [&](const std::string& code) {
+    return _stricmp(code.c_str(), other.c_str()) == 0;
+  });
+  ASSERT_NE(at, codes.end());
+
+  w.Click(kLanguageTile);
+  ASSERT_TRUE(w.WaitFor([&] { return OpenMenu(w) != nullptr; })) << "no language menu";
+  HWND menu = OpenMenu(w);
+  for (auto i = codes.begin(); i <= at; ++i) {
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  }
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Text(kEncNext1) == (german ? "Next" : "Weiter"); }))
+      << w.Text(kEncNext1);
+  for (const Caption& c : captions) EXPECT_EQ(w.Text(c.id), german ? c.en : c.de) << c.id;
+  EXPECT_EQ(w.Text(kLanguageTile), german ? "EN" : "DE");
+  EXPECT_EQ(StoredText(L"Language"), other);
+  EXPECT_NE(StoredText(L"ShellLangStr1"), shellBefore);
+  w.Close();
+  EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
+
+  // The next start speaks the stored language.
+  WindowDriver again = Start("");
+  EXPECT_EQ(again.Text(kEncNext1), german ? "Next" : "Weiter");
+  again.Close();
+  EXPECT_EQ(again.WaitForExit(), std::optional<DWORD>(0));
+}
+
+// The settings panel stores its choices only through Apply; Cancel and the information panel
+// bring the stored ones back; the next start shows what was stored.
+TEST_F(MainWindowTest, TheSettingsPanelStoresItsChoicesOnApplyOnly) {
+  WindowDriver w = Start("");
+  w.Click(kSettingsLabel);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kSettingsApply); }));
+  EXPECT_FALSE(w.Visible(kEncList)) << "the panel lies over the page";
+  EXPECT_TRUE(w.Checked(kSettingsZlib));
+  EXPECT_TRUE(w.Checked(kSettingsGermanStandard));
+  w.Click(kSettingsPpm);
+  w.Click(kSettingsGutmann);
+  // A click on the chosen box keeps it chosen.
+  w.Click(kSettingsGutmann);
+  w.PressKey(kSettingsPriorityBar, VK_RIGHT);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Checked(kSettingsPpm) && w.Checked(kSettingsGutmann); }));
+  EXPECT_FALSE(w.Checked(kSettingsZlib));
+  EXPECT_FALSE(w.Checked(kSettingsGermanStandard));
+  w.Click(kSettingsNone);
+  ASSERT_TRUE(w.WaitFor([&] { return !w.Enabled(kSettingsPriorityBar); }))
+      << "no priority without compression";
+  w.Click(kSettingsPpm);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Enabled(kSettingsPriorityBar); }));
+  EXPECT_EQ(StoredNumber(L"Compression"), std::optional<DWORD>(0)) << "stored before Apply";
+  w.Click(kSettingsApply);
+  ASSERT_TRUE(w.WaitFor([&] { return !w.Visible(kSettingsApply) && w.Visible(kEncList); }));
+  EXPECT_EQ(StoredNumber(L"Compression"), std::optional<DWORD>(2));
+  EXPECT_EQ(StoredNumber(L"Deletion"), std::optional<DWORD>(2));
+  EXPECT_EQ(StoredNumber(L"Priority"), std::optional<DWORD>(1));
+
+  // Changed and cancelled: the stored choice comes back.
+  w.Click(kSettingsLabel);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kSettingsCancel); }));
+  w.Click(kSettingsBzip);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Checked(kSettingsBzip); }));
+  w.Click(kSettingsCancel);
+  ASSERT_TRUE(w.WaitFor([&] { return !w.Visible(kSettingsCancel); }));
+  EXPECT_EQ(StoredNumber(L"Compression"), std::optional<DWORD>(2));
+  // Changed, then the information panel opened: the same reload.
+  w.Click(kSettingsLabel);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kSettingsCancel) && w.Checked(kSettingsPpm); }));
+  w.Click(kSettingsZlib);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Checked(kSettingsZlib); }));
+  w.Click(kSupportLabel);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kSupportOk) && !w.Visible(kSettingsApply); }));
+  w.Click(kSupportOk);
+  w.Click(kSettingsLabel);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kSettingsApply); }));
+  EXPECT_TRUE(w.Checked(kSettingsPpm));
+  EXPECT_FALSE(w.Checked(kSettingsZlib));
+  w.Close();
+  EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
+
+  WindowDriver again = Start("");
+  again.Click(kSettingsLabel);
+  ASSERT_TRUE(again.WaitFor([&] { return again.Visible(kSettingsApply); }));
+  EXPECT_TRUE(again.Checked(kSettingsPpm));
+  EXPECT_TRUE(again.Checked(kSettingsGutmann));
+  again.Close();
+  EXPECT_EQ(again.WaitForExit(), std::optional<DWORD>(0));
+}
+
+// The three panels photographed. A build without an update channel says so on its Update panel
+// and offers nothing; the information panel names the support address.
+TEST_F(MainWindowTest, PanelsPhotographed) {
+  WindowDriver w = Start("");
+  w.Click(kSettingsLabel);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kSettingsApply); }));
+  // The keyboard goes to the panel's first control, and Enter is its Apply.
+  EXPECT_TRUE(w.WaitFor([&] { return FocusedControl(w) == kSettingsZlib; })) << FocusedControl(w);
+  Picture(w, "panel-settings");
+  w.Click(kUpdateLabel);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kUpdateChannelNote); }));
+  EXPECT_FALSE(w.Visible(kSettingsApply));
+  EXPECT_FALSE(w.Visible(kUpdateDownload));
+  EXPECT_FALSE(w.Visible(kUpdateStartup));
+  EXPECT_FALSE(w.Text(kUpdateChannelNote).empty());
+  EXPECT_NE(w.Text(kUpdateCurrent).find('.'), std::string::npos) << w.Text(kUpdateCurrent);
+  Picture(w, "panel-update");
+  w.Click(kSupportLabel);
+  ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kSupportOk); }));
+  EXPECT_FALSE(w.Visible(kUpdateChannelNote));
+  EXPECT_NE(w.Text(kSupportMail).find('@'), std::string::npos);
+  Picture(w, "panel-info");
+  // Escape leaves the panel, as its OK does.
+  w.PressKey(kSupportOk, VK_ESCAPE);
+  ASSERT_TRUE(w.WaitFor([&] { return !w.Visible(kSupportOk) && w.Visible(kEncList); }));
+  w.Close();
+  EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
+}
+
+// The Update panel through its states, over a scripted channel that offers version 4.300:
+// values pending, the offer with its Download button, a download in progress and its cancel,
+// a server out of reach; the start-up check marks the navigation label.
+TEST_F(MainWindowTest, TheUpdatePanelShowsEachStateOfTheCheck) {
+  const std::string pending = Language() == L"de" ? "Wird ermittelt..." : "Determining...";
+  {
+    WindowDriver w(VM_UPDATE_WINDOW, kWindowClass, {{"VM_TEST_UPDATE_SCRIPT", "offer"}}, "");
+    // The check at start-up finds the offer while the panel is hidden.
+    ASSERT_TRUE(w.WaitFor([&] { return w.Text(kUpdateLabel) == "Update (!)"; }))
+        << w.Text(kUpdateLabel);
+    w.Click(kUpdateLabel);
+    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kUpdateDownload); }));
+    EXPECT_TRUE(w.Visible(kUpdateStartup));
+    EXPECT_TRUE(w.Checked(kUpdateStartup));
+    EXPECT_FALSE(w.Visible(kUpdateChannelNote));
+    ASSERT_TRUE(w.WaitFor([&] { return w.Text(kUpdateAvailable) == "4.300"; }));
+    EXPECT_EQ(w.Text(kUpdateSize), "2048 KB");
+    EXPECT_NE(w.Text(kUpdateCurrent), pending);
+    Picture(w, "panel-update-offer");
+
+    w.Click(kUpdateDownload);
+    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kUpdateCancel) && w.Visible(kUpdateProgress); }));
+    EXPECT_FALSE(w.Visible(kUpdateDownload));
+    EXPECT_TRUE(w.Visible(kUpdateDownloadLabel));
+    ASSERT_TRUE(w.WaitFor([&] {
+      return SendMessageW(w.Control(kUpdateProgress), PBM_GETPOS, 0, 0) >= 1024;
+    })) << "the bar counts kilobytes up to the announced size";
+    EXPECT_EQ(SendMessageW(w.Control(kUpdateProgress), PBM_GETRANGE, FALSE, 0), 2048);
+    Picture(w, "panel-update-downloading");
+
+    // Cancel: no error, the information is fetched again and offers the download again.
+    w.Click(kUpdateCancel);
+    ASSERT_TRUE(w.WaitFor([&] { return !w.Visible(kUpdateCancel) && w.Visible(kUpdateDownload); }));
+    EXPECT_FALSE(w.Visible(kUpdateProgress));
+    EXPECT_FALSE(w.WaitForMessageBox(std::chrono::milliseconds(500))) << "no error after Cancel";
+
+    // The start-up check, switched off, is stored so.
+    w.Click(kUpdateStartup);
+    ASSERT_TRUE(w.WaitFor([&] { return !w.Checked(kUpdateStartup); }));
+    EXPECT_EQ(StoredNumber(L"CheckUpdate"), std::optional<DWORD>(0));
+    w.Close();
+    EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
+  }
+  {
+    // Without the start-up check nothing is asked until the panel opens.
+    const DWORD off = 0;
+    RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, L"CheckUpdate", REG_DWORD, &off, sizeof off);
+    WindowDriver w(VM_UPDATE_WINDOW, kWindowClass, {{"VM_TEST_UPDATE_SCRIPT", "unreachable"}}, "");
+    w.Click(kUpdateLabel);
+    ASSERT_TRUE(w.WaitFor([&] { return w.Visible(kUpdateCurrent); }));
+    EXPECT_EQ(w.Text(kUpdateAvailable), pending);
+    Picture(w, "panel-update-checking");
+    ASSERT_TRUE(w.WaitFor([&] { return w.Text(kUpdateAvailable) != pending; }));
+    EXPECT_FALSE(w.Visible(kUpdateDownload));
+    EXPECT_EQ(w.Text(kUpdateCurrent), w.Text(kUpdateSize));
+    EXPECT_EQ(w.Text(kUpdateLabel), "Update");
+    Picture(w, "panel-update-unreachable");
+    w.Close();
+    EXPECT_EQ(w.WaitForExit(), std::optional<DWORD>(0));
+  }
 }
 
 }  // namespace
