@@ -4,6 +4,9 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <functional>
+#include <memory>
+
 #include "app/command_line.h"
 #include "app/form_texts.h"
 #include "app/manual.h"
@@ -502,6 +505,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       LRESULT result = 0;
       if (Notify(*reinterpret_cast<NMHDR*>(lParam), &result)) return result;
       break;
+    }
+    case kRunTaskMessage: {
+      const std::unique_ptr<std::function<void()>> task(
+          reinterpret_cast<std::function<void()>*>(lParam));
+      (*task)();
+      return 0;
     }
     case WM_HSCROLL:
       if (HWND(lParam) == Item(kSettingsPriorityBar)) {

@@ -1,37 +1,40 @@
 #include "win32/window/update_channel.h"
 
+#include <functional>
+
+#include "update/setup_update_installer_win32.h"
+#include "update/windows_update_check_win32.h"
+#include "update/winhttp_update_transfers_win32.h"
+
 namespace vm::win32 {
 namespace {
 
-// No transfers and no publisher: nothing is ever fetched, and the update check tells the user
-// where new versions come from instead.
-class NoUpdateChannel : public UpdateChannel, UpdateTransfers, UpdateInstaller {
+// The transfers over WinHTTP, whose events reach the window as kRunTaskMessage, and the setup
+// programs checked by their Authenticode signature. A build without a signer name has no
+// publisher: the check then fetches nothing and the Update panel says where new versions come
+// from.
+class WindowsUpdateChannel : public UpdateChannel {
  public:
-  UpdateTransfers& Transfers() override { return *this; }
-  UpdateInstaller& Installer() override { return *this; }
-  void Attach(UpdateCheck&) override {}
+  WindowsUpdateChannel(HWND window, platform::AppSettings& settings)
+      : transfers_(update::ConfiguredUpdateServerAddress(settings),
+                   [window](std::function<void()> task) {
+                     auto* held = new std::function<void()>(std::move(task));
+                     if (!PostMessageW(window, kRunTaskMessage, 0, LPARAM(held))) delete held;
+                   }) {}
 
-  bool ConnectedToInternet() override { return false; }
-  void FetchUpdateInfo() override {}
-  void FetchFile(const std::string&, const std::string&, int64_t) override {}
-  void AbortFile() override {}
+  UpdateTransfers& Transfers() override { return transfers_; }
+  UpdateInstaller& Installer() override { return installer_; }
+  void Attach(UpdateCheck& check) override { transfers_.Attach(check); }
 
-  bool HasPublisher() const override { return false; }
-  bool VerifyProgram(const std::string&, const std::string&, std::string* error) override {
-    *error = "no publisher";
-    return false;
-  }
-  bool StartInstallation(const std::string&, std::string* error) override {
-    *error = "no publisher";
-    return false;
-  }
-  void EndProgram() override { ExitProcess(0); }
+ private:
+  update::WinHttpUpdateTransfers transfers_;
+  update::SetupUpdateInstaller installer_;
 };
 
 }  // namespace
 
-std::unique_ptr<UpdateChannel> MakeUpdateChannel(HWND, platform::AppSettings&) {
-  return std::make_unique<NoUpdateChannel>();
+std::unique_ptr<UpdateChannel> MakeUpdateChannel(HWND window, platform::AppSettings& settings) {
+  return std::make_unique<WindowsUpdateChannel>(window, settings);
 }
 
 }  // namespace vm::win32

@@ -1,6 +1,6 @@
 // The update channel of the Windows window: the transfers that fetch the update information
 // and the setup program, and the installer that checks and starts a downloaded one. A build
-// without them has no channel, and the Update panel says so.
+// whose installer knows no publisher has no channel, and the Update panel says so.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +16,10 @@ class AppSettings;
 }  // namespace vm
 
 namespace vm::win32 {
+
+// The message that carries a task of the channel (a heap-held std::function<void()>, in
+// lParam) to the window's thread, which runs and deletes it.
+inline constexpr UINT kRunTaskMessage = WM_APP + 1;
 
 class UpdateChannel {
  public:
