@@ -439,8 +439,10 @@ TEST_F(MainWindowTest, TheStartAfterACrashOffersTheReportSavesItAndPutsItAside) 
 std::vector<ExpectedControl> WithTopRow(std::vector<ExpectedControl> page) {
   std::vector<ExpectedControl> controls = {
       {kLanguageTile, ROLE_SYSTEM_PUSHBUTTON},  {kMinimize, ROLE_SYSTEM_PUSHBUTTON},
-      {kClose, ROLE_SYSTEM_PUSHBUTTON},         {kHelp, ROLE_SYSTEM_PUSHBUTTON},
-      {kEncryptButton, ROLE_SYSTEM_PUSHBUTTON}, {kDecryptButton, ROLE_SYSTEM_PUSHBUTTON},
+      {kClose, ROLE_SYSTEM_PUSHBUTTON},         {kSettingsLabel, ROLE_SYSTEM_PUSHBUTTON},
+      {kUpdateLabel, ROLE_SYSTEM_PUSHBUTTON},   {kSupportLabel, ROLE_SYSTEM_PUSHBUTTON},
+      {kHelp, ROLE_SYSTEM_PUSHBUTTON},          {kEncryptButton, ROLE_SYSTEM_PUSHBUTTON},
+      {kDecryptButton, ROLE_SYSTEM_PUSHBUTTON},
       {kVersion, ROLE_SYSTEM_STATICTEXT},
   };
   controls.insert(controls.end(), page.begin(), page.end());
