@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "win32/icon_ids.h"
+#include "win32/message_pump.h"
 
 namespace vm::win32 {
 
@@ -295,14 +296,7 @@ bool StubWindow::Dispatch(MSG& message) {
 }
 
 void StubWindow::Pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      PostQuitMessage(int(message.wParam));
-      return;
-    }
-    Dispatch(message);
-  }
+  win32::PumpWaitingMessages([this](MSG& message) { Dispatch(message); });
 }
 
 int StubWindow::Run() {

@@ -17,6 +17,7 @@
 #include "win32/icon_ids.h"
 #include "win32/window/control_ids.h"
 #include "win32/window/control_table.h"
+#include "win32/message_pump.h"
 
 namespace vm::win32 {
 
@@ -316,14 +317,7 @@ void MainWindow::SwitchTo(ListKind kind, SwitchOrigin origin) {
 // ---- WizardView -------------------------------------------------------------------------
 
 void MainWindow::Pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      PostQuitMessage(int(message.wParam));
-      return;
-    }
-    Dispatch(message);
-  }
+  win32::PumpWaitingMessages([this](MSG& message) { Dispatch(message); });
 }
 
 void MainWindow::SetFormEnabled(bool enabled) {
